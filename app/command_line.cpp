@@ -1,0 +1,198 @@
+#include "app/command_line.h"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+#include "platform/key_codes.h"
+
+CommandLine commandLine;
+
+namespace {
+
+constexpr int MaxRepeat = 10000;
+
+std::string lowerText(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
+
+struct KeyStroke {
+    std::uint8_t code;
+    bool extended;
+};
+
+// "f1".."f10" after a prefix, as 0..9.
+std::optional<int> functionIndex(std::string_view rest) {
+    if (rest.size() < 2 || rest[0] != 'f') {
+        return std::nullopt;
+    }
+    int number = 0;
+    auto [end, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), number);
+    if (ec != std::errc{} || end != rest.data() + rest.size() || number < 1 || number > 10 || rest[1] == '0') {
+        return std::nullopt;
+    }
+    return number - 1;
+}
+
+// A single letter after a prefix, as 0..25.
+std::optional<int> letterIndex(std::string_view rest) {
+    if (rest.size() != 1 || rest[0] < 'a' || rest[0] > 'z') {
+        return std::nullopt;
+    }
+    return rest[0] - 'a';
+}
+
+std::optional<KeyStroke> namedKeyStroke(const std::string& name) {
+    std::string lower = lowerText(name);
+    for (const NamedKey& key : namedKeys) {
+        if (lowerText(key.name) == lower) {
+            return KeyStroke{key.code, key.extended};
+        }
+    }
+    std::string_view text = lower;
+    if (auto f = functionIndex(text)) {
+        return KeyStroke{static_cast<std::uint8_t>(ScanF1 + *f), true};
+    }
+    struct Family {
+        std::string_view prefix;
+        std::uint8_t firstFunction;
+    };
+    constexpr Family families[] = {{"shift", ScanShiftF1}, {"ctrl", ScanCtrlF1}, {"alt", ScanAltF1}};
+    for (const Family& family : families) {
+        if (!text.starts_with(family.prefix)) {
+            continue;
+        }
+        std::string_view rest = text.substr(family.prefix.size());
+        if (auto f = functionIndex(rest)) {
+            return KeyStroke{static_cast<std::uint8_t>(family.firstFunction + *f), true};
+        }
+        if (auto letter = letterIndex(rest)) {
+            if (family.prefix == "alt") {
+                return KeyStroke{letterScanCodes[static_cast<std::size_t>(*letter)], true};
+            }
+            if (family.prefix == "ctrl") {
+                return KeyStroke{static_cast<std::uint8_t>(*letter + 1), false};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void appendStroke(std::vector<std::uint8_t>& bytes, KeyStroke stroke, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (stroke.extended) {
+            bytes.push_back(0);
+        }
+        bytes.push_back(stroke.code);
+    }
+}
+
+// The text inside one pair of braces: a name and an optional repeat count.
+bool parseBraced(const std::string& inside, std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::string name = inside;
+    int count = 1;
+    std::size_t blank = inside.find(' ');
+    if (blank != std::string::npos) {
+        name = inside.substr(0, blank);
+        std::string countText = inside.substr(blank + 1);
+        auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+        if (ec != std::errc{} || end != countText.data() + countText.size() || count < 1 || count > MaxRepeat) {
+            error = "--keys: bad repeat count in {" + inside + "} (1 to " + std::to_string(MaxRepeat) + ")";
+            return false;
+        }
+    }
+    std::optional<KeyStroke> stroke = namedKeyStroke(name);
+    if (!stroke) {
+        error = "--keys: unknown key name {" + name + "}";
+        return false;
+    }
+    appendStroke(bytes, *stroke, count);
+    return true;
+}
+
+}  // namespace
+
+bool parseKeyText(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '{') {
+            bytes.push_back(static_cast<std::uint8_t>(c));
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '{') {
+            bytes.push_back('{');
+            ++i;
+            continue;
+        }
+        std::size_t close = text.find('}', i + 1);
+        if (close == std::string::npos) {
+            error = "--keys: unclosed brace in \"" + text + "\"";
+            return false;
+        }
+        if (!parseBraced(text.substr(i + 1, close - i - 1), bytes, error)) {
+            return false;
+        }
+        i = close;
+    }
+    return true;
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& line = result.line;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (!isOption) {
+            if (!line.hasArgument) {
+                line.hasArgument = true;
+                line.argument = arg;
+            }
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            result.action = CommandLineAction::Help;
+            return result;
+        } else if (arg == "--version") {
+            result.action = CommandLineAction::Version;
+            return result;
+        } else if (arg == "--png" || arg == "--keys") {
+            if (i + 1 >= args.size()) {
+                result.action = CommandLineAction::UsageError;
+                result.error = "vp: " + arg + " needs a value";
+                return result;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--png") {
+                if (value.empty()) {
+                    result.action = CommandLineAction::UsageError;
+                    result.error = "vp: --png needs a file name";
+                    return result;
+                }
+                line.png = true;
+                line.pngPath = value;
+            } else if (!parseKeyText(value, line.keys, result.error)) {
+                result.action = CommandLineAction::UsageError;
+                result.error = "vp: " + result.error;
+                return result;
+            }
+        } else if (arg == "--ega") {
+            line.ega = true;
+        } else if (arg == "--fullscreen") {
+            line.fullscreen = true;
+        } else {
+            result.action = CommandLineAction::UsageError;
+            result.error = "vp: unknown option " + arg;
+            return result;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,156 @@
+#include "app/program.h"
+
+#include <new>
+
+#include "app/command_line.h"
+#include "app/key_loop.h"
+#include "app/program_end.h"
+#include "app/view_state.h"
+#include "chart/chart_driver.h"
+#include "chart/cursor.h"
+#include "chart/overlays.h"
+#include "chart/plot_frame.h"
+#include "data/data_file_reader.h"
+#include "data/data_sets.h"
+#include "diskscan/usage_tables.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "platform/screen.h"
+
+ProgramRecord program;
+
+namespace {
+
+void writeUsage() {
+    for (const std::string& line : usageLines()) {
+        writeLine(line);
+    }
+}
+
+void writeOptionsHelp() {
+    writeLine("");
+    writeLine("Options: --png FILE  draw offscreen and write the screen to FILE");
+    writeLine("         --keys KEYS keys typed first, e.g. --keys \"B{Right 5}H\"");
+    writeLine("         --ega       the 640x350 screen      --fullscreen  start in full screen");
+    writeLine("         --version   the version             -h, --help    this text");
+}
+
+// Steps 3 to 10 of start-up, once the command line is known.
+void startUp() {
+    if (!isEgaOrVga()) {
+        failWithMessage("Sorry, this program requires an EGA or VGA system");
+    }
+    PresenterOptions options;
+    options.kind = commandLine.png ? PresenterKind::Offscreen : PresenterKind::Window;
+    options.title = "Vantplot - " + commandLine.argument;
+    options.fullscreen = commandLine.fullscreen;
+    int result = initGraphics(commandLine.ega ? Mode640x350 : Mode640x480, options);
+    if (result != GraphicsOk) {
+        std::string text = graphicsErrorText(result);
+        closeGraphics();
+        writeLine("Graphics error:" + text);
+        endProgram(1);
+    }
+    initialiseState();
+    readArgument();
+    readDataFile();
+    if (!view.diskMode) {
+        drawChart(PlotType::Line);
+        drawHelpAndLegend();
+    }
+    keyLoop();
+    finishNormally();
+}
+
+}  // namespace
+
+std::vector<std::string> usageLines() {
+    return {
+        "Vantplot v1.0",
+        "",
+        "Usage: vp datafilename",
+        "    or vp directoryname (for disk usage analysis)",
+        "",
+        "For example, vp data.doc (to graph points in data.doc)",
+        "          or vp c:\\  (to graph disk usage on Drive C:)",
+        "",
+        "Requires an EGA or VGA system",
+        "Data file must be a text file containing up to " + std::to_string(MaxSets) + " columns (sets)",
+        "of numbers.  Each column can have up to " + std::to_string(MaxPoints) + " numbers.",
+    };
+}
+
+void resetAllState() {
+    program = ProgramRecord{};
+    commandLine = CommandLine{};
+    resetViewState();
+    resetDataSets();
+    resetReaderState();
+    resetPlotFrame();
+    resetCursorState();
+    resetUsageTables();
+    resetKeyboard();
+}
+
+bool isEgaOrVga() { return commandLine.png || videoAvailable(); }
+
+void initialiseState() {
+    for (int s = 1; s <= MaxSets; ++s) {
+        dataSets.slots[s].clear();
+        dataSets.slots[s].shrink_to_fit();
+    }
+    fillYearTable();
+    program.maxX = getMaxX();
+    program.maxY = getMaxY();
+    view.cursorX = program.maxX >> 1;
+    view.cursorY = program.maxY >> 1;
+    view.plotType = PlotType::Line;
+    view.lineThickness = 1;
+}
+
+void readArgument() {
+    if (!commandLine.hasArgument) {
+        closeGraphics();
+        writeUsage();
+        endProgram(2);
+    }
+    program.dataFileName = commandLine.argument;
+}
+
+void outOfMemory() { failWithMessage("Not enough memory."); }
+
+int runProgram(const std::vector<std::string>& args) {
+    resetAllState();
+    CommandLineResult parsed = parseCommandLine(args);
+    switch (parsed.action) {
+    case CommandLineAction::Help:
+        writeUsage();
+        writeOptionsHelp();
+        return 0;
+    case CommandLineAction::Version:
+        writeLine("Vantplot v1.0");
+        return 0;
+    case CommandLineAction::UsageError:
+        writeLine(parsed.error);
+        writeUsage();
+        return 2;
+    case CommandLineAction::Run:
+        break;
+    }
+    commandLine = parsed.line;
+    setScriptedKeys(commandLine.keys);
+    int exitCode = 0;
+    try {
+        startUp();
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    } catch (const std::bad_alloc&) {
+        closeGraphics();
+        writeLine("Not enough memory.");
+        exitCode = 1;
+    }
+    closeGraphics();
+    return exitCode;
+}

@@ -1,0 +1,5 @@
+#include "app/view_state.h"
+
+ViewState view;
+
+void resetViewState() { view = ViewState{}; }

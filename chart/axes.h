@@ -1,0 +1,6 @@
+// Axes, grid and scale labels.
+#pragma once
+
+void drawAxes();
+void computeScale();
+void drawGrid(double step);

@@ -1,0 +1,4 @@
+// Placeholder: the chart driver is being written.
+#include "chart/chart_driver.h"
+
+void drawChart(PlotType) {}

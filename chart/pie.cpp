@@ -1,0 +1,4 @@
+// Placeholder: the pie is being written.
+#include "chart/pie.h"
+
+void drawPie(int) {}

@@ -1,0 +1,4 @@
+// The pie chart of one data set.
+#pragma once
+
+void drawPie(int set);

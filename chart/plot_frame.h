@@ -1,0 +1,40 @@
+// The plot frame: one global record that every chart drawing rewrites, and
+// the two mappings that place points and values on the screen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct PlotFrame {
+    int plotLeft = 0;
+    int plotBottom = 0;
+    int plotWidth = 0;
+    int plotHeight = 0;
+    int zeroY = 0;
+    double xStep = 0.0;
+    double yMin = 0.0;
+    double yMax = 0.0;
+    double ySpan = 0.0;
+    int labelDecimals = 3;     // 3, 5, 7 or 9
+    double yTopValue = 0.0;
+    double tickStep = 0.0;
+    std::vector<double> stackTotals;  // points 1..n at the same index
+
+    // The scale rule's intermediate values.
+    double scaleMantissa = 0.0;
+    double scaleFactor = 0.0;
+    std::int32_t scaleCount = 0;
+    int mantissaInt = 0;
+    double mantissaFrac = 0.0;
+};
+
+extern PlotFrame frame;
+
+void resetPlotFrame();
+
+// Rounds to the nearest integer, halves away from zero.
+int roundHalfAway(double value);
+int pointToX(int p);
+int valueToY(double v);
+// Zeroes the stacked heights for every point the sets hold.
+void clearStackTotals();

@@ -1,0 +1,53 @@
+// The usage tables the directory walk fills: bytes by extension, by
+// directory and by year.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+inline constexpr int YearCount = 81;
+inline constexpr int FirstYear = 1970;  // entry i holds FirstYear - 1 + i
+
+struct ExtensionEntry {
+    std::string name;      // at most 12 characters
+    std::int64_t bytes = 0;
+};
+
+struct DirectoryEntry {
+    std::string path;
+    std::int64_t bytes = 0;
+};
+
+struct YearEntry {
+    int year = 0;
+    std::int64_t bytes = 0;
+};
+
+struct UsageTables {
+    std::vector<ExtensionEntry> extensions;  // entries 1..extCount at index 0..extCount-1
+    // References to the heap records; the sort exchanges references only.
+    std::vector<DirectoryEntry*> directories;
+    std::vector<std::unique_ptr<DirectoryEntry>> directoryRecords;
+    std::unordered_map<std::string, int> directoryIndex;  // path -> entry number
+    YearEntry years[YearCount + 1];                      // entries 1..81
+    int lastDirIndex = 0;
+    bool scanAborted = false;
+};
+
+extern UsageTables usage;
+
+void resetUsageTables();
+// The 81 year buckets with totals 0 (start-up does this once).
+void fillYearTable();
+int extCount();
+int dirCount();
+// Entry i (1-based) of each table.
+ExtensionEntry& extensionEntry(int i);
+DirectoryEntry& directoryEntry(int i);
+YearEntry& yearEntry(int i);
+
+void addExtension(const std::string& extension, std::int64_t size);
+void addDirectory(const std::string& path, std::int64_t size);

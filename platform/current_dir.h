@@ -1,0 +1,6 @@
+// The current directory of the process.
+#pragma once
+
+#include <string>
+
+std::string currentDirectory();

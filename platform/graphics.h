@@ -1,0 +1,36 @@
+// Entering and leaving graphics mode: the screen plus the presenter that shows
+// it (a window, or nothing when drawing offscreen).
+#pragma once
+
+#include <string>
+
+enum class PresenterKind { Window, Offscreen };
+
+struct PresenterOptions {
+    PresenterKind kind = PresenterKind::Offscreen;
+    std::string title;        // window title
+    bool fullscreen = false;
+};
+
+// Graphics mode numbers: 2 is 640x480 (what detection picks), 1 is 640x350.
+inline constexpr int Mode640x350 = 1;
+inline constexpr int Mode640x480 = 2;
+
+// Result codes of initGraphics.
+inline constexpr int GraphicsOk = 0;
+inline constexpr int GraphicsNoDisplay = -2;
+inline constexpr int GraphicsWindowFailed = -3;
+
+// Sizes the screen for the mode, resets the graphics state and opens the
+// presenter.  Returns GraphicsOk or an error code for graphicsErrorText.
+int initGraphics(int modeNumber, const PresenterOptions& options);
+// The error text for a result code (the window system's own message when the
+// window could not be opened).
+std::string graphicsErrorText(int code);
+int getGraphicsMode();
+int getMaxX();
+int getMaxY();
+// Leaves graphics mode: the window closes.  The screen's pixels stay in memory
+// (for --png and the tests).  Safe to call when graphics mode is not active.
+void closeGraphics();
+bool graphicsActive();

@@ -1,0 +1,35 @@
+// The keyboard: a buffer of key bytes in the order they were typed.  An
+// ordinary key is its character code; an extended key is a 0 followed by its
+// PC scan code.  Keys given with --keys wait in a separate script that only
+// waitKey reads, so a poll during a long drawing never sees them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+void resetKeyboard();
+
+// Typed keys (the window backend and the tests put them here).
+void pushKeyBytes(const std::vector<std::uint8_t>& bytes);
+// True when a typed key is waiting.  Presents the screen (at most about 60
+// times a second) and takes in window events first.
+bool keyWaiting();
+// The next typed byte; waits (idling) until there is one.
+std::uint8_t readKey();
+// The idle call: presents the screen and sleeps until an event arrives or a
+// short time passes, so waiting for a key costs no CPU.
+void idleCall();
+
+// Closing the window: from then on every read gives Esc (27).
+void requestQuit();
+bool quitRequested();
+
+// The --keys script.
+void setScriptedKeys(const std::vector<std::uint8_t>& bytes);
+bool scriptedKeysLeft();
+std::uint8_t readScriptedByte();
+
+// SIGINT and SIGTERM: the handler only records the signal; the next poll or
+// wait leaves graphics mode and ends the program with 128 + the signal number.
+void installSignalHandlers();
+int pendingSignal();

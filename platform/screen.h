@@ -1,0 +1,106 @@
+// The software 16-colour screen and the drawing operations the charts use.
+//
+// Coordinates are pixels relative to the current viewport's top-left corner,
+// y grows downwards, and every corner given to a primitive is inclusive.
+// Everything outside the viewport (when clipping is on) or outside the screen
+// is clipped; no operation ever writes outside the framebuffer.  Drawing never
+// fails: a degenerate shape is a no-op.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// One colour number 0..15 a pixel, row by row.  Colour numbers become RGB only
+// when the screen is presented or written as a PNG.
+struct Screen {
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+enum class LineStyle : std::uint8_t { Solid, Dotted };
+enum class Bar3dTop : std::uint8_t { No, Yes };
+enum class HorizontalJustify : std::uint8_t { Left, Centre, Right };
+enum class VerticalJustify : std::uint8_t { Bottom, Centre, Top };
+enum class Clipping : std::uint8_t { Off, On };
+
+struct Viewport {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    Clipping clipping = Clipping::On;
+};
+
+// The settings every drawing routine reads; each routine sets what it needs
+// and leaves its settings in force.
+struct GraphicsState {
+    int colour = 15;
+    int fillColour = 15;
+    LineStyle lineStyle = LineStyle::Solid;
+    int thickness = 1;
+    HorizontalJustify horizontal = HorizontalJustify::Left;
+    VerticalJustify vertical = VerticalJustify::Top;
+    Viewport viewport;
+    int currentX = 0;  // the current position, viewport-relative
+    int currentY = 0;
+};
+
+// The one screen and its state.  initGraphics (graphics.h) sizes it.
+Screen& screen();
+GraphicsState& graphicsState();
+
+// Makes a blank screen of the given size and puts every setting back to its
+// initial value: colour 15, solid fill in 15, solid lines of thickness 1,
+// left and top text justification, the whole screen as viewport with clipping,
+// current position (0, 0).
+void resetScreen(int width, int height);
+
+// Vertical radius of a circle or pie of horizontal radius r, scaled so that it
+// looks round on a 4:3 display (r itself on 640x480, about 0.73 r on 640x350).
+int aspectRadiusY(int r);
+
+void setColour(int colour);            // the drawing colour, 0..15 (taken mod 16)
+int getColour();
+void setFillColour(int colour);        // solid fill in that colour
+void setLineStyle(LineStyle style, int thickness);  // thickness 1 or 3
+void setTextJustify(HorizontalJustify horizontal, VerticalJustify vertical);
+
+// The viewport in screen coordinates; resets the current position to (0, 0).
+void setViewport(int left, int top, int right, int bottom, Clipping clipping);
+// Fills the viewport with colour 0 and moves the current position to (0, 0).
+void clearViewport();
+
+void moveTo(int x, int y);
+// Line from the current position to (x, y) in the drawing colour and line
+// style; the current position becomes (x, y).
+void lineTo(int x, int y);
+// Line between two points, both end points drawn; does not move the current
+// position.  A dotted line steps a 16-bit mask along its walk.  Thickness 3
+// widens the line across its major direction.
+void drawLine(int x1, int y1, int x2, int y2);
+// Outline of the rectangle with these inclusive corners, in the line style.
+void drawRectangle(int left, int top, int right, int bottom);
+// Filled rectangle in the fill colour, no outline.
+void fillBar(int left, int top, int right, int bottom);
+// Three-dimensional bar: the front face filled and outlined in the drawing
+// colour and line style, its side (and with Bar3dTop::Yes its top) face drawn
+// as an outline `depth` pixels deep.  Depth 0 gives just the outlined front.
+void drawBar3d(int left, int top, int right, int bottom, int depth, Bar3dTop top3d);
+// Circle outline around (x, y), horizontal radius r, aspect-scaled vertically.
+void drawCircle(int x, int y, int radius);
+// Pie slice from startAngle to endAngle, whole degrees counter-clockwise from
+// 3 o'clock: filled with the fill colour, outlined (arc and both radii) in the
+// drawing colour.  0..360 is a whole disc.
+void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius);
+// Fills the region around (x, y) with the fill colour, up to pixels of the
+// border colour.  Does nothing when (x, y) is itself of the border colour.
+void floodFill(int x, int y, int borderColour);
+int getPixel(int x, int y);            // 0 outside the screen
+void putPixel(int x, int y, int colour);
+// Text in the 8x8 font at (x, y), placed by the justification in force: Left
+// puts its first column at x, Right its last, Centre its middle; Top puts its
+// first row at y, Bottom its last, Centre its middle.
+void drawText(int x, int y, std::string_view text);
+int textWidth(std::string_view text);  // 8 pixels a character

@@ -1,0 +1,259 @@
+// The SDL2 window: shows the screen on a 4:3 frame, integer-scaled where it
+// fits and letterboxed in black, and turns key events into key bytes.
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/key_codes.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/presenter.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct WindowRecord {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureHeight = 0;
+    std::vector<Uint32> rgb;
+    bool videoStarted = false;
+};
+
+WindowRecord win;
+
+constexpr int FrameWidth = 640;   // the 4:3 frame every screen is shown on
+constexpr int FrameHeight = 480;
+
+bool startVideo() {
+    if (win.videoStarted) {
+        return true;
+    }
+    // The program handles SIGINT and SIGTERM itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    win.videoStarted = true;
+    return true;
+}
+
+// The destination of the 4:3 frame inside an output of w x h pixels.
+SDL_Rect frameRect(int w, int h) {
+    int scale = std::min(w / FrameWidth, h / FrameHeight);
+    int fw = 0;
+    int fh = 0;
+    if (scale >= 1) {
+        fw = FrameWidth * scale;
+        fh = FrameHeight * scale;
+    } else if (w * FrameHeight <= h * FrameWidth) {
+        fw = w;
+        fh = w * FrameHeight / FrameWidth;
+    } else {
+        fh = h;
+        fw = h * FrameWidth / FrameHeight;
+    }
+    return SDL_Rect{(w - fw) / 2, (h - fh) / 2, fw, fh};
+}
+
+void pushExtended(std::uint8_t scan) { pushKeyBytes({0, scan}); }
+
+// Function keys F1..F10 with their shift state; false for other keys.
+bool pushFunctionKey(SDL_Keycode key, Uint16 mod) {
+    if (key < SDLK_F1 || key > SDLK_F10) {
+        return false;
+    }
+    auto index = static_cast<std::uint8_t>(key - SDLK_F1);
+    if (mod & KMOD_ALT) {
+        pushExtended(static_cast<std::uint8_t>(ScanAltF1 + index));
+    } else if (mod & KMOD_CTRL) {
+        pushExtended(static_cast<std::uint8_t>(ScanCtrlF1 + index));
+    } else if (mod & KMOD_SHIFT) {
+        pushExtended(static_cast<std::uint8_t>(ScanShiftF1 + index));
+    } else {
+        pushExtended(static_cast<std::uint8_t>(ScanF1 + index));
+    }
+    return true;
+}
+
+void toggleFullscreen() {
+    Uint32 flags = SDL_GetWindowFlags(win.window);
+    bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    presentScreen(true);
+}
+
+// Keys that produce no text: control keys, extended keys and Alt+letter.
+void handleKeyDown(const SDL_KeyboardEvent& event) {
+    SDL_Keycode key = event.keysym.sym;
+    Uint16 mod = event.keysym.mod;
+    bool alt = (mod & KMOD_ALT) != 0;
+    bool ctrl = (mod & KMOD_CTRL) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        toggleFullscreen();
+        return;
+    }
+    if (pushFunctionKey(key, mod)) {
+        return;
+    }
+    switch (key) {
+    case SDLK_ESCAPE: pushKeyBytes({KeyEsc}); return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: pushKeyBytes({13}); return;
+    case SDLK_BACKSPACE: pushKeyBytes({8}); return;
+    case SDLK_TAB: pushKeyBytes({9}); return;
+    case SDLK_UP: pushExtended(ScanUp); return;
+    case SDLK_DOWN: pushExtended(ScanDown); return;
+    case SDLK_LEFT: pushExtended(ctrl ? ScanCtrlLeft : ScanLeft); return;
+    case SDLK_RIGHT: pushExtended(ctrl ? ScanCtrlRight : ScanRight); return;
+    case SDLK_PAGEUP: pushExtended(ScanPgUp); return;
+    case SDLK_PAGEDOWN: pushExtended(ScanPgDn); return;
+    case SDLK_HOME: pushExtended(ScanHome); return;
+    case SDLK_END: pushExtended(ScanEnd); return;
+    case SDLK_INSERT: pushExtended(ScanIns); return;
+    case SDLK_DELETE: pushExtended(ScanDel); return;
+    default: break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) {
+        auto letter = static_cast<std::size_t>(key - SDLK_a);
+        if (alt) {
+            pushExtended(letterScanCodes[letter]);
+        } else if (ctrl) {
+            pushKeyBytes({static_cast<std::uint8_t>(letter + 1)});
+        }
+    }
+}
+
+// Ordinary characters come from text input, so they follow the layout.
+void handleText(const char* text) {
+    if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) {
+        return;
+    }
+    for (const char* c = text; *c != '\0'; ++c) {
+        auto code = static_cast<unsigned char>(*c);
+        if (code >= 32 && code < 127) {
+            pushKeyBytes({code});
+        }
+    }
+}
+
+void handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        requestQuit();
+        break;
+    case SDL_KEYDOWN:
+        handleKeyDown(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        handleText(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            presentScreen(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+bool windowVideoAvailable() { return startVideo(); }
+
+bool windowOpen(const PresenterOptions& options, std::string& error) {
+    if (!startVideo()) {
+        error = SDL_GetError();
+        return false;
+    }
+    int scale = 1;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        scale = std::max(1, std::min(desktop.w * 9 / 10 / FrameWidth, desktop.h * 9 / 10 / FrameHeight));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    win.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  FrameWidth * scale, FrameHeight * scale, flags);
+    if (win.window == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    if (win.renderer == nullptr) {
+        win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (win.renderer == nullptr) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(win.window);
+        win.window = nullptr;
+        return false;
+    }
+    const Screen& s = screen();
+    win.textureHeight = s.height;
+    win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    s.width, s.height);
+    if (win.texture == nullptr) {
+        error = SDL_GetError();
+        windowClose();
+        return false;
+    }
+    SDL_StartTextInput();
+    windowPresent();
+    return true;
+}
+
+void windowPresent() {
+    if (win.renderer == nullptr) {
+        return;
+    }
+    const Screen& s = screen();
+    win.rgb.resize(s.pixels.size());
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) {
+        const PaletteColour& c = screenPalette[s.pixels[i] & 15];
+        win.rgb[i] = 0xFF000000u | (Uint32(c.red) << 16) | (Uint32(c.green) << 8) | c.blue;
+    }
+    SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), s.width * 4);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(win.renderer, &w, &h);
+    SDL_Rect dest = frameRect(w, h);
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(win.renderer);
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
+    SDL_RenderPresent(win.renderer);
+}
+
+void windowPump(int timeoutMs) {
+    SDL_Event event;
+    if (timeoutMs > 0) {
+        if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+            handleEvent(event);
+        }
+    }
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(event);
+    }
+}
+
+void windowClose() {
+    if (win.texture != nullptr) {
+        SDL_DestroyTexture(win.texture);
+    }
+    if (win.renderer != nullptr) {
+        SDL_DestroyRenderer(win.renderer);
+    }
+    if (win.window != nullptr) {
+        SDL_DestroyWindow(win.window);
+    }
+    win.texture = nullptr;
+    win.renderer = nullptr;
+    win.window = nullptr;
+    if (win.videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        win.videoStarted = false;
+    }
+}
