@@ -74,4 +74,14 @@ wait "$vp_pid"
 code=$?
 vp_pid=""
 [ "$code" -eq 0 ] || fail "vp ended with exit code $code after Esc: $(cat "$work/vp.out")"
+# SIGTERM leaves graphics mode and ends with 128 + 15.
+"$vp" "$example" >"$work/vp2.out" 2>&1 &
+vp_pid=$!
+window=$(timeout 20 xdotool search --sync --name "^Vantplot - " | head -n1)
+[ -n "$window" ] || fail "no window for the signal test"
+kill -TERM "$vp_pid"
+wait "$vp_pid"
+code=$?
+vp_pid=""
+[ "$code" -eq 143 ] || fail "vp ended with exit code $code after SIGTERM"
 echo "window test passed"
