@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -26,11 +27,15 @@ struct ScanRecord {
 
 ScanRecord scan;
 
-struct YearCache {
-    bool valid = false;
-    std::int64_t from = 0;  // first second of the year
-    std::int64_t to = 0;    // first second of the next year
+// Ranges of seconds known to lie in one local year, sorted by start.
+struct YearRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;  // one past the last second
     int year = 0;
+};
+
+struct YearCache {
+    std::vector<YearRange> ranges;
 };
 
 YearCache yearCache;
@@ -195,9 +200,19 @@ std::vector<FoundEntry> readDirectory(std::string_view dir) {
         entries.push_back(describe(st, item->d_name));
     }
     closedir(stream);
-    std::sort(entries.begin(), entries.end(),
-              [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
-    return entries;
+    // Sorting the positions moves each entry once instead of at every swap.
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
+    std::vector<FoundEntry> sorted;
+    sorted.reserve(entries.size());
+    for (std::uint32_t i : order) {
+        sorted.push_back(std::move(entries[i]));
+    }
+    return sorted;
 }
 
 // The named entry itself, following a symbolic link.
@@ -300,10 +315,16 @@ int findNext(SearchRecord& record) {
 }
 
 int localYear(std::int64_t secondsSinceEpoch) {
-    // Files of one tree mostly share a few years: the bounds of the last
-    // year found answer most look-ups without a calendar conversion.
-    if (yearCache.valid && secondsSinceEpoch >= yearCache.from && secondsSinceEpoch < yearCache.to) {
-        return yearCache.year;
+    // Files of one tree share a few dozen years: ranges of seconds known to
+    // lie in a year found before answer most look-ups without a calendar
+    // conversion.  A range stops two days short of its year's ends, more
+    // than any change of a zone's offset, so it needs no zone rules (and no
+    // mktime, which checks the zone file on every call).
+    std::vector<YearRange>& ranges = yearCache.ranges;
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), secondsSinceEpoch,
+                                  [](std::int64_t t, const YearRange& range) { return t < range.from; });
+    if (after != ranges.begin() && secondsSinceEpoch < std::prev(after)->to) {
+        return std::prev(after)->year;
     }
     std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm parts{};
@@ -311,18 +332,17 @@ int localYear(std::int64_t secondsSinceEpoch) {
         return 0;
     }
     int year = parts.tm_year + 1900;
-    std::tm start{};
-    start.tm_year = parts.tm_year;
-    start.tm_mday = 1;
-    start.tm_isdst = -1;
-    std::tm next = start;
-    next.tm_year += 1;
-    std::time_t from = std::mktime(&start);
-    std::time_t to = std::mktime(&next);
-    yearCache.valid = from != static_cast<std::time_t>(-1) && to != static_cast<std::time_t>(-1) &&
-                      secondsSinceEpoch >= from && secondsSinceEpoch < to;
-    yearCache.from = from;
-    yearCache.to = to;
-    yearCache.year = year;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr std::int64_t day = 86400;
+    constexpr std::size_t MaxRanges = 512;
+    std::int64_t yearStart = secondsSinceEpoch - (parts.tm_yday * day + parts.tm_hour * 3600 +
+                                                  parts.tm_min * 60 + parts.tm_sec);
+    YearRange range{yearStart + 2 * day, yearStart + (leap ? 366 : 365) * day - 2 * day, year};
+    // A time within two days of a year's end stays outside every range.
+    if (range.from <= secondsSinceEpoch && secondsSinceEpoch < range.to && ranges.size() < MaxRanges) {
+        auto place = std::upper_bound(ranges.begin(), ranges.end(), range.from,
+                                      [](std::int64_t from, const YearRange& r) { return from < r.from; });
+        ranges.insert(place, range);
+    }
     return year;
 }
