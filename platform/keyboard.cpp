@@ -45,8 +45,10 @@ void pushKeyBytes(const std::vector<std::uint8_t>& bytes) {
 
 bool keyWaiting() {
     endOnSignal();
-    presentScreen(false);
-    pumpPresenterEvents(0);
+    if (keyboard.quit || !keyboard.typed.empty()) {
+        return true;
+    }
+    servicePresenter();
     endOnSignal();
     return keyboard.quit || !keyboard.typed.empty();
 }

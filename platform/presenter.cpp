@@ -8,12 +8,15 @@ struct PresenterRecord {
     PresenterKind kind = PresenterKind::Offscreen;
     bool open = false;
     Uint64 lastPresentTicks = 0;
+    Uint64 lastPumpTicks = 0;
 };
 
 PresenterRecord presenter;
 
 // About 60 presents a second at most.
 constexpr Uint64 PresentIntervalMs = 16;
+// Window events are taken in at most this often by the long loops' polls.
+constexpr Uint64 PumpIntervalMs = 2;
 
 }  // namespace
 
@@ -40,6 +43,19 @@ void presentScreen(bool force) {
     }
     presenter.lastPresentTicks = now;
     windowPresent();
+}
+
+void servicePresenter() {
+    if (!presenter.open || presenter.kind != PresenterKind::Window) {
+        return;
+    }
+    Uint64 now = SDL_GetTicks64();
+    if (now - presenter.lastPumpTicks < PumpIntervalMs) {
+        return;
+    }
+    presenter.lastPumpTicks = now;
+    presentScreen(false);
+    windowPump(0);
 }
 
 void pumpPresenterEvents(int timeoutMs) {

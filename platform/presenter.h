@@ -13,6 +13,9 @@ bool openPresenter(const PresenterOptions& options, std::string& error);
 // Shows the screen now (forced) or when about 1/60 s has passed since the
 // last time.
 void presentScreen(bool force);
+// The cheap poll for long loops: presents at most about 60 times a second
+// and takes in window events at most every 2 ms.
+void servicePresenter();
 // Moves window events into the keyboard buffer.  With a timeout above 0 it
 // blocks until an event arrives or the timeout ends (the idle wait).
 void pumpPresenterEvents(int timeoutMs);
