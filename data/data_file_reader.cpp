@@ -1,9 +1,211 @@
-// Placeholder: the data file reader is being written.
 #include "data/data_file_reader.h"
 
+#include <algorithm>
+
+#include "app/program.h"
 #include "app/program_end.h"
+#include "data/data_sets.h"
+#include "data/number_field.h"
+#include "diskscan/directory_walk.h"
+#include "diskscan/scan_screens.h"
+#include "platform/console.h"
+#include "platform/current_dir.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
 
 std::string scanRoot;
 
+namespace {
+
+// The part of a line the format looks at; the rest up to the line end is
+// skipped.
+constexpr std::size_t MaxLineLength = 255;
+constexpr int CtrlZ = 0x1A;
+constexpr int CarriageReturn = 0x0D;
+constexpr int LineFeed = 0x0A;
+
+// The file is closed however the reading ends, also when the program ends
+// from inside it.
+struct FileCloser {
+    TextFile& file;
+    ~FileCloser() { closeTextFile(file); }
+};
+
+enum class ReadResult { Line, End, Error };
+
+struct LineSource {
+    TextFile& file;
+    bool ended = false;  // a Ctrl+Z was met: nothing after it is read
+};
+
+// Skips every character of code 32 or less in front of the next line and
+// returns the first character of that line.
+ReadResult skipToLine(LineSource& source, int& first) {
+    if (source.ended) {
+        return ReadResult::End;
+    }
+    for (;;) {
+        int c = readTextByte(source.file);
+        if (c == TextFileError) {
+            return ReadResult::Error;
+        }
+        if (c == TextFileEnd || c == CtrlZ) {
+            source.ended = true;
+            return ReadResult::End;
+        }
+        if (c > ' ') {
+            first = c;
+            return ReadResult::Line;
+        }
+    }
+}
+
+// Reads the rest of a line that begins with `first`.  A carriage return, a
+// line feed, a Ctrl+Z or the end of the file ends it; a line feed after a
+// carriage return is left for the next skip, which drops it.
+ReadResult readLine(LineSource& source, int first, std::string& line) {
+    line.assign(1, static_cast<char>(first));
+    for (;;) {
+        int c = readTextByte(source.file);
+        if (c == TextFileError) {
+            return ReadResult::Error;
+        }
+        if (c == TextFileEnd || c == CtrlZ) {
+            source.ended = true;
+            return ReadResult::Line;
+        }
+        if (c == CarriageReturn || c == LineFeed) {
+            return ReadResult::Line;
+        }
+        if (line.size() < MaxLineLength) {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+}
+
+bool isDroppedCharacter(char c) { return c == '$' || c == '%' || c == ','; }
+
+[[noreturn]] void failNumber(int lineNumber, const std::string& field) {
+    // The field follows on its own line with no line end after it.
+    closeGraphics();
+    writeLine("Error in number, line " + std::to_string(lineNumber));
+    writeText(field);
+    endProgram(1);
+}
+
+// Takes one line apart into fields and stores them at point pointCount; the
+// number of fields goes to `count`.
+void storeLine(std::string line, int& count) {
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    count = 0;
+    while (!line.empty()) {
+        line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+        // The dropped characters go only after the leading blanks are gone, so
+        // "$ 5" leaves an empty first field.
+        line.erase(std::remove_if(line.begin(), line.end(), isDroppedCharacter), line.end());
+        std::string field;
+        std::size_t blank = line.find(' ');
+        if (blank == std::string::npos) {
+            field.swap(line);
+        } else {
+            field = line.substr(0, blank);
+            line.erase(0, blank + 1);
+        }
+        double value = 0.0;
+        if (!parseNumberField(field, value)) {
+            failNumber(dataSets.pointCount, field);
+        }
+        ++count;
+        if (count > MaxSets) {
+            failWithMessage("Too many sets (columns) of data.  Max = " + std::to_string(MaxSets) + ".");
+        }
+        if (!slotHasStorage(count)) {
+            prepareSet(count);
+        }
+        setPoint(count, dataSets.pointCount, value);
+    }
+}
+
+bool isDriveRoot(const std::string& name) {
+    return name.size() == 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+}
+
+bool isDriveName(const std::string& name) { return name.size() == 2 && name[1] == ':'; }
+
+}  // namespace
+
 void resetReaderState() { scanRoot.clear(); }
-void readDataFile() { failWithMessage("Data file not found"); }
+
+std::string trimBlanks(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::string();
+    }
+    std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+void readDataText(TextFile& file) {
+    FileCloser closer{file};
+    drawText(10, 10, "Reading data file . . .");
+    dataSets.setCount = 0;
+    dataSets.pointCount = 0;
+    int greatestCount = 0;
+    LineSource source{file};
+    std::string line;
+    for (;;) {
+        int first = 0;
+        ReadResult skipped = skipToLine(source, first);
+        if (skipped == ReadResult::End) {
+            break;
+        }
+        if (skipped == ReadResult::Error || readLine(source, first, line) == ReadResult::Error) {
+            failWithMessage("Error reading data file");
+        }
+        if (dataSets.pointCount >= MaxPoints) {
+            failWithMessage("Too many points (lines) of data.  Max = " + std::to_string(MaxPoints) + ".");
+        }
+        ++dataSets.pointCount;
+        int count = 0;
+        storeLine(line, count);
+        greatestCount = std::max(greatestCount, count);
+    }
+    closeTextFile(file);
+    dataSets.setCount = greatestCount;
+    if (dataSets.pointCount == 0) {
+        failWithMessage("No points to plot");
+    }
+}
+
+void scanDirectoryArgument(const std::string& name) {
+    std::string root;
+    if (name == ".") {
+        root = currentDirectory();
+    } else if (isDriveRoot(name)) {
+        root = name;
+    } else if (isDriveName(name)) {
+        root = name + "\\";
+    } else if (name == "\\") {
+        root = "/";
+    } else {
+        SearchRecord record;
+        if (name.empty() || findFirstDirectory(name, record) != SearchOk) {
+            failWithMessage("Data file not found");
+        }
+        root = name;
+    }
+    scanRoot = root;
+    runDiskScan();
+}
+
+void readDataFile() {
+    program.dataFileName = trimBlanks(program.dataFileName);
+    TextFile file;
+    if (!openTextFile(program.dataFileName, file)) {
+        scanDirectoryArgument(program.dataFileName);
+        return;
+    }
+    readDataText(file);
+}

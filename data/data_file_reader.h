@@ -3,9 +3,24 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "platform/text_file.h"
 
 // The root of the directory walk, worked out from the argument.
 extern std::string scanRoot;
 
 void resetReaderState();
+// Trims program.dataFileName, then reads it as a data file ("-" is standard
+// input) or, when it cannot be opened as a file, takes it as a directory and
+// runs the disk scan.  Ends the program on every failure.
 void readDataFile();
+// The data file part alone, for a file that is already open: shows the
+// reading message, fills the data sets and closes the file.  Ends the program
+// on every failure.
+void readDataText(TextFile& file);
+// The directory part alone: sets scanRoot from the trimmed argument and runs
+// the disk scan, or ends with "Data file not found".
+void scanDirectoryArgument(const std::string& name);
+// The argument without its leading and trailing blanks (code 32 only).
+std::string trimBlanks(std::string_view text);

@@ -1,14 +1,50 @@
-// Placeholder: the data sets are being written.
 #include "data/data_sets.h"
+
+#include <algorithm>
+#include <new>
+
+#include "app/program.h"
 
 DataSets dataSets;
 
-void resetDataSets() { dataSets = DataSets{}; }
-void prepareSet(int s, int capacity) { dataSets.slots[s].assign(static_cast<std::size_t>(capacity) + 1, PointRecord{}); }
+namespace {
+
+void releaseSlot(int s) {
+    // clear() alone keeps the block; swapping with an empty vector gives it back.
+    std::vector<PointRecord>().swap(dataSets.slots[static_cast<std::size_t>(s)]);
+}
+
+}  // namespace
+
+void resetDataSets() {
+    for (int s = 1; s <= MaxSets; ++s) {
+        releaseSlot(s);
+    }
+    dataSets.setCount = 0;
+    dataSets.pointCount = 0;
+}
+
+void prepareSet(int s, int capacity) {
+    std::vector<PointRecord>& slot = dataSets.slots[static_cast<std::size_t>(s)];
+    std::size_t wanted = static_cast<std::size_t>(capacity) + 1;
+    if (slot.size() >= wanted) {
+        // Storage from an earlier use is big enough: keep it, only forget its points.
+        std::fill(slot.begin(), slot.end(), PointRecord{});
+        return;
+    }
+    try {
+        std::vector<PointRecord> storage(wanted);
+        slot.swap(storage);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
 void freeSets() {
     for (int s = 1; s <= dataSets.setCount; ++s) {
-        dataSets.slots[s].clear();
+        releaseSlot(s);
     }
     dataSets.setCount = 0;
 }
-bool slotHasStorage(int s) { return !dataSets.slots[s].empty(); }
+
+bool slotHasStorage(int s) { return !dataSets.slots[static_cast<std::size_t>(s)].empty(); }

@@ -31,7 +31,10 @@ struct UsageTables {
     // References to the heap records; the sort exchanges references only.
     std::vector<DirectoryEntry*> directories;
     std::vector<std::unique_ptr<DirectoryEntry>> directoryRecords;
-    std::unordered_map<std::string, int> directoryIndex;  // path -> entry number
+    // Look-up indexes beside the tables, valid while the walk adds to them
+    // (a sort afterwards leaves them behind; nothing adds after it).
+    std::unordered_map<std::string, int> extensionIndex;       // name -> entry number
+    std::unordered_multimap<std::size_t, int> directoryIndex;  // hash of the path -> entry number
     YearEntry years[YearCount + 1];                      // entries 1..81
     int lastDirIndex = 0;
     bool scanAborted = false;
@@ -49,5 +52,10 @@ ExtensionEntry& extensionEntry(int i);
 DirectoryEntry& directoryEntry(int i);
 YearEntry& yearEntry(int i);
 
+// Builds both look-up indexes again from the tables as they are now.
+void rebuildUsageIndexes();
+
+// Add one file's size to a table.  The extension is cut to 12 characters
+// before it is looked up, so long extensions share one entry.
 void addExtension(const std::string& extension, std::int64_t size);
 void addDirectory(const std::string& path, std::int64_t size);

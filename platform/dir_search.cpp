@@ -1,6 +1,328 @@
-// Placeholder: the directory search is being written.
 #include "platform/dir_search.h"
 
-void setScanRootDevice(const std::string&) {}
-int findFirst(const std::string&, std::uint8_t, SearchRecord&) { return SearchNoMoreEntries; }
-int findNext(SearchRecord&) { return SearchNoMoreEntries; }
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <string_view>
+
+namespace {
+
+struct ScanRecord {
+    bool rootDeviceSet = false;
+    dev_t rootDevice = 0;
+    // During a scan the last directory read stays open, so that its children
+    // (which the depth-first walk reads next) are opened relative to it and
+    // the kernel does not resolve the whole path again at every level.
+    bool scanning = false;
+    int keptFd = -1;
+    std::string keptPath;
+};
+
+ScanRecord scan;
+
+struct YearCache {
+    bool valid = false;
+    std::int64_t from = 0;  // first second of the year
+    std::int64_t to = 0;    // first second of the next year
+    int year = 0;
+};
+
+YearCache yearCache;
+
+constexpr int OpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+void closeKept() {
+    if (scan.keptFd >= 0) {
+        close(scan.keptFd);
+    }
+    scan.keptFd = -1;
+    scan.keptPath.clear();
+}
+
+// Opens a directory below base.  A path of PATH_MAX or more is opened
+// component group by component group, each group shorter than PATH_MAX,
+// holding at most two descriptors at a time.
+int openBelow(int base, std::string_view path) {
+    if (path.empty()) {
+        path = ".";
+    }
+    if (path.size() < PATH_MAX) {
+        return openat(base, std::string(path).c_str(), OpenFlags);
+    }
+    int current = base;
+    bool owned = false;
+    if (path.front() == '/') {
+        current = open("/", OpenFlags);
+        if (current < 0) {
+            return -1;
+        }
+        owned = true;
+        path.remove_prefix(path.find_first_not_of('/') == std::string_view::npos ? path.size()
+                                                                                   : path.find_first_not_of('/'));
+    }
+    while (!path.empty()) {
+        std::string_view group = path;
+        std::string_view rest;
+        if (path.size() >= PATH_MAX) {
+            std::size_t cut = path.rfind('/', PATH_MAX - 2);
+            if (cut == std::string_view::npos || cut == 0) {
+                if (owned) {
+                    close(current);
+                }
+                errno = ENAMETOOLONG;
+                return -1;
+            }
+            group = path.substr(0, cut);
+            rest = path.substr(cut + 1);
+        }
+        int next = openat(current, std::string(group).c_str(), OpenFlags);
+        if (owned) {
+            close(current);
+        }
+        if (next < 0) {
+            return -1;
+        }
+        current = next;
+        owned = true;
+        path = rest;
+    }
+    if (!owned) {
+        return openat(base, ".", OpenFlags);
+    }
+    return current;
+}
+
+// The directory's own path without trailing slashes ("/" stays "/").
+std::string_view trimDirectory(std::string_view dir) {
+    while (dir.size() > 1 && dir.back() == '/') {
+        dir.remove_suffix(1);
+    }
+    return dir;
+}
+
+int openDirectory(std::string_view dir) {
+    dir = trimDirectory(dir);
+    if (scan.scanning && scan.keptFd >= 0) {
+        std::string_view kept = scan.keptPath;
+        std::size_t n = kept.size();
+        if (dir.size() > n && dir.compare(0, n, kept) == 0 && (kept.back() == '/' || dir[n] == '/')) {
+            std::string_view rest = dir.substr(kept.back() == '/' ? n : n + 1);
+            if (!rest.empty() && rest.front() != '/') {
+                return openBelow(scan.keptFd, rest);
+            }
+        }
+    }
+    return openBelow(AT_FDCWD, dir);
+}
+
+void keepOpen(std::string_view dir, int fd) {
+    closeKept();
+    scan.keptFd = fd;
+    scan.keptPath.assign(trimDirectory(dir));
+}
+
+FoundEntry describe(const struct stat& st, std::string name) {
+    FoundEntry entry;
+    entry.name = std::move(name);
+    bool readOnly = (st.st_mode & 0222) == 0;
+    if (S_ISDIR(st.st_mode)) {
+        entry.attribute = AttributeDirectory;
+        if (readOnly) {
+            entry.attribute |= AttributeReadOnly;
+        }
+        if (scan.rootDeviceSet && st.st_dev != scan.rootDevice) {
+            entry.attribute |= AttributeSystem;
+        }
+    } else if (S_ISREG(st.st_mode)) {
+        entry.attribute = readOnly ? AttributeReadOnly : 0;
+        entry.size = static_cast<std::int64_t>(st.st_size);
+        entry.regularFile = true;
+    } else if (S_ISLNK(st.st_mode)) {
+        entry.attribute = 0;
+        entry.size = static_cast<std::int64_t>(st.st_size);
+    } else {
+        entry.attribute = AttributeSystem;
+    }
+    entry.year = localYear(static_cast<std::int64_t>(st.st_mtime));
+    entry.device = static_cast<std::uint64_t>(st.st_dev);
+    entry.inode = static_cast<std::uint64_t>(st.st_ino);
+    entry.linkCount = static_cast<std::uint64_t>(st.st_nlink);
+    return entry;
+}
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Every entry of the directory, in byte order of the names; empty when the
+// directory cannot be opened or read.
+std::vector<FoundEntry> readDirectory(std::string_view dir) {
+    std::vector<FoundEntry> entries;
+    int fd = openDirectory(dir);
+    if (fd < 0) {
+        return entries;
+    }
+    int listFd = fd;
+    if (scan.scanning) {
+        listFd = dup(fd);
+        if (listFd < 0) {
+            close(fd);
+            return entries;
+        }
+        keepOpen(dir, fd);
+    }
+    DIR* stream = fdopendir(listFd);
+    if (stream == nullptr) {
+        close(listFd);
+        return entries;
+    }
+    int streamFd = dirfd(stream);
+    while (dirent* item = readdir(stream)) {
+        if (isDotOrDotDot(item->d_name)) {
+            continue;
+        }
+        struct stat st;
+        // An entry that vanished since the listing is simply not there.
+        if (fstatat(streamFd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        entries.push_back(describe(st, item->d_name));
+    }
+    closedir(stream);
+    std::sort(entries.begin(), entries.end(),
+              [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+// The named entry itself, following a symbolic link.
+std::vector<FoundEntry> lookUpEntry(std::string_view pattern) {
+    std::vector<FoundEntry> entries;
+    std::string_view trimmed = trimDirectory(pattern);
+    if (trimmed.empty()) {
+        return entries;
+    }
+    std::size_t slash = trimmed.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
+    std::string name(last.empty() ? std::string_view("/") : last);
+    struct stat st;
+    if (pattern.size() < PATH_MAX) {
+        if (stat(std::string(pattern).c_str(), &st) != 0) {
+            return entries;
+        }
+    } else {
+        std::string_view parent = slash == std::string_view::npos ? std::string_view(".")
+                                  : slash == 0                    ? std::string_view("/")
+                                                                  : trimmed.substr(0, slash);
+        int fd = openBelow(AT_FDCWD, parent);
+        if (fd < 0) {
+            return entries;
+        }
+        int result = fstatat(fd, name.c_str(), &st, 0);
+        close(fd);
+        if (result != 0) {
+            return entries;
+        }
+    }
+    entries.push_back(describe(st, std::move(name)));
+    return entries;
+}
+
+bool reported(const FoundEntry& entry, std::uint8_t mask) {
+    constexpr std::uint8_t special = AttributeHidden | AttributeSystem | AttributeDirectory;
+    return (entry.attribute & special & ~mask) == 0;
+}
+
+bool endsWithAllPattern(std::string_view pattern) {
+    return pattern.size() >= 3 && pattern.substr(pattern.size() - 3) == "*.*";
+}
+
+}  // namespace
+
+void setScanRootDevice(const std::string& root) {
+    closeKept();
+    struct stat st;
+    scan.rootDeviceSet = stat(root.empty() ? "." : root.c_str(), &st) == 0;
+    if (!scan.rootDeviceSet) {
+        // Too long for one path: look it up the way the search opens it.
+        int fd = openBelow(AT_FDCWD, root);
+        if (fd >= 0) {
+            scan.rootDeviceSet = fstat(fd, &st) == 0;
+            close(fd);
+        }
+    }
+    scan.rootDevice = scan.rootDeviceSet ? st.st_dev : 0;
+    scan.scanning = true;
+}
+
+void endDirectoryScan() {
+    closeKept();
+    scan = ScanRecord{};
+    yearCache = YearCache{};
+}
+
+int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record) {
+    std::string_view text = pattern;
+    std::vector<FoundEntry> entries;
+    if (endsWithAllPattern(text)) {
+        entries = readDirectory(text.substr(0, text.size() - 3));
+    } else {
+        entries = lookUpEntry(text);
+    }
+    record.snapshot = std::make_shared<const std::vector<FoundEntry>>(std::move(entries));
+    return findFirstAgain(attributeMask, record);
+}
+
+int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record) {
+    record.attributeMask = attributeMask;
+    record.nextIndex = 0;
+    return findNext(record);
+}
+
+int findNext(SearchRecord& record) {
+    if (!record.snapshot) {
+        return SearchNoMoreEntries;
+    }
+    const std::vector<FoundEntry>& entries = *record.snapshot;
+    while (record.nextIndex < entries.size()) {
+        const FoundEntry& entry = entries[record.nextIndex++];
+        if (reported(entry, record.attributeMask)) {
+            record.found = entry;
+            return SearchOk;
+        }
+    }
+    return SearchNoMoreEntries;
+}
+
+int localYear(std::int64_t secondsSinceEpoch) {
+    // Files of one tree mostly share a few years: the bounds of the last
+    // year found answer most look-ups without a calendar conversion.
+    if (yearCache.valid && secondsSinceEpoch >= yearCache.from && secondsSinceEpoch < yearCache.to) {
+        return yearCache.year;
+    }
+    std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm parts{};
+    if (localtime_r(&t, &parts) == nullptr) {
+        return 0;
+    }
+    int year = parts.tm_year + 1900;
+    std::tm start{};
+    start.tm_year = parts.tm_year;
+    start.tm_mday = 1;
+    start.tm_isdst = -1;
+    std::tm next = start;
+    next.tm_year += 1;
+    std::time_t from = std::mktime(&start);
+    std::time_t to = std::mktime(&next);
+    yearCache.valid = from != static_cast<std::time_t>(-1) && to != static_cast<std::time_t>(-1) &&
+                      secondsSinceEpoch >= from && secondsSinceEpoch < to;
+    yearCache.from = from;
+    yearCache.to = to;
+    yearCache.year = year;
+    return year;
+}

@@ -2,11 +2,20 @@
 //
 // A first-match search reads the whole directory at once (names and lstat),
 // closes it, and next-match steps through that snapshot, so a deep tree never
-// runs out of file descriptors.  "." and ".." are never reported.
+// runs out of file descriptors.  "." and ".." are never reported.  Entries
+// come in byte order of their names, so a scan gives the same tables on every
+// file system.
 //
 // A pattern ending in "*.*" lists the directory in front of it; any other
 // pattern names one entry, which is looked up itself (following a symbolic
 // link for that entry only).
+//
+// Attributes: a directory is 16, plus 1 when its mode has no write bit, plus
+// 4 when it lies on another device than the scan root.  A regular file is 0
+// (plus 1 likewise) with its size.  A symbolic link is never followed: it is
+// 0 with the link's own size.  Devices, fifos and sockets are 4 with size 0.
+// An entry is reported when its directory and system bits are all in the
+// search's attribute mask (16 leaves out system entries, 63 reports all).
 #pragma once
 
 #include <cstdint>
@@ -16,13 +25,14 @@
 
 // Attribute bits as the walk reads them.
 inline constexpr std::uint8_t AttributeReadOnly = 1;
+inline constexpr std::uint8_t AttributeHidden = 2;
 inline constexpr std::uint8_t AttributeSystem = 4;
 inline constexpr std::uint8_t AttributeDirectory = 16;
 inline constexpr std::uint8_t AttributeMaskAll = 63;
 
 struct FoundEntry {
     std::string name;            // full name, no length limit
-    std::uint8_t attribute = 0;  // see the rules in dir_search.cpp
+    std::uint8_t attribute = 0;  // see the rules above
     std::int64_t size = 0;       // bytes; 0 for directories and other kinds
     int year = 0;                // modification year, local time
     std::uint64_t device = 0;
@@ -43,8 +53,19 @@ inline constexpr int SearchOk = 0;
 inline constexpr int SearchNoMoreEntries = 18;
 
 // The device of the scan root: a directory on any other device gets the
-// system bit, so it is counted but never walked.
+// system bit, so it is counted but never walked.  Also starts the scan's
+// reuse of the last opened directory as the base for opening its children.
 void setScanRootDevice(const std::string& root);
+// Ends the scan: forgets the root device and closes the kept descriptor.
+void endDirectoryScan();
 
+// Non-zero when no entry was found (no further entry, or the directory or
+// the entry cannot be read).
 int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record);
 int findNext(SearchRecord& record);
+// Starts again at the first entry of the snapshot the record already holds,
+// with another mask; the directory is not read again.
+int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record);
+
+// The calendar year of a time stamp in local time.
+int localYear(std::int64_t secondsSinceEpoch);
