@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -50,15 +51,13 @@ void showWaitMessage() {
     drawText(program.maxX / 2, program.maxY / 2 - 20, ScanMessage);
 }
 
-// One scan per run: the tables start empty except for the year buckets,
-// which start-up filled.
+// One scan per run: the tables start empty, all but the year buckets, which
+// start-up filled and the scan adds to.
 void clearCounters() {
-    usage.extensions.clear();
-    usage.directories.clear();
-    usage.directoryRecords.clear();
-    usage.directoryIndex.clear();
-    usage.lastDirIndex = 0;
-    usage.scanAborted = false;
+    YearEntry years[YearCount + 1];
+    std::copy(std::begin(usage.years), std::end(usage.years), std::begin(years));
+    resetUsageTables();
+    std::copy(std::begin(years), std::end(years), std::begin(usage.years));
 }
 
 // Set 1 the extension totals, set 2 the directory totals, both ascending.
