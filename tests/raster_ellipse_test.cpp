@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/screen.h"
@@ -116,7 +117,7 @@ TEST(RasterEllipse, QuarterSliceFillsTheUpperRightQuarterOnly) {
 
 // The angle of a pixel as the stretched screen shows it, in degrees 0..360.
 double shownAngle(int dx, int dy, int rx, int ry) {
-    const double a = std::atan2(-static_cast<double>(dy) * rx / ry, dx) * 180.0 / M_PI;
+    const double a = std::atan2(-static_cast<double>(dy) * rx / ry, dx) * 180.0 / std::numbers::pi;
     return a < 0 ? a + 360 : a;
 }
 
@@ -162,14 +163,14 @@ TEST(RasterEllipse, SliceFillStaysWithinItsAnglesAndRadius) {
             const int ry = aspectRadiusY(r);
             drawPieSlice(cx, cy, c.start, c.end, r);
             for (const int angle : c.inside) {
-                const double a = angle * M_PI / 180.0;
+                const double a = angle * std::numbers::pi / 180.0;
                 EXPECT_EQ(getPixel(cx + static_cast<int>(std::lround(60 * std::cos(a))),
                                    cy - static_cast<int>(std::lround(0.6 * ry * std::sin(a)))),
                           3)
                     << "angle " << angle;
             }
             for (const int angle : c.outside) {
-                const double a = angle * M_PI / 180.0;
+                const double a = angle * std::numbers::pi / 180.0;
                 EXPECT_EQ(getPixel(cx + static_cast<int>(std::lround(60 * std::cos(a))),
                                    cy - static_cast<int>(std::lround(0.6 * ry * std::sin(a)))),
                           0)
@@ -242,6 +243,19 @@ TEST(RasterEllipse, ShapesAreClippedToTheViewport) {
     drawPieSlice(2000000000, 2000000000, 10, 20, 30000);
     EXPECT_EQ(rastertest::inkBox(), (rastertest::Box{4, 4, 11, 11}));
     EXPECT_EQ(rastertest::countColour(0, 4, 4, 11, 11), 0);
+}
+
+TEST(RasterEllipse, TheLargestRadiiStillMeetTheScreenWhereTheyShould) {
+    for (const int height : {480, 350}) {
+        resetScreen(640, height);
+        drawCircle(100 - 32767, 200, 32767);
+        setFillColour(2);
+        drawPieSlice(300 + 32767, 200, 90, 270, 32767);
+        EXPECT_EQ(getPixel(100, 200), 15) << height;
+        EXPECT_EQ(getPixel(300, 200), 15) << height;
+        EXPECT_EQ(getPixel(301, 200), 2) << height;
+        EXPECT_EQ(getPixel(299, 200), 0) << height;
+    }
 }
 
 }  // namespace
