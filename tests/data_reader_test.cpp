@@ -285,6 +285,26 @@ TEST(DataFileReader, ReadsTheNamedFileWithItsBlanksTrimmed) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(DataFileReader, TheExamplesRead) {
+    const struct {
+        const char* file;
+        int sets;
+        int points;
+    } examples[] = {
+        {"six-sets.txt", 6, 40},      {"temperatures.txt", 3, 24}, {"sales-lf.txt", 4, 12},
+        {"sales-crlf.txt", 4, 18},    {"wave.txt", 1, 200},
+    };
+    std::filesystem::path png = scratchFolder("examples") / "out.png";
+    for (const auto& example : examples) {
+        std::filesystem::path path = std::filesystem::path(VP_SOURCE_DIR) / "examples" / example.file;
+        RunResult r = run({"vp", "--png", png.string(), path.string()});
+        EXPECT_EQ(r.exitCode, 0) << example.file << ": " << r.output;
+        EXPECT_EQ(dataSets.setCount, example.sets) << example.file;
+        EXPECT_EQ(dataSets.pointCount, example.points) << example.file;
+    }
+    std::filesystem::remove_all(png.parent_path());
+}
+
 TEST(DataFileReader, AnArgumentThatIsNeitherFileNorDirectoryIsNotFound) {
     std::filesystem::path folder = scratchFolder("missing");
     const std::string arguments[] = {(folder / "nothing.txt").string(), (folder / "no" / "dir").string(), "   "};
@@ -333,6 +353,20 @@ TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
     }
     EXPECT_EQ(rootFor("."), currentDirectory());
     std::filesystem::current_path(saved);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DataFileReader, ADirectoryArgumentBecomesTheScanRoot) {
+    std::filesystem::path folder = scratchFolder("found");
+    std::filesystem::create_directories(folder / "sub dir");
+    const std::string arguments[] = {folder.string(), (folder / "sub dir").string()};
+    for (const std::string& argument : arguments) {
+        EXPECT_EQ(rootFor(argument), argument);
+    }
+    std::filesystem::path png = folder / "out.png";
+    RunResult r = run({"vp", "--png", png.string(), "  " + folder.string() + " "});
+    EXPECT_NE(r.output, "Data file not found\n");
+    EXPECT_EQ(scanRoot, folder.string());
     std::filesystem::remove_all(folder);
 }
 
