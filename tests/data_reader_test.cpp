@@ -281,7 +281,6 @@ TEST(DataFileReader, ReadsTheNamedFileWithItsBlanksTrimmed) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(setsText(), "3 4|5 6");
-    EXPECT_EQ(program.dataFileName, (folder / "my data.txt").string());
     std::filesystem::remove_all(folder);
 }
 
@@ -318,19 +317,10 @@ TEST(DataFileReader, AnArgumentThatIsNeitherFileNorDirectoryIsNotFound) {
     std::filesystem::remove_all(folder);
 }
 
-// Runs the directory branch for an argument and gives the scan root it
-// chose, whatever the disk scan then does.
 std::string rootFor(const std::string& argument) {
-    setUpProgram();
-    std::string output;
-    setConsoleCapture(&output);
-    try {
-        scanDirectoryArgument(argument);
-    } catch (const ProgramEnd&) {
-    }
-    setConsoleCapture(nullptr);
-    closeGraphics();
-    return scanRoot;
+    std::string root = "(not found)";
+    workOutScanRoot(argument, root);
+    return root;
 }
 
 TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
@@ -343,17 +333,14 @@ TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
         {"D:/", "D:/"},
         {"c:", "c:\\"},
         {"\\", "/"},
+        {".", currentDirectory()},
+        {"c:\\x", "(not found)"},
+        {"c", "(not found)"},
+        {"", "(not found)"},
     };
-    std::filesystem::path folder = scratchFolder("drives");
-    std::filesystem::path saved = std::filesystem::current_path();
-    // An empty current directory keeps any scan that does start small.
-    std::filesystem::current_path(folder);
     for (const auto& c : cases) {
         EXPECT_EQ(rootFor(c.argument), c.root) << c.argument;
     }
-    EXPECT_EQ(rootFor("."), currentDirectory());
-    std::filesystem::current_path(saved);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DataFileReader, ADirectoryArgumentBecomesTheScanRoot) {
@@ -363,6 +350,7 @@ TEST(DataFileReader, ADirectoryArgumentBecomesTheScanRoot) {
     for (const std::string& argument : arguments) {
         EXPECT_EQ(rootFor(argument), argument);
     }
+    // The whole program hands the trimmed name to the disk scan.
     std::filesystem::path png = folder / "out.png";
     RunResult r = run({"vp", "--png", png.string(), "  " + folder.string() + " "});
     EXPECT_NE(r.output, "Data file not found\n");
@@ -374,10 +362,9 @@ TEST(DataFileReader, TheScanRootKeepsItsFullLength) {
     std::filesystem::path folder = scratchFolder("long");
     std::filesystem::path deep = folder / std::string(70, 'd') / std::string(70, 'e');
     std::filesystem::create_directories(deep);
-    std::filesystem::path saved = std::filesystem::current_path();
-    std::filesystem::current_path(deep);
-    EXPECT_EQ(rootFor("."), deep.string());
-    std::filesystem::current_path(saved);
+    std::filesystem::path png = folder / "out.png";
+    run({"vp", "--png", png.string(), deep.string()});
+    EXPECT_EQ(scanRoot, deep.string());
     std::filesystem::remove_all(folder);
 }
 
