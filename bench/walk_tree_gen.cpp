@@ -58,7 +58,10 @@ int main(int argc, char** argv) {
     // Breadth first: directory i holds up to Fanout subdirectories.
     for (std::size_t parent = 0; dirs.size() < DirectoryCount; ++parent) {
         for (int k = 0; k < Fanout && dirs.size() < DirectoryCount; ++k) {
-            std::string name = (random() % 17 == 0 ? "." : "") + std::string("dir") + std::to_string(k);
+            // Built in steps: GCC 12 warns falsely on one long concatenation.
+            std::string name = random() % 17 == 0 ? "." : "";
+            name += "dir";
+            name += std::to_string(k);
             std::string path = dirs[parent] + "/" + name;
             if (mkdir(path.c_str(), 0755) != 0) {
                 std::perror(path.c_str());
