@@ -1,4 +1,248 @@
-// Placeholder: the pie is being written.
 #include "chart/pie.h"
 
-void drawPie(int) {}
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+#include "app/program.h"
+#include "app/view_state.h"
+#include "chart/plot_frame.h"
+#include "data/data_sets.h"
+#include "diskscan/usage_tables.h"
+#include "platform/screen.h"
+#include "text/number_format.h"
+#include "text/path_text.h"
+
+namespace {
+
+// One pie's centre as a multiple of a fraction of the screen: x is
+// xFactor * (maxX div xDivisor), y likewise.
+struct PieSlot {
+    int xFactor;
+    int xDivisor;
+    int yFactor;
+    int yDivisor;
+};
+
+struct PieLayout {
+    int radiusDivisor;  // radius is maxX div radiusDivisor
+    std::array<PieSlot, MaxSets> slots;
+};
+
+// By setCount 1..6: one pie in the middle, two or three in a row, four or
+// more in two rows.
+constexpr std::array<PieLayout, MaxSets> pieLayouts{{
+    {4, {{{1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}}}},
+    {5, {{{1, 4, 1, 2}, {3, 4, 1, 2}, {1, 4, 1, 2}, {1, 4, 1, 2}, {1, 4, 1, 2}, {1, 4, 1, 2}}}},
+    {7, {{{1, 6, 1, 2}, {3, 6, 1, 2}, {5, 6, 1, 2}, {1, 6, 1, 2}, {1, 6, 1, 2}, {1, 6, 1, 2}}}},
+    {8, {{{1, 4, 13, 40}, {3, 4, 13, 40}, {1, 4, 31, 40}, {3, 4, 31, 40}, {1, 4, 13, 40}, {1, 4, 13, 40}}}},
+    {8, {{{1, 6, 13, 40}, {3, 6, 13, 40}, {5, 6, 13, 40}, {1, 6, 31, 40}, {3, 6, 31, 40}, {5, 6, 31, 40}}}},
+    {8, {{{1, 6, 13, 40}, {3, 6, 13, 40}, {5, 6, 13, 40}, {1, 6, 31, 40}, {3, 6, 31, 40}, {5, 6, 31, 40}}}},
+}};
+static_assert(pieLayouts.size() == MaxSets, "one pie layout for each number of sets");
+
+constexpr int LegendRows = 10;
+constexpr int LegendRowHeight = 14;
+constexpr int KeyEntries = 16;
+
+// Texts are put together by appending: the compiler in use warns falsely on
+// a literal added in front of a string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
+std::string padLeft(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.insert(0, width - text.size(), ' ');
+    }
+    return text;
+}
+
+// Numbers with more than three commas' worth of digits: the grouping is
+// carried on through the leading digits.
+std::string groupLeadingDigits(const std::string& grouped) {
+    const std::size_t head = grouped.find(',');
+    if (head == std::string::npos || head <= 3) {
+        return grouped;
+    }
+    std::string result;
+    result.reserve(grouped.size() + head / 3);
+    for (std::size_t i = 0; i < head; ++i) {
+        if (i > 0 && (head - i) % 3 == 0) {
+            result.push_back(',');
+        }
+        result.push_back(grouped[i]);
+    }
+    result.append(grouped, head, std::string::npos);
+    return result;
+}
+
+struct PieSum {
+    double total = 0.0;
+    int points = 0;  // the leading present points; the first absent one ends the pie
+};
+
+PieSum sumPie(int s) {
+    PieSum sum;
+    const std::vector<PointRecord>& slot = dataSets.slots[static_cast<std::size_t>(s)];
+    for (int i = 1; i <= dataSets.pointCount && static_cast<std::size_t>(i) < slot.size() &&
+                    slot[static_cast<std::size_t>(i)].present;
+         ++i) {
+        sum.total += slot[static_cast<std::size_t>(i)].value;
+        sum.points = i;
+    }
+    return sum;
+}
+
+void drawTitles(int s, const PiePlace& place, double total) {
+    setColour(15);
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    int top = place.centreY - place.radius;
+    if (!view.diskMode) {
+        drawText(place.centreX, top - 15,
+                 joined({"Set ", std::to_string(s), " (Tot: ", pieTotalText(total), ")"}));
+    } else if (dataSets.setCount == 1) {
+        drawText(place.centreX, top - 44, "Disk space usage by file time");
+        setColour(7);
+        drawText(place.centreX, top - 22, "Press Esc to exit");
+    } else if (s == 1) {
+        drawText(place.centreX, top - 17, "Disk space usage by extension");
+    } else {
+        drawText(place.centreX, top - 17, "Disk space usage by directory");
+    }
+}
+
+// The slices take the colour of their point number, so a zero point leaves
+// a gap in the colour sequence; the last present point always closes the
+// disc at 360 degrees, whatever the rounding of the shares before it.
+void drawSlices(int s, const PiePlace& place, const PieSum& sum) {
+    double start = 0.0;
+    for (int i = 1; i <= sum.points; ++i) {
+        double value = pointValue(s, i);
+        if (value == 0.0) {
+            continue;
+        }
+        double end = start + value / sum.total * 360.0;
+        if (end > 360.0 || i == sum.points) {
+            end = 360.0;
+        }
+        setFillColour(i % 16);
+        drawPieSlice(place.centreX, place.centreY, roundHalfAway(start), roundHalfAway(end),
+                     place.radius);
+        start = end;
+    }
+}
+
+// The box beside a legend row, filled in the colour of the entry's slice.
+void drawColourBox(int x, int y, int entry) {
+    setColour(7);
+    drawRectangle(x - 3, y - 1, x + 3, y + 6);
+    setFillColour(entry % 16);
+    floodFill(x, y, 7);
+}
+
+void drawLegend(int s) {
+    const int maxX = program.maxX;
+    const int maxY = program.maxY;
+    setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
+    const int y0 = roundHalfAway(maxY / 100.0 * 69.0);
+    const int x0 = dataSets.setCount == 1 ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
+    const int x1 = roundHalfAway(maxX / 100.0 * 51.0);
+    for (int k = 1; k <= LegendRows; ++k) {
+        const int y = y0 + LegendRowHeight * k;
+        if (dataSets.setCount == 1) {
+            const int j = YearCount + 1 - k;
+            const YearEntry& entry = yearEntry(j);
+            if (entry.bytes == 0) {
+                continue;
+            }
+            drawColourBox(x0, y, j);
+            drawText(x0 + 11, y,
+                     joined({" ", formatShort(entry.year), " ", padLeft(byteText(entry.bytes), 12)}));
+        } else if (s == 1) {
+            const int j = extCount() - k + 1;
+            if (j < 1) {
+                continue;
+            }
+            const ExtensionEntry& entry = extensionEntry(j);
+            drawColourBox(x0, y, j);
+            drawText(x0 + 11, y,
+                     joined({" ", padLeft(entry.name.substr(0, 3), 3), " ",
+                             padLeft(byteText(entry.bytes), 12)}));
+        } else {
+            const int j = dirCount() - k + 1;
+            if (j < 1) {
+                continue;
+            }
+            const DirectoryEntry& entry = directoryEntry(j);
+            drawColourBox(x1, y, j);
+            drawText(x1 + 11, y, joined({" ", shortenPath(upperCase(entry.path))}));
+            setTextJustify(HorizontalJustify::Right, VerticalJustify::Top);
+            drawText(maxX, y, byteText(entry.bytes));
+            setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
+        }
+    }
+}
+
+// Every pie draws the same key at the same place, whatever points it holds.
+void drawColourKey() {
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    const int y = roundHalfAway(program.maxY / 14.0 * 13.0);
+    const int last = std::min(dataSets.pointCount, KeyEntries);
+    for (int k = 1; k <= last; ++k) {
+        setColour(k % 16);
+        drawText(program.maxX / 5 + 20 * k, y, formatValue(k));
+    }
+}
+
+}  // namespace
+
+PiePlace piePlace(int setCount, int s, int maxX, int maxY, bool diskMode) {
+    const PieLayout& layout = pieLayouts[static_cast<std::size_t>(std::clamp(setCount, 1, MaxSets) - 1)];
+    const PieSlot& slot = layout.slots[static_cast<std::size_t>(std::clamp(s, 1, MaxSets) - 1)];
+    PiePlace place;
+    place.centreX = slot.xFactor * (maxX / slot.xDivisor);
+    place.centreY = slot.yFactor * (maxY / slot.yDivisor);
+    place.radius = maxX / layout.radiusDivisor;
+    if (diskMode && setCount == 2) {
+        place.centreY -= roundHalfAway(maxY / 100.0 * 8.0);
+    }
+    return place;
+}
+
+std::string pieTotalText(double total) {
+    std::string text = fixedText(total, 1, 10);
+    text.erase(0, text.find_first_not_of(' '));
+    std::size_t point = text.find('.');
+    if (point != std::string::npos) {
+        while (text.size() - point > 2 && text.back() == '0') {
+            text.pop_back();
+        }
+    }
+    return groupThousands(text);
+}
+
+std::string byteText(std::int64_t bytes) {
+    return groupLeadingDigits(groupThousands(formatValue(static_cast<double>(bytes))));
+}
+
+void drawPie(int s) {
+    const PieSum sum = sumPie(s);
+    const PiePlace place =
+        piePlace(dataSets.setCount, s, program.maxX, program.maxY, view.diskMode);
+    drawTitles(s, place, sum.total);
+    drawSlices(s, place, sum);
+    if (view.diskMode) {
+        if (dataSets.pointCount > 0) {
+            drawLegend(s);
+        }
+    } else if (view.numbersShown) {
+        drawColourKey();
+    }
+}

@@ -1,10 +1,140 @@
-// The disk usage analysis is not built yet: a directory argument ends the
-// program with a plain message instead of a pretend result.
 #include "diskscan/scan_screens.h"
 
-#include "app/program_end.h"
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <utility>
 
-void runDiskScan() { failWithMessage("Disk usage analysis is not built yet."); }
-void sortExtensions() {}
-void sortDirectories() {}
-void sortYears() {}
+#include "app/key_loop.h"
+#include "app/program.h"
+#include "app/view_state.h"
+#include "chart/chart_driver.h"
+#include "data/data_file_reader.h"
+#include "data/data_sets.h"
+#include "diskscan/directory_walk.h"
+#include "diskscan/usage_tables.h"
+#include "platform/screen.h"
+
+namespace {
+
+// Halving gaps; at each gap, passes repeat until one makes no exchange.  The
+// order this leaves among equal totals decides the order of their slices and
+// legend rows, so the sequence of exchanges is kept exactly as it is.
+template <typename Entry, typename Key>
+void gapSort(std::span<Entry> entries, Key key) {
+    const std::size_t n = entries.size();
+    std::size_t gap = n;
+    while (gap > 1) {
+        gap /= 2;
+        bool sorted;
+        do {
+            sorted = true;
+            for (std::size_t i = 0; i + gap < n; ++i) {
+                if (key(entries[i]) > key(entries[i + gap])) {
+                    std::swap(entries[i], entries[i + gap]);
+                    sorted = false;
+                }
+            }
+        } while (!sorted);
+    }
+}
+
+constexpr char ScanMessage[] = "Scanning disk, please wait . . .";
+constexpr std::uint8_t KeptViewKey = 25;  // Ctrl+Y, or Alt+P's scan code
+
+void showWaitMessage() {
+    clearViewport();
+    setColour(15);
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    drawText(program.maxX / 2, program.maxY / 2 - 20, ScanMessage);
+}
+
+// One scan per run: the tables start empty, all but the year buckets, which
+// start-up filled and the scan adds to.
+void clearCounters() {
+    YearEntry years[YearCount + 1];
+    std::copy(std::begin(usage.years), std::end(usage.years), std::begin(years));
+    resetUsageTables();
+    std::copy(std::begin(years), std::end(years), std::begin(usage.years));
+}
+
+// Set 1 the extension totals, set 2 the directory totals, both ascending.
+// The tables have no caps, so the sets take as many points as they need;
+// both get the same room so that every point up to pointCount exists in
+// either set.
+void fillFirstViewSets() {
+    const int extensions = extCount();
+    const int directories = dirCount();
+    if (extensions == 0 && directories == 0) {
+        return;
+    }
+    const int capacity = std::max({MaxPoints, extensions, directories});
+    if (extensions > 0) {
+        sortExtensions();
+        dataSets.setCount = 2;
+        prepareSet(1, capacity);
+        prepareSet(2, capacity);
+        dataSets.pointCount = extensions;
+        for (int i = 1; i <= extensions; ++i) {
+            setPoint(1, i, static_cast<double>(extensionEntry(i).bytes));
+        }
+    }
+    if (directories > 0) {
+        sortDirectories();
+        dataSets.pointCount = std::max(dataSets.pointCount, directories);
+        for (int i = 1; i <= directories; ++i) {
+            setPoint(2, i, static_cast<double>(directoryEntry(i).bytes));
+        }
+    }
+}
+
+// Set 1 becomes the 81 year totals in ascending order of bytes; set 2 keeps
+// the directory totals but is no longer shown.
+void fillYearViewSet() {
+    dataSets.setCount = 1;
+    dataSets.pointCount = YearCount;
+    sortYears();
+    if (!slotHasStorage(1)) {
+        prepareSet(1);
+    }
+    for (PointRecord& point : dataSets.slots[1]) {
+        point.present = false;
+    }
+    for (int i = 1; i <= YearCount; ++i) {
+        setPoint(1, i, static_cast<double>(yearEntry(i).bytes));
+    }
+}
+
+}  // namespace
+
+void sortExtensions() {
+    gapSort(std::span<ExtensionEntry>(usage.extensions),
+            [](const ExtensionEntry& e) { return e.bytes; });
+}
+
+void sortDirectories() {
+    gapSort(std::span<DirectoryEntry*>(usage.directories),
+            [](const DirectoryEntry* e) { return e->bytes; });
+}
+
+void sortYears() {
+    gapSort(std::span<YearEntry>(usage.years + 1, YearCount),
+            [](const YearEntry& e) { return e.bytes; });
+}
+
+void runDiskScan() {
+    showWaitMessage();
+    freeSets();
+    clearCounters();
+    view.diskMode = true;
+    walkDirectory(scanRoot);
+    fillFirstViewSets();
+    view.plotType = PlotType::Pie;
+    drawChart(PlotType::Pie);  // ends the program when no file was found
+    while (waitKey() == KeptViewKey) {
+    }
+    fillYearViewSet();
+    drawChart(PlotType::Pie);
+}

@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/view_state.h"
+#include "chart/pie.h"
+#include "chart/plot_frame.h"
+#include "data/data_sets.h"
+#include "diskscan/usage_tables.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// A fresh 640x480 (or 640x350) screen with the start-up state and one set
+// per entry of `sets`, each holding its values as present points.
+void setUp(const std::vector<std::vector<double>>& sets, int mode = Mode640x480) {
+    resetAllState();
+    ASSERT_EQ(initGraphics(mode, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    frame.labelDecimals = 3;
+    dataSets.setCount = static_cast<int>(sets.size());
+    dataSets.pointCount = 0;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        prepareSet(static_cast<int>(s) + 1);
+        for (std::size_t p = 0; p < sets[s].size(); ++p) {
+            setPoint(static_cast<int>(s) + 1, static_cast<int>(p) + 1, sets[s][p]);
+        }
+        dataSets.pointCount = std::max(dataSets.pointCount, static_cast<int>(sets[s].size()));
+    }
+}
+
+int countColour(int colour, int top = 0, int bottom = -1) {
+    const Screen& sc = screen();
+    if (bottom < 0) {
+        bottom = sc.height - 1;
+    }
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < sc.width; ++x) {
+            n += sc.pixels[static_cast<std::size_t>(y * sc.width + x)] == colour ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The pixels of a rectangle, row by row.
+std::vector<std::uint8_t> region(int left, int top, int right, int bottom) {
+    std::vector<std::uint8_t> out;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            out.push_back(static_cast<std::uint8_t>(getPixel(x, y)));
+        }
+    }
+    return out;
+}
+
+// What drawText of `text` at (x, y) with this justification and colour puts
+// into the rectangle, drawn on an otherwise blank screen.  The screen is
+// left as it was.
+std::vector<std::uint8_t> referenceText(int x, int y, HorizontalJustify h, int colour,
+                                        const std::string& text, int left, int top, int right,
+                                        int bottom) {
+    Screen saved = screen();
+    GraphicsState savedState = graphicsState();
+    clearViewport();
+    setColour(colour);
+    setTextJustify(h, VerticalJustify::Top);
+    drawText(x, y, text);
+    std::vector<std::uint8_t> out = region(left, top, right, bottom);
+    screen() = saved;
+    graphicsState() = savedState;
+    return out;
+}
+
+// The pixel at a distance along an angle (degrees counter-clockwise from
+// 3 o'clock), with the vertical radius scaled as the raster scales it.
+int pixelAt(const PiePlace& place, double degrees, double fraction) {
+    double a = degrees * Pi / 180.0;
+    int x = place.centreX + static_cast<int>(std::lround(std::cos(a) * place.radius * fraction));
+    int y = place.centreY -
+            static_cast<int>(std::lround(std::sin(a) * aspectRadiusY(place.radius) * fraction));
+    return getPixel(x, y);
+}
+
+struct PlaceRow {
+    int setCount;
+    int s;
+    bool diskMode;
+    int centreX;
+    int centreY;
+    int radius;
+};
+
+// The arrangement on 640x480, written out from the layout rules.
+const PlaceRow placeRows[] = {
+    {1, 1, false, 319, 239, 159},
+    {2, 1, false, 159, 239, 127}, {2, 2, false, 477, 239, 127},
+    {2, 1, true, 159, 201, 127},  {2, 2, true, 477, 201, 127},
+    {3, 1, false, 106, 239, 91},  {3, 2, false, 318, 239, 91},  {3, 3, false, 530, 239, 91},
+    {4, 1, false, 159, 143, 79},  {4, 2, false, 477, 143, 79},
+    {4, 3, false, 159, 341, 79},  {4, 4, false, 477, 341, 79},
+    {5, 1, false, 106, 143, 79},  {5, 3, false, 530, 143, 79},  {5, 5, false, 318, 341, 79},
+    {6, 1, false, 106, 143, 79},  {6, 2, false, 318, 143, 79},  {6, 3, false, 530, 143, 79},
+    {6, 4, false, 106, 341, 79},  {6, 5, false, 318, 341, 79},  {6, 6, false, 530, 341, 79},
+};
+
+TEST(PiePlacement, CentresAndRadiiOn640x480) {
+    for (const PlaceRow& row : placeRows) {
+        PiePlace place = piePlace(row.setCount, row.s, 639, 479, row.diskMode);
+        EXPECT_EQ(place.centreX, row.centreX) << row.setCount << " sets, set " << row.s;
+        EXPECT_EQ(place.centreY, row.centreY) << row.setCount << " sets, set " << row.s;
+        EXPECT_EQ(place.radius, row.radius) << row.setCount << " sets, set " << row.s;
+    }
+}
+
+// The extent of the drawn disc from its centre outwards: the first blank
+// pixel in each direction lies just past the radius.
+TEST(PiePlacement, DrawnDiscsHaveTheirPlaceAndSize) {
+    for (const PlaceRow& row : placeRows) {
+        std::vector<std::vector<double>> sets(static_cast<std::size_t>(row.setCount));
+        sets[static_cast<std::size_t>(row.s - 1)] = {1.0};
+        setUp(sets);
+        view.numbersShown = false;
+        view.diskMode = row.diskMode;
+        setColour(15);
+        drawPie(row.s);
+        auto reach = [&](int dx, int dy) {
+            int steps = 0;
+            while (getPixel(row.centreX + dx * (steps + 1), row.centreY + dy * (steps + 1)) != 0) {
+                ++steps;
+            }
+            return steps;
+        };
+        SCOPED_TRACE(std::to_string(row.setCount) + " sets, set " + std::to_string(row.s));
+        EXPECT_NE(getPixel(row.centreX, row.centreY), 0);
+        EXPECT_NEAR(reach(1, 0), row.radius, 1);
+        EXPECT_NEAR(reach(-1, 0), row.radius, 1);
+        EXPECT_NEAR(reach(0, 1), row.radius, 1);
+        EXPECT_NEAR(reach(0, -1), row.radius, 1);
+        // Nothing but this one pie and its title.
+        int discPixels = 0;
+        for (int y = 0; y <= 479; ++y) {
+            for (int x = 0; x <= 639; ++x) {
+                if (getPixel(x, y) == 0) {
+                    continue;
+                }
+                int dx = x - row.centreX;
+                int dy = y - row.centreY;
+                bool inDisc = dx * dx + dy * dy <= (row.radius + 1) * (row.radius + 1);
+                bool inTitle = y >= row.centreY - row.radius - 15 && y < row.centreY - row.radius - 7;
+                EXPECT_TRUE(inDisc || inTitle) << "stray pixel at " << x << "," << y;
+                if (!inDisc && !inTitle) {
+                    return;
+                }
+                discPixels += inDisc ? 1 : 0;
+            }
+        }
+        EXPECT_GT(discPixels, 3 * row.radius * row.radius);
+    }
+}
+
+TEST(PieSlices, ASingleNonZeroPointIsAFullDisc) {
+    setUp({{0.0, 7.0, 0.0}});
+    view.numbersShown = false;
+    setColour(15);
+    drawPie(1);
+    PiePlace place = piePlace(1, 1, 639, 479, false);
+    for (int degrees = 5; degrees < 360; degrees += 10) {
+        EXPECT_EQ(pixelAt(place, degrees, 0.6), 2) << degrees << " degrees";
+    }
+    EXPECT_EQ(countColour(1), 0);
+    EXPECT_EQ(countColour(3), 0);
+}
+
+// Each slice has the colour of its point number; zero points draw nothing
+// but keep their colour from the points after them.
+TEST(PieSlices, ColoursFollowPointNumbers) {
+    setUp({{1.0, 0.0, 1.0}});
+    view.numbersShown = false;
+    setColour(15);
+    drawPie(1);
+    PiePlace place = piePlace(1, 1, 639, 479, false);
+    EXPECT_EQ(pixelAt(place, 90, 0.6), 1);
+    EXPECT_EQ(pixelAt(place, 270, 0.6), 3);
+    EXPECT_EQ(countColour(2), 0);
+
+    // Seventeen equal shares: point 16 is black, point 17 blue again.
+    setUp({std::vector<double>(17, 2.5)});
+    view.numbersShown = false;
+    setColour(15);
+    drawPie(1);
+    for (int i = 1; i <= 17; ++i) {
+        double middle = (i - 0.5) * 360.0 / 17.0;
+        EXPECT_EQ(pixelAt(place, middle, 0.6), i % 16) << "point " << i;
+    }
+}
+
+// A share of a quarter is the first 90 degrees counter-clockwise from
+// 3 o'clock; the rest closes the disc.
+TEST(PieSlices, SharesAreMeasuredInDegrees) {
+    setUp({{1.0, 3.0}});
+    view.numbersShown = false;
+    setColour(15);
+    drawPie(1);
+    PiePlace place = piePlace(1, 1, 639, 479, false);
+    EXPECT_EQ(pixelAt(place, 80, 0.6), 1);   // 0..90
+    EXPECT_EQ(pixelAt(place, 100, 0.6), 2);  // 90..360
+    EXPECT_EQ(pixelAt(place, 10, 0.6), 1);
+    EXPECT_EQ(pixelAt(place, 350, 0.6), 2);
+}
+
+TEST(PieSlices, ASetWhoseFirstPointIsAbsentHasNoSlices) {
+    setUp({{}});
+    dataSets.pointCount = 3;
+    setPoint(1, 2, 4.0);
+    setPoint(1, 3, 6.0);
+    view.numbersShown = false;
+    setColour(15);
+    drawPie(1);
+    PiePlace place = piePlace(1, 1, 639, 479, false);
+    int titleY = place.centreY - place.radius - 15;
+    EXPECT_EQ(countColour(15, 0, titleY - 1), 0);
+    EXPECT_EQ(countColour(0, titleY + 8, 479), 640 * (479 - titleY - 7));
+    EXPECT_EQ(region(0, titleY, 639, titleY + 7),
+              referenceText(place.centreX, titleY, HorizontalJustify::Centre, 15,
+                            "Set 1 (Tot: 0.0)", 0, titleY, 639, titleY + 7));
+}
+
+TEST(PieTitle, TotalTexts) {
+    frame.labelDecimals = 3;
+    struct Row {
+        double total;
+        const char* text;
+    };
+    const Row rows[] = {
+        {12345.0, "12,345.0"}, {100.0, "100.0"},     {2.25, "2.25"},
+        {0.0, "0.0"},          {1234567.5, "1,234,567.5"}, {0.125, "0.125"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(pieTotalText(row.total), row.text) << row.total;
+    }
+}
+
+TEST(PieTitle, SetTitleStandsAboveEachPie) {
+    setUp({{12345.0}, {60.0, 40.0}});
+    view.numbersShown = false;
+    for (int s = 1; s <= 2; ++s) {
+        setColour(s == 1 ? 14 : 2);
+        drawPie(s);
+    }
+    const char* titles[] = {"Set 1 (Tot: 12,345.0)", "Set 2 (Tot: 100.0)"};
+    for (int s = 1; s <= 2; ++s) {
+        PiePlace place = piePlace(2, s, 639, 479, false);
+        int y = place.centreY - place.radius - 15;
+        int left = s == 1 ? 0 : 320;
+        EXPECT_EQ(region(left, y, left + 319, y + 7),
+                  referenceText(place.centreX, y, HorizontalJustify::Centre, 15, titles[s - 1], left,
+                                y, left + 319, y + 7))
+            << titles[s - 1];
+    }
+}
+
+TEST(PieKey, PointNumbersBelowThePies) {
+    setUp({std::vector<double>(20, 1.0)});
+    view.numbersShown = true;
+    drawPie(1);
+    const int y = 445;  // 479 / 14 * 13, rounded
+    Screen drawn = screen();
+    clearViewport();
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    for (int k = 1; k <= 16; ++k) {
+        setColour(k % 16);
+        drawText(127 + 20 * k, y, std::string(6 - (k >= 10 ? 1 : 0), ' ') + std::to_string(k));
+    }
+    std::vector<std::uint8_t> expected = region(0, y, 639, y + 7);
+    screen() = drawn;
+    EXPECT_EQ(region(0, y, 639, y + 7), expected);
+    EXPECT_GT(countColour(12, y, y + 7), 0);
+
+    // Without the numbers, no key.
+    setUp({std::vector<double>(20, 1.0)});
+    view.numbersShown = false;
+    drawPie(1);
+    EXPECT_EQ(countColour(0, y, y + 7), 640 * 8);
+}
+
+// Disk mode: the legends list the largest entries of the usage tables.
+class PieLegend : public ::testing::Test {
+protected:
+    static constexpr int RowY(int k) { return 331 + 14 * k; }  // 479 / 100 * 69, rounded
+    static constexpr int ExtensionX = 89;                      // 639 / 100 * 14, rounded
+    static constexpr int DirectoryX = 326;                     // 639 / 100 * 51, rounded
+
+    void addExtensionRow(const std::string& name, std::int64_t bytes) {
+        usage.extensions.push_back(ExtensionEntry{name, bytes});
+    }
+    void addDirectoryRow(const std::string& path, std::int64_t bytes) {
+        usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{path, bytes}));
+        usage.directories.push_back(usage.directoryRecords.back().get());
+    }
+    void fillSetsFromTables() {
+        int count = std::max(extCount(), dirCount());
+        dataSets.setCount = 2;
+        dataSets.pointCount = count;
+        prepareSet(1);
+        prepareSet(2);
+        for (int i = 1; i <= extCount(); ++i) {
+            setPoint(1, i, static_cast<double>(extensionEntry(i).bytes));
+        }
+        for (int i = 1; i <= dirCount(); ++i) {
+            setPoint(2, i, static_cast<double>(directoryEntry(i).bytes));
+        }
+    }
+    void expectRow(int k, int textX, int left, int right, const std::string& text) {
+        int y = RowY(k);
+        EXPECT_EQ(region(left, y, right, y + 7),
+                  referenceText(textX, y, HorizontalJustify::Left, 7, text, left, y, right, y + 7))
+            << "row " << k << ": \"" << text << "\"";
+    }
+    void expectBox(int x, int k, int colour) {
+        int y = RowY(k);
+        EXPECT_EQ(getPixel(x - 3, y - 1), 7) << "row " << k;
+        EXPECT_EQ(getPixel(x + 3, y + 6), 7) << "row " << k;
+        EXPECT_EQ(getPixel(x, y + 2), colour) << "row " << k;
+        EXPECT_EQ(getPixel(x - 2, y), colour) << "row " << k;
+        EXPECT_EQ(getPixel(x - 4, y + 2), 0) << "row " << k;
+    }
+    void expectEmptyRow(int k, int left, int right) {
+        int y = RowY(k);
+        EXPECT_EQ(region(left, y - 1, right, y + 7),
+                  std::vector<std::uint8_t>(static_cast<std::size_t>((right - left + 1) * 9), 0))
+            << "row " << k;
+    }
+};
+
+TEST_F(PieLegend, ExtensionRowsLargestFirst) {
+    setUp({});
+    view.diskMode = true;
+    addExtensionRow("   ", 10);
+    addExtensionRow("jpeg", 500);
+    addExtensionRow("c", 77777);
+    addExtensionRow("EXE", 1234567);
+    addDirectoryRow("/tmp", 1312854);
+    fillSetsFromTables();
+    setColour(14);
+    drawPie(1);
+    expectRow(1, ExtensionX + 11, ExtensionX + 5, 319, " EXE    1,234,567");
+    expectRow(2, ExtensionX + 11, ExtensionX + 5, 319, "   c       77,777");
+    expectRow(3, ExtensionX + 11, ExtensionX + 5, 319, " jpe          500");
+    expectRow(4, ExtensionX + 11, ExtensionX + 5, 319, "               10");
+    expectBox(ExtensionX, 1, 4);
+    expectBox(ExtensionX, 2, 3);
+    expectBox(ExtensionX, 3, 2);
+    expectBox(ExtensionX, 4, 1);
+    for (int k = 5; k <= 10; ++k) {
+        expectEmptyRow(k, 0, 639);
+    }
+    PiePlace place = piePlace(2, 1, 639, 479, true);
+    int y = place.centreY - place.radius - 17;
+    EXPECT_EQ(region(0, y, 319, y + 7),
+              referenceText(place.centreX, y, HorizontalJustify::Centre, 15,
+                            "Disk space usage by extension", 0, y, 319, y + 7));
+    // The largest extension is the last point: its slice closes the disc.
+    EXPECT_EQ(pixelAt(place, 180, 0.6), 4);
+}
+
+TEST_F(PieLegend, DirectoryRowsWithShortenedPathsAndRightAlignedTotals) {
+    setUp({});
+    view.diskMode = true;
+    addExtensionRow("txt", 3);
+    addDirectoryRow("/tmp", 1);
+    addDirectoryRow("c:\\dos\\windows\\system\\drivers\\video", 2);
+    fillSetsFromTables();
+    setColour(2);
+    drawPie(2);
+    expectRow(1, DirectoryX + 11, DirectoryX + 5, 560, " C:\\DOS\\WINDOWS\\..\\VIDEO");
+    expectRow(2, DirectoryX + 11, DirectoryX + 5, 560, " /TMP");
+    expectBox(DirectoryX, 1, 2);
+    expectBox(DirectoryX, 2, 1);
+    int y = RowY(1);
+    EXPECT_EQ(region(561, y, 639, y + 7),
+              referenceText(639, y, HorizontalJustify::Right, 7, "2", 561, y, 639, y + 7));
+    for (int k = 3; k <= 10; ++k) {
+        expectEmptyRow(k, 0, 639);
+    }
+    PiePlace place = piePlace(2, 2, 639, 479, true);
+    int titleY = place.centreY - place.radius - 17;
+    EXPECT_EQ(region(320, titleY, 639, titleY + 7),
+              referenceText(place.centreX, titleY, HorizontalJustify::Centre, 15,
+                            "Disk space usage by directory", 320, titleY, 639, titleY + 7));
+}
+
+TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
+    setUp({});
+    view.diskMode = true;
+    fillYearTable();
+    // As the scan leaves them: ascending, the largest last.
+    yearEntry(79) = YearEntry{1999, 64};
+    yearEntry(80) = YearEntry{2003, 0};
+    yearEntry(81) = YearEntry{2024, 3000000000LL};
+    yearEntry(1) = YearEntry{2003, 0};
+    dataSets.setCount = 1;
+    dataSets.pointCount = YearCount;
+    prepareSet(1);
+    for (int i = 1; i <= YearCount; ++i) {
+        setPoint(1, i, static_cast<double>(yearEntry(i).bytes));
+    }
+    setColour(14);
+    drawPie(1);
+    expectRow(1, 16, 10, 319, " 2024 3,000,000,000");
+    expectBox(5, 1, 81 % 16);
+    expectEmptyRow(2, 0, 319);
+    expectRow(3, 16, 10, 319, " 1999           64");
+    expectBox(5, 3, 79 % 16);
+    for (int k = 4; k <= 10; ++k) {
+        expectEmptyRow(k, 0, 639);
+    }
+    PiePlace place = piePlace(1, 1, 639, 479, true);
+    int top = place.centreY - place.radius;
+    EXPECT_EQ(region(0, top - 44, 639, top - 37),
+              referenceText(319, top - 44, HorizontalJustify::Centre, 15,
+                            "Disk space usage by file time", 0, top - 44, 639, top - 37));
+    EXPECT_EQ(region(0, top - 22, 639, top - 15),
+              referenceText(319, top - 22, HorizontalJustify::Centre, 7, "Press Esc to exit", 0,
+                            top - 22, 639, top - 15));
+    // The slices are outlined in the grey of the second title line.
+    EXPECT_EQ(countColour(15, top - 10, 479), 0);
+    EXPECT_GT(countColour(7, top - 10, 330), 0);
+}
+
+TEST(PieLegendText, ByteCounts) {
+    frame.labelDecimals = 3;
+    struct Row {
+        std::int64_t bytes;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, "0"},
+        {999, "999"},
+        {1234567, "1,234,567"},
+        {3000000000LL, "3,000,000,000"},
+        {999999999999LL, "999,999,999,999"},
+        {1000000000000LL, "1,000,000,000,000"},
+        {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,900,000,000"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(byteText(row.bytes), row.text) << row.bytes;
+    }
+}
+
+TEST(PieLegend640x350, LegendRowsBelowTheScreenAreClipped) {
+    setUp({}, Mode640x350);
+    view.diskMode = true;
+    for (int i = 1; i <= 12; ++i) {
+        usage.extensions.push_back(ExtensionEntry{std::string("e") += std::to_string(i), i * 1000});
+        usage.directoryRecords.push_back(
+            std::make_unique<DirectoryEntry>(DirectoryEntry{std::string("/d") += std::to_string(i), i}));
+        usage.directories.push_back(usage.directoryRecords.back().get());
+    }
+    dataSets.setCount = 2;
+    dataSets.pointCount = 12;
+    prepareSet(1);
+    prepareSet(2);
+    for (int i = 1; i <= 12; ++i) {
+        setPoint(1, i, i * 1000.0);
+        setPoint(2, i, i);
+    }
+    drawPie(1);
+    drawPie(2);
+    // The pies stand clear of the legends.
+    PiePlace place = piePlace(2, 1, 639, 349, true);
+    EXPECT_EQ(place.centreY, 146);
+    EXPECT_LT(place.centreY + aspectRadiusY(place.radius), 241 + 14 - 1);
+    EXPECT_GT(countColour(7, 255, 349), 0);
+}
+
+}  // namespace

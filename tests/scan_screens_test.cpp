@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/program.h"
+#include "app/view_state.h"
+#include "data/data_sets.h"
+#include "diskscan/scan_screens.h"
+#include "diskscan/usage_tables.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Fills the extension table with entries named "1", "2", ... holding these
+// totals, in this order, as the walk would have met them.
+void fillExtensions(const std::vector<std::int64_t>& totals) {
+    resetUsageTables();
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        usage.extensions.push_back(ExtensionEntry{std::to_string(i + 1), totals[i]});
+    }
+}
+
+std::vector<std::string> extensionOrder() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= extCount(); ++i) {
+        names.push_back(extensionEntry(i).name);
+    }
+    return names;
+}
+
+struct SortRow {
+    std::vector<std::int64_t> totals;
+    std::vector<std::string> order;  // the entries as met, after the sort
+};
+
+// Equal totals end where this exact sequence of exchanges leaves them, which
+// is not always the order in which they were met.
+TEST(GapSort, OrderOfEntries) {
+    const SortRow rows[] = {
+        {{}, {}},
+        {{4}, {"1"}},
+        {{7, 5, 5}, {"2", "3", "1"}},
+        {{5, 5, 5}, {"1", "2", "3"}},
+        {{3, 1, 2}, {"2", "3", "1"}},
+        {{9, 5, 5, 1}, {"4", "3", "2", "1"}},
+        {{1, 2, 3, 4, 5}, {"1", "2", "3", "4", "5"}},
+        {{5000000000LL, 2, 3000000000LL}, {"2", "3", "1"}},
+    };
+    for (const SortRow& row : rows) {
+        fillExtensions(row.totals);
+        sortExtensions();
+        EXPECT_EQ(extensionOrder(), row.order) << "first total " << (row.totals.empty() ? -1 : row.totals[0]);
+    }
+}
+
+TEST(GapSort, LargeRandomTableEndsAscendingWithEveryEntryKeepingItsTotal) {
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<std::int64_t> anyTotal(0, std::int64_t{1} << 62);
+    std::uniform_int_distribution<std::int64_t> smallTotal(0, 40);
+    std::vector<std::int64_t> totals;
+    for (int i = 0; i < 20000; ++i) {
+        totals.push_back(i % 3 == 0 ? smallTotal(random) : anyTotal(random));
+    }
+    fillExtensions(totals);
+    sortExtensions();
+    std::vector<std::int64_t> expected = totals;
+    std::stable_sort(expected.begin(), expected.end());
+    ASSERT_EQ(extCount(), static_cast<int>(totals.size()));
+    for (int i = 1; i <= extCount(); ++i) {
+        const ExtensionEntry& entry = extensionEntry(i);
+        ASSERT_EQ(entry.bytes, expected[static_cast<std::size_t>(i - 1)]) << "entry " << i;
+        ASSERT_EQ(entry.bytes, totals[std::stoul(entry.name) - 1]) << "entry " << i;
+    }
+}
+
+TEST(GapSort, DirectoriesExchangeReferencesOnly) {
+    resetUsageTables();
+    const std::pair<const char*, std::int64_t> met[] = {{"/a", 30}, {"/b", 10}, {"/c", 20}};
+    for (const auto& [path, bytes] : met) {
+        usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{path, bytes}));
+        usage.directories.push_back(usage.directoryRecords.back().get());
+    }
+    std::vector<const DirectoryEntry*> records;
+    for (const auto& record : usage.directoryRecords) {
+        records.push_back(record.get());
+    }
+    sortDirectories();
+    EXPECT_EQ(directoryEntry(1).path, "/b");
+    EXPECT_EQ(directoryEntry(2).path, "/c");
+    EXPECT_EQ(directoryEntry(3).path, "/a");
+    EXPECT_EQ(&directoryEntry(1), records[1]);
+    EXPECT_EQ(&directoryEntry(3), records[0]);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(usage.directoryRecords[i].get(), records[i]);
+    }
+}
+
+TEST(GapSort, YearsKeepTheirTotals) {
+    resetUsageTables();
+    fillYearTable();
+    yearEntry(1).bytes = 500;   // 1970
+    yearEntry(55).bytes = 100;  // 2024
+    yearEntry(30).bytes = 300;  // 1999
+    sortYears();
+    EXPECT_EQ(yearEntry(81).year, 1970);
+    EXPECT_EQ(yearEntry(81).bytes, 500);
+    EXPECT_EQ(yearEntry(80).year, 1999);
+    EXPECT_EQ(yearEntry(79).year, 2024);
+    EXPECT_EQ(yearEntry(79).bytes, 100);
+    std::map<int, int> years;
+    for (int i = 1; i <= YearCount; ++i) {
+        ++years[yearEntry(i).year];
+        if (i <= 78) {
+            EXPECT_EQ(yearEntry(i).bytes, 0);
+        }
+    }
+    EXPECT_EQ(years.size(), 81u);
+    EXPECT_EQ(years.begin()->first, 1970);
+    EXPECT_EQ(years.rbegin()->first, 2050);
+}
+
+// A tree made for the test, removed afterwards.
+class ScanTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               (std::string("vp_scan_") += std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        png = root.string() + ".png";
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        fs::remove(png);
+    }
+
+    // A file of `size` bytes dated in the middle of `year`, local time.
+    void makeFile(const std::string& relative, std::size_t size, int year) {
+        fs::path path = root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+        std::tm when{};
+        when.tm_year = year - 1900;
+        when.tm_mon = 5;
+        when.tm_mday = 15;
+        when.tm_hour = 12;
+        when.tm_isdst = -1;
+        timeval times[2];
+        times[0].tv_sec = times[1].tv_sec = std::mktime(&when);
+        times[0].tv_usec = times[1].tv_usec = 0;
+        ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    }
+
+    // The usual fixture: three extensions (one of them none), two
+    // directories, three years.
+    void makeUsualTree() {
+        makeFile("a.txt", 100, 2020);
+        makeFile("b.txt", 50, 2020);
+        makeFile("c.exe", 1000, 1999);
+        makeFile("sub/d.txt", 10, 2024);
+        makeFile("sub/noext", 5, 2024);
+    }
+
+    int run(const std::string& keys = "", bool withKeys = false) {
+        std::vector<std::string> args = {"vp", "--png", png};
+        if (withKeys) {
+            args.push_back("--keys");
+            args.push_back(keys);
+        }
+        args.push_back(root.string());
+        output.clear();
+        setConsoleCapture(&output);
+        int code = runProgram(args);
+        setConsoleCapture(nullptr);
+        return code;
+    }
+
+    std::vector<double> setValues(int s) {
+        std::vector<double> values;
+        for (int p = 1; p <= dataSets.pointCount; ++p) {
+            values.push_back(pointPresent(s, p) ? pointValue(s, p) : -1.0);
+        }
+        return values;
+    }
+
+    fs::path root;
+    std::string png;
+    std::string output;
+};
+
+TEST_F(ScanTree, FirstViewHoldsExtensionAndDirectoryTotalsAscending) {
+    makeUsualTree();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(fs::exists(png));
+    EXPECT_TRUE(view.diskMode);
+    EXPECT_EQ(view.plotType, PlotType::Pie);
+    EXPECT_EQ(dataSets.setCount, 2);
+    EXPECT_EQ(dataSets.pointCount, 3);
+    EXPECT_EQ(setValues(1), (std::vector<double>{5, 160, 1000}));
+    EXPECT_EQ(setValues(2), (std::vector<double>{15, 1150, -1}));
+    ASSERT_EQ(extCount(), 3);
+    EXPECT_EQ(extensionEntry(1).name, "   ");
+    EXPECT_EQ(extensionEntry(2).name, "txt");
+    EXPECT_EQ(extensionEntry(3).name, "exe");
+    ASSERT_EQ(dirCount(), 2);
+    EXPECT_EQ(directoryEntry(1).path, root.string() + "/sub");
+    EXPECT_EQ(directoryEntry(2).path, root.string());
+    // Two pies side by side, in the disk view's places.
+    EXPECT_NE(getPixel(159, 201), 0);
+    EXPECT_NE(getPixel(477, 201), 0);
+    EXPECT_EQ(getPixel(319, 201), 0);
+}
+
+TEST_F(ScanTree, AnyKeyButCodeTwentyFiveGoesOnToTheYearView) {
+    makeUsualTree();
+    for (const char* keys : {"x", "{Esc}", "{AltX}", "{Enter}"}) {
+        EXPECT_EQ(run(keys, true), 0) << keys;
+        EXPECT_EQ(dataSets.setCount, 1) << keys;
+        EXPECT_EQ(dataSets.pointCount, 81) << keys;
+    }
+    std::vector<double> years = setValues(1);
+    ASSERT_EQ(years.size(), 81u);
+    EXPECT_TRUE(std::is_sorted(years.begin(), years.end()));
+    EXPECT_EQ(years[80], 1000);
+    EXPECT_EQ(years[79], 150);
+    EXPECT_EQ(years[78], 15);
+    EXPECT_EQ(years[77], 0);
+    EXPECT_EQ(yearEntry(81).year, 1999);
+    EXPECT_EQ(yearEntry(80).year, 2020);
+    EXPECT_EQ(yearEntry(79).year, 2024);
+    // The directory totals stay in set 2, unseen.
+    EXPECT_EQ(pointValue(2, 2), 1150);
+    EXPECT_TRUE(fs::exists(png));
+    // One pie in the middle.
+    EXPECT_NE(getPixel(319, 239), 0);
+    EXPECT_EQ(getPixel(159, 201), 0);
+}
+
+TEST_F(ScanTree, CtrlYAndAltPKeepTheFirstView) {
+    makeUsualTree();
+    for (const char* keys : {"{CtrlY}", "{AltP}", "{CtrlY}{AltP}{CtrlY}"}) {
+        EXPECT_EQ(run(keys, true), 0) << keys;
+        EXPECT_EQ(dataSets.setCount, 2) << keys;
+        EXPECT_EQ(dataSets.pointCount, 3) << keys;
+    }
+    EXPECT_EQ(run("{CtrlY}{AltP}x", true), 0);
+    EXPECT_EQ(dataSets.setCount, 1);
+}
+
+TEST_F(ScanTree, BarsOfTheYearTotalsAfterTheYearView) {
+    makeUsualTree();
+    EXPECT_EQ(run("x", true), 0);
+    Screen yearView = screen();
+    EXPECT_EQ(run("xB", true), 0);
+    EXPECT_EQ(view.plotType, PlotType::Bar);
+    EXPECT_EQ(dataSets.setCount, 1);
+    EXPECT_EQ(dataSets.pointCount, 81);
+    EXPECT_NE(screen().pixels, yearView.pixels);
+    // Set 1's bars are yellow; the three non-zero years are the last three
+    // points, at the right of the plot.
+    int yellowLeft = 640;
+    for (int y = 0; y < screen().height; ++y) {
+        for (int x = 0; x < screen().width; ++x) {
+            if (getPixel(x, y) == 14) {
+                yellowLeft = std::min(yellowLeft, x);
+            }
+        }
+    }
+    EXPECT_GT(yellowLeft, 400);
+    EXPECT_LT(yellowLeft, 640);
+}
+
+TEST_F(ScanTree, EmptyTreeEndsWithNoFilesFound) {
+    fs::create_directories(root / "empty" / "deeper");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(output, "No files found\n");
+    EXPECT_FALSE(fs::exists(png));
+}
+
+TEST_F(ScanTree, FilesOfSizeZeroStillGiveTheViews) {
+    makeFile("zero.dat", 0, 2020);
+    makeFile("sub/zero", 0, 2020);
+    EXPECT_EQ(run("x", true), 0);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(dataSets.setCount, 1);
+    EXPECT_EQ(extCount(), 2);
+    EXPECT_EQ(dirCount(), 2);
+}
+
+// The tables have no caps: more extensions than a data file has points.
+TEST_F(ScanTree, MoreEntriesThanADataFileHolds) {
+    for (int i = 0; i < MaxPoints + 72; ++i) {
+        std::ofstream(root / (std::string("f.") += std::to_string(i))) << "y";
+    }
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(extCount(), MaxPoints + 72);
+    EXPECT_EQ(dataSets.pointCount, MaxPoints + 72);
+    EXPECT_TRUE(pointPresent(1, MaxPoints + 72));
+    EXPECT_FALSE(pointPresent(2, MaxPoints + 72));
+    EXPECT_TRUE(pointPresent(2, 1));
+}
+
+}  // namespace
