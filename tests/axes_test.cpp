@@ -75,38 +75,49 @@ TEST(Scale, NormalisingCountsTheMultiplications) {
     }
 }
 
+// The y axis is white from the bottom to the top edge, except where a
+// dotted grid line drawn after it starts on it.
+void expectYAxis(int top, int bottom) {
+    const std::set<int> grid = gridRows(bottom - 1);
+    for (int y = top; y <= bottom; ++y) {
+        if (grid.count(y) == 0) {
+            ASSERT_EQ(pixel(frame.plotLeft, y), 15) << y;
+        } else {
+            ASSERT_TRUE(pixel(frame.plotLeft, y) == 15 || pixel(frame.plotLeft, y) == 7) << y;
+        }
+    }
+    EXPECT_EQ(pixel(frame.plotLeft, top - 1), 0);
+}
+
 TEST(Axes, PlotRectangleOn640x480) {
     startScreen(Mode640x480);
-    fillSets({{1, 2, 3}});
+    fillSets({{3}});
     drawChart(PlotType::Line);
     EXPECT_EQ(frame.plotLeft, 63);
     EXPECT_EQ(frame.plotWidth, 504);
     EXPECT_EQ(frame.plotBottom, 407);
     EXPECT_EQ(frame.plotHeight, 344);
     EXPECT_EQ(frame.zeroY, 407);
-    // The x axis is the bottom edge, the y axis runs to the top edge.
+    // The x axis is the bottom edge.
     for (int x = 63; x <= 567; ++x) {
         ASSERT_EQ(pixel(x, 407), 15) << x;
     }
-    for (int y = 63; y <= 407; ++y) {
-        ASSERT_EQ(pixel(63, y), 15) << y;
-    }
-    EXPECT_NE(pixel(63, 62), 15);
-    EXPECT_NE(pixel(568, 407), 15);
+    EXPECT_EQ(pixel(568, 407), 0);
+    expectYAxis(63, 407);
+    // The top grid line is the top edge of the plot.
+    EXPECT_EQ(*gridRows(406).begin(), 63);
 }
 
 TEST(Axes, PlotRectangleOn640x350) {
     startScreen(Mode640x350);
-    fillSets({{1, 2, 3}});
+    fillSets({{3}});
     drawChart(PlotType::Line);
     EXPECT_EQ(frame.plotBottom, 290);
     EXPECT_EQ(frame.plotHeight, 248);
-    for (int y = 42; y <= 290; ++y) {
-        ASSERT_EQ(pixel(63, y), 15) << y;
+    for (int x = 63; x <= 567; ++x) {
+        ASSERT_EQ(pixel(x, 290), 15) << x;
     }
-    EXPECT_EQ(pixel(300, 290), 15);
-    EXPECT_NE(pixel(63, 41), 15);
-    // The top grid line is the top edge of the plot.
+    expectYAxis(42, 290);
     EXPECT_EQ(*gridRows(289).begin(), 42);
 }
 
@@ -117,8 +128,9 @@ TEST(Axes, NegativeDataPutsTheAxisAtZeroAndGridsBothWays) {
     EXPECT_TRUE(view.hasNegative);
     EXPECT_DOUBLE_EQ(frame.ySpan, 5.5);
     EXPECT_EQ(frame.zeroY, 201);
+    // White but where the data line crosses it.
     for (int x = 63; x <= 567; ++x) {
-        ASSERT_EQ(pixel(x, 201), 15) << x;
+        ASSERT_TRUE(pixel(x, 201) == 15 || (x > 330 && x < 350)) << x;
     }
     // Lines at 1, 2, 3 up and -1 .. -4 down; the outermost lie outside the plot.
     const std::set<int> expected = {13, 76, 138, 264, 326, 389, 451};

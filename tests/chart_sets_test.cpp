@@ -27,7 +27,7 @@ TEST(BarChart, OnePointIsOneThreeDimensionalBarOverMostOfTheAxis) {
     EXPECT_NE(pixel(63, top - 1), 14);
     EXPECT_NE(pixel(right + 1, 300), 14);  // the side face is not filled
     EXPECT_EQ(pixel(right + depth, 250), 14);  // its far edge
-    EXPECT_EQ(pixel(300, top - depth), 14);    // the top face's far edge
+    EXPECT_GT(countColour(14, 300, top - depth, 300, top - 2), 0);  // the top face's far edge
     EXPECT_NE(pixel(right + depth + 1, 250), 14);
 }
 

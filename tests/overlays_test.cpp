@@ -39,6 +39,17 @@ TEST(Legend, SetNumbersStandAboveTheBottomLeftCorner) {
     }
 }
 
+TEST(Legend, StaysOnThe350LineScreen) {
+    // The last number ends 6 pixels above the bottom edge, as on 480 lines.
+    for (int sets : {2, 6}) {
+        startScreen(Mode640x350);
+        fillSets(equalSets(sets));
+        drawKind(PlotType::Line);
+        EXPECT_TRUE(textAt(dataSets.setCount == 2 ? 2 : 10, 8, 15, 343)) << sets;
+        EXPECT_TRUE(textAt(7, 0, 23, 343 - 15 * sets));
+    }
+}
+
 TEST(Legend, OneSetHasNone) {
     startScreen();
     fillSets({{1, 2}});
