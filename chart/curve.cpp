@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "app/view_state.h"
 #include "chart/overlays.h"
@@ -39,11 +40,22 @@ std::uint16_t curveWidth = 0;
 // W is a 16-bit count, so the table holds every distance it can give.
 std::array<double, 65536> sampleWeights;
 
-// Rounding of a non-negative value, halves up, done inline: every sample
-// rounds the offset of every point.
-int roundOffset(double value) {
-    const auto whole = static_cast<std::int64_t>(value);
-    return static_cast<int>(whole + (value - static_cast<double>(whole) >= 0.5 ? 1 : 0));
+// The present points of the set in progress, in point order, with their
+// pixel offsets from the y axis: every sample weighs all of them, so the
+// absent points are skipped and the offsets rounded only once per trace.
+struct WeighedPoint {
+    int offset;
+    double value;
+};
+std::vector<WeighedPoint> weighedPoints;
+
+void collectPresentPoints(int set, int lastPresent) {
+    weighedPoints.clear();
+    for (int j = 1; j <= lastPresent; ++j) {
+        if (pointPresent(set, j)) {
+            weighedPoints.push_back({roundHalfAway((j - 1) * frame.xStep), pointValue(set, j)});
+        }
+    }
 }
 
 int sampleStepFor(int lastPresent) {
@@ -109,7 +121,7 @@ void traceCurve(int set) {
         }
     }
 
-    const PointRecord* points = dataSets.slots[set].data();
+    collectPresentPoints(set, lastPresent);
     const int step = sampleStepFor(lastPresent);
     const int plotLeft = frame.plotLeft;
     const double halfWidth = width / 2.0;
@@ -135,13 +147,8 @@ void traceCurve(int set) {
         }
         double weightSum = 0.0;
         double weightedSum = 0.0;
-        for (int j = 1; j <= lastPresent; ++j) {
-            const PointRecord& point = points[j];
-            if (!point.present) {
-                continue;
-            }
-            const int offset = roundOffset((j - 1) * xStep);
-            const std::int32_t distance = std::abs(i - offset);
+        for (const WeighedPoint& point : weighedPoints) {
+            const std::int32_t distance = std::abs(i - point.offset);
             const double weight = sampleWeights[distance];
             weightSum = weightSum + weight;
             weightedSum = point.value * weight + weightedSum;
