@@ -1,6 +1,146 @@
-// Placeholder: the curve is being written.
 #include "chart/curve.h"
 
-void traceCurve(int) {}
-double kernelWeight(double) { return 1.0; }
-double repeatedSquare(double x, unsigned) { return x; }
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/view_state.h"
+#include "chart/overlays.h"
+#include "chart/plot_frame.h"
+#include "data/data_sets.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct SampleStepRow {
+    int minLastPresent;  // the row applies from this many points on
+    int step;
+};
+
+// Columns between computed samples, by the number of the set's last present
+// point: more points make every sample dearer, so fewer samples are taken.
+constexpr std::array<SampleStepRow, 7> sampleStepTable = {{
+    {1501, 15}, {701, 12}, {301, 8}, {201, 6}, {101, 4}, {51, 3}, {0, 2},
+}};
+static_assert(sampleStepTable.size() == 7);
+static_assert(sampleStepTable.back().minLastPresent == 0, "the last row must catch every count");
+
+// The smallest far-end weight a sample divides by; without it the weights of
+// a sharp kernel near the ends of a wide span would underflow to 0.
+constexpr double FarWeightFloor = 1e-20;
+
+// W of the trace in progress, which kernelWeight reads.
+std::uint16_t curveWidth = 0;
+
+int sampleStepFor(int lastPresent) {
+    for (const SampleStepRow& row : sampleStepTable) {
+        if (lastPresent >= row.minLastPresent) {
+            return row.step;
+        }
+    }
+    return sampleStepTable.back().step;
+}
+
+int findLastPresent(int set) {
+    int j = dataSets.pointCount;
+    while (j > 0 && !pointPresent(set, j)) {
+        --j;
+    }
+    return j;
+}
+
+}  // namespace
+
+double repeatedSquare(double x, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) {
+        x *= x;
+    }
+    return x;
+}
+
+// The kernel of the curve: 1 at distance 0, falling to nearly 0 at the span W
+// of the set; the full span itself is weighed as W - 1 so no point ever gets a
+// weight of exactly 0.
+double kernelWeight(double d) {
+    if (d == 0.0) {
+        return 1.0;
+    }
+    double width = curveWidth;
+    if (d == width) {
+        d = width - 1.0;
+    }
+    return repeatedSquare(1.0 - d / width, static_cast<unsigned>(view.smoothness));
+}
+
+// Draws the set's points (markers or single pixels), then its curve: at every
+// k-th column a kernel-weighted mean of all present values, the samples joined
+// by straight lines.  A key waiting before any point is weighed ends the
+// trace at once and is left in the buffer for the key loop.
+void traceCurve(int set) {
+    if (view.pointsShown) {
+        drawMarkers();
+    }
+    selectSetColour(set);
+    const int colour = getColour();
+    const int lastPresent = findLastPresent(set);
+    const double xStep = frame.xStep;
+    curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
+    const int width = curveWidth;
+
+    if (!view.pointsShown) {
+        for (int j = 1; j <= lastPresent; ++j) {
+            if (pointPresent(set, j)) {
+                putPixel(pointToX(j), valueToY(pointValue(set, j)), colour);
+            }
+        }
+    }
+
+    const int step = sampleStepFor(lastPresent);
+    const int plotLeft = frame.plotLeft;
+    const double halfWidth = width / 2.0;
+    int previousX = 0;
+    int previousY = 0;
+    for (int i = 1; i <= width; ++i) {
+        if (i != 1 && i % step != 0) {
+            continue;
+        }
+        const int farDistance = i > halfWidth ? i : width - i;
+        double farWeight = kernelWeight(farDistance);
+        if (farWeight < FarWeightFloor) {
+            farWeight = FarWeightFloor;
+        }
+        // Only a poll that takes in window events can bring a new key; it is
+        // made once per sample, and the cheap buffer test before every point
+        // keeps the rule that a waiting key stops the next weighing.
+        if (keyWaiting()) {
+            return;
+        }
+        double weightSum = 0.0;
+        double weightedSum = 0.0;
+        for (int j = 1; j <= lastPresent; ++j) {
+            if (!pointPresent(set, j)) {
+                continue;
+            }
+            if (typedKeyWaiting()) {
+                return;
+            }
+            const int offset = roundHalfAway((j - 1) * xStep);
+            const std::int32_t distance = std::abs(i - offset);
+            const double weight = kernelWeight(distance) / farWeight / 1e8;
+            weightSum = weightSum + weight;
+            weightedSum = pointValue(set, j) * weight + weightedSum;
+        }
+        const double mean = weightedSum / weightSum;
+        const int x = plotLeft + i - 1;
+        const int y = valueToY(mean);
+        if (i == 1) {
+            putPixel(x, y, colour);
+        } else {
+            moveTo(x, y);
+            lineTo(previousX, previousY);
+        }
+        previousX = x;
+        previousY = y;
+    }
+}

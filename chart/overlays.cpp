@@ -1,9 +1,209 @@
-// Placeholder: the overlays are being written.
 #include "chart/overlays.h"
 
-void selectSetColour(int) {}
-void drawHelpAndLegend() {}
-void drawTitle() {}
-bool numberWanted(int) { return false; }
-void drawXNumbers() {}
-void drawMarkers() {}
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "app/view_state.h"
+#include "chart/plot_frame.h"
+#include "data/data_file_reader.h"
+#include "data/data_sets.h"
+#include "platform/screen.h"
+#include "text/number_format.h"
+#include "text/path_text.h"
+
+namespace {
+
+constexpr std::array<int, MaxSets> setColours = {14, 2, 15, 12, 9, 10};
+static_assert(setColours.size() == MaxSets);
+
+// The arrows are the font's codes 24 (up), 25 (down), 26 (right), 27 (left).
+constexpr std::string_view cursorHelp = "\x1A,\x1B,\x18,\x19: move cursor, \"H\"ide, \"N\"ums, \"P\"ts";
+constexpr std::string_view fastCursorHelp = "Ctrl\x1B, Ctrl\x1A, PgUp, PgDn for fast cursor.";
+constexpr std::string_view chartKindsHelp = "\"B\"ar graph, \"S\"tacked, \"L\"ine, \"C\"urve, p\"I\"e";
+constexpr std::string_view smoothnessHelp = "Smoothness: \"+\", \"-\"";
+static_assert(cursorHelp.size() == 43);
+static_assert(fastCursorHelp.size() == 41);
+static_assert(chartKindsHelp.size() == 46);
+static_assert(smoothnessHelp.size() == 20);
+
+// A marker is up to three strokes around the point; a circle's radius is in x1.
+enum class StrokeKind : std::uint8_t { None, Line, Circle, Rectangle };
+
+struct Stroke {
+    StrokeKind kind = StrokeKind::None;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+using MarkerShape = std::array<Stroke, 3>;
+
+constexpr std::array<MarkerShape, MaxSets> markerShapes = {{
+    // diagonal cross
+    {{{StrokeKind::Line, -2, -2, 2, 2}, {StrokeKind::Line, -2, 2, 2, -2}, {}}},
+    // circle
+    {{{StrokeKind::Circle, 3, 0, 0, 0}, {}, {}}},
+    // square
+    {{{StrokeKind::Rectangle, -3, -3, 3, 3}, {}, {}}},
+    // triangle, apex up
+    {{{StrokeKind::Line, 0, -3, -3, 3}, {StrokeKind::Line, 0, -3, 3, 3}, {StrokeKind::Line, -3, 3, 3, 3}}},
+    // circle with a cross
+    {{{StrokeKind::Circle, 4, 0, 0, 0}, {StrokeKind::Line, -3, -3, 3, 3}, {StrokeKind::Line, -3, 3, 3, -3}}},
+    // double square
+    {{{StrokeKind::Rectangle, -3, -3, 3, 3}, {StrokeKind::Rectangle, -2, -2, 2, 2}, {}}},
+}};
+static_assert(markerShapes.size() == MaxSets);
+
+void drawMarker(const MarkerShape& shape, int x, int y) {
+    for (const Stroke& stroke : shape) {
+        switch (stroke.kind) {
+        case StrokeKind::None:
+            break;
+        case StrokeKind::Line:
+            drawLine(x + stroke.x1, y + stroke.y1, x + stroke.x2, y + stroke.y2);
+            break;
+        case StrokeKind::Circle:
+            drawCircle(x, y, stroke.x1);
+            break;
+        case StrokeKind::Rectangle:
+            drawRectangle(x + stroke.x1, y + stroke.y1, x + stroke.x2, y + stroke.y2);
+            break;
+        }
+    }
+}
+
+std::string withoutLeadingBlanks(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The x of point n's number: under the middle of its group of bars, of its
+// column's front face, or at the point itself.
+int numberX(int n) {
+    const double left = (n - 1) * frame.xStep + frame.xStep / 2;
+    switch (view.plotType) {
+    case PlotType::Bar:
+        return roundHalfAway(frame.plotLeft + left);
+    case PlotType::Stacked:
+        return roundHalfAway(frame.plotLeft + left - frame.xStep / 5 / 2);
+    default:
+        return pointToX(n);
+    }
+}
+
+}  // namespace
+
+// The set's colour for lines and its solid fill; white lines (not fills) on
+// Line and Curve charts when they are asked for.
+void selectSetColour(int set) {
+    int colour = setColours[static_cast<std::size_t>(set - 1)];
+    setColour(colour);
+    setFillColour(colour);
+    if (view.whiteLines && (view.plotType == PlotType::Line || view.plotType == PlotType::Curve)) {
+        setColour(15);
+    }
+}
+
+// The help lines at the bottom of the screen and, for more than one set, the
+// set legend at the bottom left.  A pie gets only the chart kinds, centred.
+void drawHelpAndLegend() {
+    const int maxX = program.maxX;
+    const int maxY = program.maxY;
+    const int helpX = (maxX / 20) * 8;
+    setColour(7);
+    if (view.plotType == PlotType::Pie) {
+        setTextJustify(HorizontalJustify::Centre, VerticalJustify::Bottom);
+        drawText(maxX / 2, maxY - 5, chartKindsHelp);
+        return;
+    }
+    setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
+    drawText(helpX, maxY - 35, cursorHelp);
+    drawText(helpX, maxY - 20, fastCursorHelp);
+    const int setCount = dataSets.setCount;
+    if (setCount > 1) {
+        // The last set's number stands at the same place whatever the count.
+        const int legendY = roundHalfAway(maxY / 10.0 * 8) + (MaxSets - setCount) * 15;
+        drawText(0, legendY, "Set");
+        for (int s = 1; s <= setCount; ++s) {
+            selectSetColour(s);
+            drawText(8, legendY + 15 * s, std::to_string(s));
+        }
+        setColour(7);
+    }
+    drawText(helpX, maxY - 5, chartKindsHelp);
+    if (view.plotType == PlotType::Curve) {
+        setColour(3);
+        drawText(helpX, maxY - 48, smoothnessHelp);
+    }
+}
+
+// The title line at the top; the stored data file name is upper-cased for
+// good, the scan root only for the title.
+void drawTitle() {
+    program.dataFileName = upperCase(program.dataFileName);
+    const int titleX = (program.maxX / 10) * 5;
+    const int titleY = program.maxY / 30;
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    setColour(3);
+    if (view.diskMode) {
+        drawText(titleX, titleY, "DISK SCAN FROM " + upperCase(scanRoot));
+        if (dataSets.setCount == 2) {
+            setColour(7);
+            drawText(titleX, titleY + 20, "Press any key for information on file time");
+        }
+        return;
+    }
+    drawText(titleX, titleY, "DATA FILE: " + program.dataFileName);
+}
+
+// Fewer numbers the more points there are, so the texts do not overlap.
+bool numberWanted(int n) {
+    const int count = dataSets.pointCount;
+    if (count <= 20) {
+        return true;
+    }
+    if (count < 40) {
+        return n % 5 == 0;
+    }
+    if (count <= 100) {
+        return n % 10 == 0;
+    }
+    if (count <= 500) {
+        return n % 50 == 0;
+    }
+    return n % 100 == 0;
+}
+
+// A tick and the number under the x axis for every wanted point; they follow
+// the axis through the plot when there is negative data.
+void drawXNumbers() {
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    setColour(15);
+    for (int n = 1; n <= dataSets.pointCount; ++n) {
+        if (!numberWanted(n)) {
+            continue;
+        }
+        const int x = numberX(n);
+        putPixel(x, frame.zeroY + 1, 15);
+        drawText(x, frame.zeroY + 4, withoutLeadingBlanks(formatValue(n)));
+    }
+    view.numbersShown = true;
+}
+
+// Every present point's marker at its Line chart position, in the line style
+// in force; nothing is erased, so a second call draws them again on top.
+void drawMarkers() {
+    view.pointsShown = true;
+    for (int s = 1; s <= dataSets.setCount; ++s) {
+        selectSetColour(s);
+        const MarkerShape& shape = markerShapes[static_cast<std::size_t>(s - 1)];
+        for (int p = 1; p <= dataSets.pointCount; ++p) {
+            if (pointPresent(s, p)) {
+                drawMarker(shape, pointToX(p), valueToY(pointValue(s, p)));
+            }
+        }
+    }
+}

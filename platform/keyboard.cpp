@@ -53,6 +53,8 @@ bool keyWaiting() {
     return keyboard.quit || !keyboard.typed.empty();
 }
 
+bool typedKeyWaiting() { return keyboard.quit || !keyboard.typed.empty(); }
+
 std::uint8_t readKey() {
     while (keyboard.typed.empty()) {
         if (keyboard.quit) {

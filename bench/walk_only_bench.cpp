@@ -1,0 +1,96 @@
+// The directory walk alone, without the screens around it.
+//
+//   walk_only_bench --walk-once DIR    walk DIR once and print the totals
+//   VP_WALK_TREE=DIR walk_only_bench   the Google Benchmark cases below
+//
+// BM_Walk walks the whole tree.  BM_EscStop types Esc and then starts a
+// walk, timing until walkDirectory returns: the same work as an Esc read at
+// the first search step of any directory (one directory read and stat).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "diskscan/directory_walk.h"
+#include "diskscan/usage_tables.h"
+#include "platform/keyboard.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+std::string benchTree() {
+    const char* tree = std::getenv("VP_WALK_TREE");
+    return tree ? tree : "";
+}
+
+void freshTables() {
+    resetUsageTables();
+    fillYearTable();
+    resetKeyboard();
+}
+
+void BM_Walk(benchmark::State& state) {
+    std::string tree = benchTree();
+    if (tree.empty()) {
+        state.SkipWithError("set VP_WALK_TREE to the tree to walk");
+        return;
+    }
+    for (auto _ : state) {
+        freshTables();
+        walkDirectory(tree);
+        benchmark::DoNotOptimize(usage.extensions.data());
+    }
+    state.counters["directories"] = dirCount();
+}
+BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Arg 0: the tree's root; arg 1: its wide directory (10000 files).
+void BM_EscStop(benchmark::State& state) {
+    std::string tree = benchTree();
+    if (tree.empty()) {
+        state.SkipWithError("set VP_WALK_TREE to the tree to walk");
+        return;
+    }
+    std::string start = state.range(0) == 0 ? tree : tree + "/wide";
+    for (auto _ : state) {
+        freshTables();
+        pushKeyBytes({27});
+        try {
+            walkDirectory(start);
+        } catch (const ProgramEnd&) {
+            state.SkipWithError("reading the key ended the program");
+            return;
+        }
+        if (!usage.scanAborted) {
+            state.SkipWithError("the walk did not see Esc");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_EscStop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+int walkOnce(const char* dir) {
+    freshTables();
+    walkDirectory(dir);
+    std::int64_t total = 0;
+    for (int i = 1; i <= dirCount(); ++i) {
+        total += directoryEntry(i).bytes;
+    }
+    std::printf("%lld bytes, %d extensions, %d directories with files\n", static_cast<long long>(total),
+                extCount(), dirCount());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--walk-once") == 0) {
+        return walkOnce(argv[2]);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+// The sets of the Line, Bar and Stacked charts, one set a call, drawn in the
+// colour, fill and line style the chart driver selected.
+#pragma once
+
+// Joins the set's present points with straight segments; absent points are
+// bridged, the first present point has no segment into it.
+void drawLineSet(int set);
+// One bar per present non-zero point: a 3-D bar for a single set, flat bars
+// side by side for several.  A negative value hangs from the zero line.
+void drawBarSet(int set);
+// The set's segment of each column on top of what the sets before it built
+// (frame.stackTotals).  Draws nothing when the data has a negative value.
+void drawStackedSet(int set);

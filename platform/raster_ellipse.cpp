@@ -1,0 +1,246 @@
+// Circles and pie slices: both walk the same midpoint ellipse, so a slice's
+// fill never reaches past the outline drawn around it.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster_internal.h"
+#include "platform/screen.h"
+
+using raster::Coord;
+using raster::Rect;
+
+namespace {
+
+// Radii beyond a 16-bit pixel coordinate are not drawn: no screen position of
+// the program comes near, and the walk's squares must stay within 64 bits.
+constexpr int MaxRadius = 32767;
+
+struct QuadrantPoint {
+    Coord x;
+    Coord y;
+};
+
+// The points of the upper-right quarter of the ellipse with these radii, as
+// offsets with x, y >= 0 (y counted upwards), from the top (0, ry) round to (rx, 0).
+std::vector<QuadrantPoint> ellipseQuadrant(Coord rx, Coord ry) {
+    std::vector<QuadrantPoint> points;
+    if (rx == 0 || ry == 0) {
+        for (Coord x = 0; x <= rx; ++x) {
+            for (Coord y = 0; y <= ry; ++y) {
+                if (x == 0 || y == 0) {
+                    points.push_back({x, y});
+                }
+            }
+        }
+        return points;
+    }
+    const Coord rx2 = rx * rx;
+    const Coord ry2 = ry * ry;
+    Coord x = 0;
+    Coord y = ry;
+    Coord px = 0;
+    Coord py = 2 * rx2 * y;
+    // Decision values are kept four times their size so that they stay integers.
+    Coord d = 4 * ry2 - 4 * rx2 * ry + rx2;
+    while (px < py) {
+        points.push_back({x, y});
+        ++x;
+        px += 2 * ry2;
+        if (d < 0) {
+            d += 4 * (ry2 + px);
+        } else {
+            --y;
+            py -= 2 * rx2;
+            d += 4 * (ry2 + px - py);
+        }
+    }
+    d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+    while (y >= 0) {
+        points.push_back({x, y});
+        --y;
+        py -= 2 * rx2;
+        if (d > 0) {
+            d += 4 * (rx2 - py);
+        } else {
+            ++x;
+            px += 2 * ry2;
+            d += 4 * (rx2 - py + px);
+        }
+    }
+    return points;
+}
+
+// Greatest x offset of the outline in each row 0..ry above (and below) the centre.
+std::vector<Coord> rowHalfWidths(const std::vector<QuadrantPoint>& quadrant, Coord ry) {
+    std::vector<Coord> halfWidth(static_cast<std::size_t>(ry) + 1, 0);
+    for (const QuadrantPoint& p : quadrant) {
+        Coord& w = halfWidth[static_cast<std::size_t>(p.y)];
+        w = std::max(w, p.x);
+    }
+    return halfWidth;
+}
+
+Rect boundingBox(Coord cx, Coord cy, Coord rx, Coord ry) { return {cx - rx, cy - ry, cx + rx, cy + ry}; }
+
+// Paints the four mirror images of each quadrant point that pass keep(dx, dy),
+// dy being the screen offset (downwards).
+template <typename Keep>
+void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy, Coord rx, Coord ry,
+                  std::uint8_t colour, Keep keep) {
+    const Rect clip = raster::clipRect();
+    const Rect box = boundingBox(cx, cy, rx, ry);
+    if (raster::intersect(box, clip).empty()) {
+        return;
+    }
+    const bool checked = !clip.containsRect(box);
+    Screen& s = screen();
+    for (const QuadrantPoint& p : quadrant) {
+        const Coord mirrors[4][2] = {{p.x, -p.y}, {-p.x, -p.y}, {-p.x, p.y}, {p.x, p.y}};
+        for (const auto& m : mirrors) {
+            const Coord sx = cx + m[0];
+            const Coord sy = cy + m[1];
+            if ((checked && !clip.contains(sx, sy)) || !keep(m[0], m[1])) {
+                continue;
+            }
+            *raster::pixelAt(s, sx, sy) = colour;
+        }
+    }
+}
+
+void ellipseOutline(Coord cx, Coord cy, Coord rx, Coord ry, std::uint8_t colour) {
+    plotQuadrant(ellipseQuadrant(rx, ry), cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
+}
+
+struct Direction {
+    double x;
+    double y;
+};
+
+// The unit vector of a whole-degree angle, exact on the axes so that slices
+// bounded by them split pixels exactly.
+Direction direction(std::int64_t degrees) {
+    const auto d = static_cast<int>(((degrees % 360) + 360) % 360);
+    switch (d) {
+    case 0:
+        return {1, 0};
+    case 90:
+        return {0, 1};
+    case 180:
+        return {-1, 0};
+    case 270:
+        return {0, -1};
+    default: {
+        const double radians = d * (M_PI / 180.0);
+        return {std::cos(radians), std::sin(radians)};
+    }
+    }
+}
+
+double cross(Direction a, Direction b) { return a.x * b.y - a.y * b.x; }
+
+// Whether an angle lies in the closed sweep from `from` over `sweep` degrees
+// (0 < sweep < 360); points are given with y upwards.
+struct Sweep {
+    Direction from;
+    Direction to;
+    bool reflex;
+
+    bool contains(Direction p) const {
+        if (!reflex) {
+            return cross(from, p) >= 0 && cross(p, to) >= 0;
+        }
+        return !(cross(to, p) > 0 && cross(p, from) > 0);
+    }
+};
+
+void radiusLine(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees, std::uint8_t colour) {
+    const Direction d = direction(degrees);
+    const auto ex = static_cast<Coord>(std::lround(static_cast<double>(rx) * d.x));
+    const auto ey = static_cast<Coord>(std::lround(static_cast<double>(ry) * d.y));
+    raster::walkLine(cx, cy, cx + ex, cy - ey, raster::clipRect(), colour, raster::SolidMask);
+}
+
+// Fills the rows of the ellipse, keeping the pixels that pass keep(dx, dy).
+template <typename Keep>
+void fillEllipse(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, std::uint8_t colour,
+                 Keep keep) {
+    const Rect clip = raster::clipRect();
+    Screen& s = screen();
+    const Coord top = std::max(cy - ry, clip.top);
+    const Coord bottom = std::min(cy + ry, clip.bottom);
+    for (Coord sy = top; sy <= bottom; ++sy) {
+        const Coord dy = sy - cy;
+        const Coord w = halfWidth[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+        const Coord left = std::max(cx - w, clip.left);
+        const Coord right = std::min(cx + w, clip.right);
+        for (Coord sx = left; sx <= right; ++sx) {
+            if (keep(sx - cx, dy)) {
+                *raster::pixelAt(s, sx, sy) = colour;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void drawCircle(int x, int y, int radius) {
+    if (radius < 0 || radius > MaxRadius) {
+        return;
+    }
+    const Coord cx = raster::originX() + x;
+    const Coord cy = raster::originY() + y;
+    const Coord rx = radius;
+    const Coord ry = aspectRadiusY(radius);
+    const auto colour = static_cast<std::uint8_t>(graphicsState().colour);
+    ellipseOutline(cx, cy, rx, ry, colour);
+    if (graphicsState().thickness == 3) {
+        if (rx > 0 && ry > 0) {
+            ellipseOutline(cx, cy, rx - 1, ry - 1, colour);
+        }
+        ellipseOutline(cx, cy, rx + 1, ry + 1, colour);
+    }
+}
+
+void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
+    if (radius < 0 || radius > MaxRadius) {
+        return;
+    }
+    const GraphicsState& state = graphicsState();
+    const auto colour = static_cast<std::uint8_t>(state.colour);
+    const auto fill = static_cast<std::uint8_t>(state.fillColour);
+    const Coord cx = raster::originX() + x;
+    const Coord cy = raster::originY() + y;
+    const Coord rx = radius;
+    const Coord ry = aspectRadiusY(radius);
+    const Rect clip = raster::clipRect();
+    if (raster::intersect(boundingBox(cx, cy, rx, ry), clip).empty()) {
+        return;
+    }
+    std::int64_t sweep = static_cast<std::int64_t>(endAngle) - startAngle;
+    if (sweep < 0) {
+        sweep = (sweep % 360 + 360) % 360;
+    }
+    const std::vector<QuadrantPoint> quadrant = ellipseQuadrant(rx, ry);
+    const std::vector<Coord> halfWidth = rowHalfWidths(quadrant, ry);
+    if (sweep >= 360) {
+        fillEllipse(halfWidth, cx, cy, ry, fill, [](Coord, Coord) { return true; });
+        plotQuadrant(quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
+        return;
+    }
+    if (sweep == 0) {
+        radiusLine(cx, cy, rx, ry, startAngle, colour);
+        return;
+    }
+    const Sweep slice{direction(startAngle), direction(std::int64_t{startAngle} + sweep), sweep > 180};
+    // The vertical offset is scaled back by rx/ry (both sides times ry), so the
+    // angles are those of the round pie the stretched screen shows.
+    const auto inSlice = [&](Coord dx, Coord dy) {
+        return slice.contains({static_cast<double>(dx * ry), static_cast<double>(-dy * rx)});
+    };
+    fillEllipse(halfWidth, cx, cy, ry, fill, inSlice);
+    plotQuadrant(quadrant, cx, cy, rx, ry, colour, inSlice);
+    radiusLine(cx, cy, rx, ry, startAngle, colour);
+    radiusLine(cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);
+}

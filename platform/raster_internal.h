@@ -1,0 +1,57 @@
+// Pieces shared by the raster's source files: the clip rectangle in screen
+// coordinates and the unchecked pixel writes that run after a primitive has
+// clipped itself.  Not for use outside platform/raster*.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/screen.h"
+
+namespace raster {
+
+// Screen coordinates are 64-bit inside the raster so that adding the viewport
+// origin to any int coordinate cannot overflow.
+using Coord = std::int64_t;
+
+struct Rect {
+    Coord left = 0;
+    Coord top = 0;
+    Coord right = -1;
+    Coord bottom = -1;
+
+    bool empty() const { return left > right || top > bottom; }
+    bool contains(Coord x, Coord y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool containsRect(const Rect& other) const {
+        return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
+    }
+};
+
+Rect intersect(const Rect& a, const Rect& b);
+// Corners in any order, as an inclusive rectangle.
+Rect normalised(Coord x1, Coord y1, Coord x2, Coord y2);
+
+// The pixels drawing may touch now: the viewport within the screen when
+// clipping is on, else the whole screen.
+Rect clipRect();
+Coord originX();
+Coord originY();
+
+inline std::uint8_t* pixelAt(Screen& s, Coord x, Coord y) {
+    return s.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+           static_cast<std::size_t>(x);
+}
+
+// Fills a rectangle already inside the screen.
+void fillRect(const Rect& area, std::uint8_t colour);
+
+// Walks the line between two screen points, both ends included, and paints
+// the walk points inside clip whose bit of mask is set; the mask is stepped
+// from the first point, bit 15 first.
+void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uint8_t colour,
+              std::uint16_t mask);
+
+inline constexpr std::uint16_t SolidMask = 0xFFFF;
+inline constexpr std::uint16_t DottedMask = 0xCCCC;
+
+}  // namespace raster

@@ -1,0 +1,60 @@
+// Text in the 8x8 font.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/font.h"
+#include "platform/raster_internal.h"
+#include "platform/screen.h"
+
+using raster::Coord;
+
+void drawText(int x, int y, std::string_view text) {
+    const GraphicsState& state = graphicsState();
+    const auto width = static_cast<Coord>(text.size()) * 8;
+    Coord left = raster::originX() + x;
+    Coord top = raster::originY() + y;
+    switch (state.horizontal) {
+    case HorizontalJustify::Left:
+        break;
+    case HorizontalJustify::Centre:
+        left -= width / 2;
+        break;
+    case HorizontalJustify::Right:
+        left -= width - 1;
+        break;
+    }
+    switch (state.vertical) {
+    case VerticalJustify::Top:
+        break;
+    case VerticalJustify::Centre:
+        top -= 4;
+        break;
+    case VerticalJustify::Bottom:
+        top -= 7;
+        break;
+    }
+    const raster::Rect clip = raster::clipRect();
+    const raster::Rect box{left, top, left + width - 1, top + 7};
+    const raster::Rect visible = raster::intersect(box, clip);
+    if (visible.empty()) {
+        return;
+    }
+    Screen& s = screen();
+    const auto colour = static_cast<std::uint8_t>(state.colour);
+    const Coord firstChar = (visible.left - left) / 8;
+    const Coord lastChar = (visible.right - left) / 8;
+    for (Coord i = firstChar; i <= lastChar; ++i) {
+        const Glyph& glyph = glyphFor(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+        const Coord glyphLeft = left + i * 8;
+        const Coord columnFrom = std::max(visible.left, glyphLeft) - glyphLeft;
+        const Coord columnTo = std::min(visible.right, glyphLeft + 7) - glyphLeft;
+        for (Coord sy = visible.top; sy <= visible.bottom; ++sy) {
+            const std::uint8_t bits = glyph[static_cast<std::size_t>(sy - top)];
+            for (Coord column = columnFrom; column <= columnTo; ++column) {
+                if ((bits & (0x80U >> column)) != 0) {
+                    *raster::pixelAt(s, glyphLeft + column, sy) = colour;
+                }
+            }
+        }
+    }
+}

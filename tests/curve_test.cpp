@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "app/program.h"
+#include "app/view_state.h"
+#include "chart/chart_driver.h"
+#include "chart/curve.h"
+#include "chart/plot_frame.h"
+#include "data/data_sets.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+
+// A blank 640x480 screen with the plot frame a non-negative chart of the given
+// point count has there (top value 10), so the curve can be traced alone.
+void setUpFrame(int pointCount) {
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    view.plotType = PlotType::Curve;
+    frame.plotLeft = 63;
+    frame.plotBottom = 407;
+    frame.plotWidth = 504;
+    frame.plotHeight = 344;
+    frame.zeroY = 407;
+    frame.yMin = 0;
+    frame.yMax = 10;
+    frame.ySpan = 10;
+    frame.yTopValue = 10;
+    frame.xStep = pointCount > 1 ? 504 * 0.92 / (pointCount - 1) : 504 * 0.92;
+    dataSets.pointCount = pointCount;
+}
+
+// Set s gets the values of `points` ({point number, value}); the others are absent.
+void fillSet(int s, const std::vector<std::pair<int, double>>& points) {
+    prepareSet(s);
+    for (const auto& [p, v] : points) {
+        setPoint(s, p, v);
+    }
+    if (dataSets.setCount < s) {
+        dataSets.setCount = s;
+    }
+}
+
+std::set<Pixel> litPixels() {
+    std::set<Pixel> lit;
+    const Screen& s = screen();
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            if (s.pixels[static_cast<std::size_t>(y) * s.width + x] != 0) {
+                lit.insert({x, y});
+            }
+        }
+    }
+    return lit;
+}
+
+// The pixels of the set's points alone, as the trace puts them without markers.
+std::set<Pixel> pointPixels(int s) {
+    std::set<Pixel> pixels;
+    for (int p = 1; p <= dataSets.pointCount; ++p) {
+        if (pointPresent(s, p)) {
+            pixels.insert({pointToX(p), valueToY(pointValue(s, p))});
+        }
+    }
+    return pixels;
+}
+
+bool columnLitAt(int x, int y) { return getPixel(x, y) != 0; }
+
+TEST(Kernel, RepeatedSquareRaisesToThePowerOfTwoToTheN) {
+    const struct {
+        double x;
+        unsigned n;
+        double expected;
+    } cases[] = {
+        {0.5, 0, 0.5}, {0.5, 1, 0.25}, {0.5, 3, 1.0 / 256}, {-2.0, 1, 4.0}, {2.0, 6, 18446744073709551616.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(repeatedSquare(c.x, c.n), c.expected) << c.x << "^2^" << c.n;
+    }
+}
+
+TEST(Kernel, FullSpanIsWeighedOnePixelShortAndNeverZero) {
+    // Two points across the whole axis: W = 464.
+    setUpFrame(2);
+    fillSet(1, {{1, 1.0}, {2, 1.0}});
+    traceCurve(1);  // kernelWeight reads the span of the last trace
+    view.smoothness = 1;
+    const struct {
+        double d;
+        double expected;
+    } cases[] = {
+        {0, 1.0},
+        {232, 0.25},
+        {464, (1.0 / 464) * (1.0 / 464)},
+        {463, (1.0 / 464) * (1.0 / 464)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(kernelWeight(c.d), c.expected, c.expected * 1e-9) << c.d;
+    }
+    EXPECT_EQ(kernelWeight(464), kernelWeight(463));
+}
+
+TEST(Curve, EqualValuesGiveAFlatCurveAtThatValue) {
+    setUpFrame(30);
+    std::vector<std::pair<int, double>> points;
+    for (int p = 1; p <= 30; ++p) {
+        points.push_back({p, 5.0});
+    }
+    fillSet(1, points);
+    traceCurve(1);
+    // W = 464, step 2: samples up to i = 464, the last at column 63 + 463.
+    for (const Pixel& pixel : litPixels()) {
+        EXPECT_EQ(pixel.second, 235) << "pixel off the flat line at x " << pixel.first;
+        EXPECT_EQ(getPixel(pixel.first, pixel.second), 14);
+    }
+    for (int x = 63; x <= 526; ++x) {
+        EXPECT_TRUE(columnLitAt(x, 235)) << "gap at column " << x;
+    }
+}
+
+TEST(Curve, TwoPointsMeetAtTheirMeanInTheMiddleColumn) {
+    setUpFrame(2);
+    fillSet(1, {{1, 0.0}, {2, 10.0}});
+    traceCurve(1);
+    // Sample i = 232 lies 232 pixels from both points and is drawn one
+    // column to the left of i, at 63 + 231.
+    EXPECT_EQ(getPixel(294, 235), 14);
+    EXPECT_EQ(getPixel(295, 235), 0) << "the middle sample was drawn at column plotLeft + i";
+    // Sample 1 carries nearly all the weight of the first point.
+    EXPECT_EQ(getPixel(63, 407), 14);
+}
+
+TEST(Curve, SpanBelowOnePixelOrBelowOneStepGivesAtMostOneSample) {
+    struct Case {
+        const char* name;
+        int pointCount;
+        std::vector<std::pair<int, double>> points;
+        std::set<Pixel> curvePixels;  // what the curve adds to the points
+    };
+    const Case cases[] = {
+        // W = 0: a lone first point, and two points less than half a pixel apart.
+        {"one point", 1, {{1, 5.0}}, {}},
+        {"two points 0.07 pixel apart", 6428, {{1, 0.0}, {2, 10.0}}, {}},
+        // W = 1 with step 2: sample 1 alone, where both points weigh 1.
+        {"W below the step", 6428, {{1, 0.0}, {20, 10.0}}, {{63, 235}}},
+    };
+    for (const Case& c : cases) {
+        setUpFrame(c.pointCount);
+        fillSet(1, c.points);
+        traceCurve(1);
+        std::set<Pixel> expected = pointPixels(1);
+        expected.insert(c.curvePixels.begin(), c.curvePixels.end());
+        EXPECT_EQ(litPixels(), expected) << c.name;
+    }
+}
+
+TEST(Curve, SampleStepFollowsTheLastPresentPoint) {
+    // Only the first and the last point are present, both 5: the curve is flat
+    // (the absent points in between leave no gap) and ends at the greatest
+    // multiple of the step not above W = 464, one column left of it.
+    const struct {
+        int lastPresent;
+        int lastColumn;
+    } cases[] = {
+        {50, 63 + 464 - 1},   // step 2
+        {51, 63 + 462 - 1},   // step 3
+        {100, 63 + 462 - 1},  // step 3
+        {101, 63 + 464 - 1},  // step 4
+        {1500, 63 + 456 - 1}, // step 12
+        {1501, 63 + 450 - 1}, // step 15
+    };
+    for (const auto& c : cases) {
+        setUpFrame(c.lastPresent);
+        fillSet(1, {{1, 5.0}, {c.lastPresent, 5.0}});
+        traceCurve(1);
+        for (int x = 63; x <= c.lastColumn; ++x) {
+            ASSERT_TRUE(columnLitAt(x, 235)) << c.lastPresent << ": gap at column " << x;
+        }
+        if (c.lastColumn + 1 != pointToX(c.lastPresent)) {
+            EXPECT_FALSE(columnLitAt(c.lastColumn + 1, 235)) << c.lastPresent << ": curve too long";
+        }
+        for (const Pixel& pixel : litPixels()) {
+            EXPECT_EQ(pixel.second, 235) << c.lastPresent;
+        }
+    }
+}
+
+TEST(Curve, AbsentPointsAfterTheLastPresentOneTakeNoPart) {
+    // The same two points traced with and without trailing absent points give
+    // the same span and the same curve.
+    setUpFrame(40);
+    fillSet(1, {{1, 2.0}, {10, 8.0}, {20, 3.0}});
+    dataSets.pointCount = 20;
+    traceCurve(1);
+    const std::vector<std::uint8_t> shortSet = screen().pixels;
+
+    setUpFrame(40);
+    fillSet(1, {{1, 2.0}, {10, 8.0}, {20, 3.0}});
+    traceCurve(1);
+    EXPECT_EQ(screen().pixels, shortSet);
+}
+
+TEST(Curve, MarkersOfAllSetsReplaceTheSinglePixels) {
+    // Set 2: 10, 0, 10.  Its middle point at (295, 407) lies below the curve,
+    // so without markers it is a lone pixel; its marker is a circle of radius 3
+    // that leaves the centre blank.
+    for (bool shown : {false, true}) {
+        setUpFrame(3);
+        fillSet(1, {{1, 5.0}});
+        fillSet(2, {{1, 10.0}, {2, 0.0}, {3, 10.0}});
+        view.pointsShown = shown;
+        traceCurve(2);
+        const int x = pointToX(2);
+        EXPECT_EQ(getPixel(x, 407), shown ? 0 : 2) << "markers " << shown;
+        EXPECT_EQ(getPixel(x + 3, 407), shown ? 2 : 0) << "markers " << shown;
+        // Set 1's cross is drawn too when markers are on: the trace draws the
+        // markers of every set.
+        EXPECT_EQ(getPixel(63 + 2, 235 + 2), shown ? 14 : 0) << "markers " << shown;
+    }
+}
+
+TEST(Curve, WaitingKeyLeavesOnlyThePointsAndStaysUnread) {
+    setUpFrame(30);
+    std::vector<std::pair<int, double>> points;
+    for (int p = 1; p <= 30; ++p) {
+        points.push_back({p, p % 3 * 4.0});
+    }
+    fillSet(1, points);
+    pushKeyBytes({'L'});
+    traceCurve(1);
+    EXPECT_EQ(litPixels(), pointPixels(1));
+    EXPECT_TRUE(keyWaiting());
+    EXPECT_EQ(readKey(), 'L');
+}
+
+TEST(Curve, WhiteLinesDrawTheWholeCurveInWhite) {
+    setUpFrame(5);
+    fillSet(1, {{1, 1.0}, {3, 9.0}, {5, 4.0}});
+    view.whiteLines = true;
+    traceCurve(1);
+    const std::set<Pixel> lit = litPixels();
+    ASSERT_GT(lit.size(), 100u);
+    for (const Pixel& pixel : lit) {
+        EXPECT_EQ(getPixel(pixel.first, pixel.second), 15);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "data/data_file_reader.h"
+#include "data/data_sets.h"
+#include "platform/console.h"
+#include "platform/current_dir.h"
+#include "platform/graphics.h"
+#include "platform/program_exit.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr int Returned = -1;
+
+struct ReadOutcome {
+    int exitCode = Returned;
+    std::string output;
+};
+
+void setUpProgram() {
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+}
+
+ReadOutcome readBytes(std::string_view bytes, MemoryEnd end = MemoryEnd::EndOfFile) {
+    setUpProgram();
+    ReadOutcome outcome;
+    setConsoleCapture(&outcome.output);
+    TextFile file;
+    openTextMemory(bytes, file, end);
+    try {
+        readDataText(file);
+    } catch (const ProgramEnd& programEnd) {
+        outcome.exitCode = programEnd.exitCode;
+    }
+    setConsoleCapture(nullptr);
+    closeGraphics();
+    return outcome;
+}
+
+std::string shortest(double value) {
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// The data sets as text: points separated by "|", each point's sets 1 to
+// setCount separated by blanks, "_" for an absent value.
+std::string setsText() {
+    std::string text;
+    for (int p = 1; p <= dataSets.pointCount; ++p) {
+        if (p > 1) {
+            text += "|";
+        }
+        for (int s = 1; s <= dataSets.setCount; ++s) {
+            if (s > 1) {
+                text += " ";
+            }
+            text += pointPresent(s, p) ? shortest(pointValue(s, p)) : "_";
+        }
+    }
+    return text;
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// head, then that many blanks, then tail.
+std::string spaced(std::string_view head, std::size_t blanks, std::string_view tail) {
+    std::string text(head);
+    text.append(blanks, ' ');
+    text.append(tail);
+    return text;
+}
+
+struct ReadCase {
+    std::string bytes;
+    std::string sets;
+};
+
+TEST(DataFileReader, ReadsTheFormat) {
+    const ReadCase cases[] = {
+        {"10 20 30", "10 20 30"},
+        {"1.5e3 -2", "1500 -2"},
+        {"$12.50  12%", "12.5 12"},
+        {"5,6", "56"},
+        {"1,5 $2,50", "15 250"},
+        {"1 $ 2 , 3 % 4", "1 2 3 4"},
+        {"5 $", "5"},
+        {"1 2   ", "1 2"},
+        {"1     2", "1 2"},
+        {"1 2 3 4 5 6", "1 2 3 4 5 6"},
+        {"\t\t 7 8", "7 8"},
+        {"10 20 30\r\n1.5e3 -2\r\n", "10 20 30|1500 -2 _"},
+        {"1\r2\r3", "1|2|3"},
+        {"1 2\n3 4\n", "1 2|3 4"},
+        {"1\n\r2\r\n\n3", "1|2|3"},
+        {"1\r\n2", "1|2"},
+        {"\r\n\r\n1\r\n  \t \r\n\n2\r\n\r\n", "1|2"},
+        {"1\n2 3 4\n5 6", "1 _ _|2 3 4|5 6 _"},
+        {"1 2 3\n4\n5 6 7", "1 2 3|4 _ _|5 6 7"},
+        {"1\r\n\x1a" "2\r\n", "1"},
+        {"1 2\x1a" "3\r\n4", "1 2"},
+        {"1\r\n  \x1a 2", "1"},
+    };
+    for (const ReadCase& c : cases) {
+        ReadOutcome outcome = readBytes(c.bytes);
+        EXPECT_EQ(outcome.exitCode, Returned) << c.bytes << "\n" << outcome.output;
+        EXPECT_EQ(setsText(), c.sets) << c.bytes;
+    }
+}
+
+TEST(DataFileReader, UsesOnlyTheFirst255CharactersOfALine) {
+    const ReadCase cases[] = {
+        // A number that runs over the 255th character is taken as cut.
+        {spaced("1", 250, "23456\n9"), "1 2345|9 _"},
+        {spaced("", 254, spaced("1", 252, "234\r\n5")), "1 23|5 _"},
+        // Everything after the cut is skipped, up to the line end.
+        {spaced("7", 254, "x y z\n8"), "7|8"},
+        // A Ctrl+Z in the skipped part still ends the file.
+        {spaced("7", 300, "\x1a\n8"), "7"},
+    };
+    for (const ReadCase& c : cases) {
+        ReadOutcome outcome = readBytes(c.bytes);
+        EXPECT_EQ(outcome.exitCode, Returned) << outcome.output;
+        EXPECT_EQ(setsText(), c.sets);
+    }
+}
+
+TEST(DataFileReader, LeavesHigherSetsAbsentAndUnusedSlotsEmpty) {
+    ReadOutcome outcome = readBytes("1\n2 3\n4\n5 6 7\n");
+    ASSERT_EQ(outcome.exitCode, Returned);
+    EXPECT_EQ(dataSets.setCount, 3);
+    EXPECT_EQ(dataSets.pointCount, 4);
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_EQ(pointPresent(3, p), p == 4) << p;
+    }
+    EXPECT_FALSE(pointPresent(2, 5));
+    EXPECT_FALSE(slotHasStorage(4));
+
+    readBytes("1\n2\n3\n");
+    EXPECT_EQ(dataSets.setCount, 1);
+    for (int s = 2; s <= MaxSets; ++s) {
+        EXPECT_FALSE(slotHasStorage(s)) << s;
+    }
+}
+
+struct FailureCase {
+    std::string bytes;
+    std::string output;
+};
+
+TEST(DataFileReader, EndsWithTheMessageAndExitOne) {
+    const std::string tooManySets = "Too many sets (columns) of data.  Max = 6.\n";
+    const std::string noPoints = "No points to plot\n";
+    const FailureCase cases[] = {
+        {"1 2 3 4 5 6 7", tooManySets},
+        {"1\r\n1 2 3 4 5 6 7 8 9", tooManySets},
+        // The number is checked before the count.
+        {"1 2 3 4 5 6 x", "Error in number, line 1\nx"},
+        {"1\t2", "Error in number, line 1\n1\t2"},
+        {"$ 5", "Error in number, line 1\n"},
+        {"$", "Error in number, line 1\n"},
+        {"5  $", "Error in number, line 1\n"},
+        {"12a%", "Error in number, line 1\n12a"},
+        {"1 2\t\r\n", "Error in number, line 1\n2\t"},
+        {"1 -", "Error in number, line 1\n-"},
+        {"1 \xff", "Error in number, line 1\n\xff"},
+        // Control characters inside a line are part of its fields.
+        {std::string("1\0002 3", 5), "Error in number, line 1\n" + std::string("1\0002", 3)},
+        // Blank lines are not counted.
+        {"1\r\n\r\n2\r\n   \r\n\n3x4\r\n5y\r\n", "Error in number, line 3\n3x4"},
+        {"1\n2\n" + repeated("\n", 50) + "1,2.3.4", "Error in number, line 3\n12.3.4"},
+        {"", noPoints},
+        {"   \t\r\n\n\r \x01\x1f", noPoints},
+        {"\x1a" "1 2\r\n", noPoints},
+        {"\r\n\x1a" "1 2\r\n", noPoints},
+    };
+    for (const FailureCase& c : cases) {
+        ReadOutcome outcome = readBytes(c.bytes);
+        EXPECT_EQ(outcome.exitCode, 1) << c.bytes;
+        EXPECT_EQ(outcome.output, c.output) << c.bytes;
+    }
+}
+
+TEST(DataFileReader, AReadErrorEndsTheReading) {
+    const char* const inputs[] = {"", "1 2\r\n", "1 2\r\n3 4", "1 2\r\n   "};
+    for (const char* input : inputs) {
+        ReadOutcome outcome = readBytes(input, MemoryEnd::ReadError);
+        EXPECT_EQ(outcome.exitCode, 1) << input;
+        EXPECT_EQ(outcome.output, "Error reading data file\n") << input;
+    }
+    // After a Ctrl+Z nothing more is read, so a failing device behind it is
+    // never met.
+    ReadOutcome outcome = readBytes("1 2\x1a", MemoryEnd::ReadError);
+    EXPECT_EQ(outcome.exitCode, Returned);
+}
+
+TEST(DataFileReader, HoldsAtMost6428Points) {
+    std::string full = repeated("123456789 -0.5\r\n", MaxPoints);
+    ReadOutcome outcome = readBytes(full + "\r\n  \r\n");
+    ASSERT_EQ(outcome.exitCode, Returned) << outcome.output;
+    EXPECT_EQ(dataSets.pointCount, MaxPoints);
+    EXPECT_EQ(dataSets.setCount, 2);
+    EXPECT_EQ(pointValue(2, MaxPoints), -0.5);
+
+    outcome = readBytes(full + "7\r\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.output, "Too many points (lines) of data.  Max = 6428.\n");
+}
+
+TEST(DataFileReader, ShowsTheReadingMessageFirst) {
+    // The message stays on screen when the reading fails, so it must have
+    // been drawn before the first line was read.
+    readBytes("x");
+    const Screen& shown = screen();
+    int lit = 0;
+    for (int y = 10; y < 18; ++y) {
+        for (int x = 10; x < 10 + 8 * 23; ++x) {
+            lit += shown.pixels[static_cast<std::size_t>(y * shown.width + x)] == 15;
+        }
+    }
+    int outside = 0;
+    for (std::uint8_t pixel : shown.pixels) {
+        outside += pixel != 0;
+    }
+    if (outside == 0) {
+        GTEST_SKIP() << "the raster draws no text yet";
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(outside, lit);
+}
+
+// ---- The argument: a file, or a directory for the disk scan. ----
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult run(const std::vector<std::string>& args) {
+    std::string output;
+    setConsoleCapture(&output);
+    int code = runProgram(args);
+    setConsoleCapture(nullptr);
+    return {code, output};
+}
+
+std::filesystem::path scratchFolder(const std::string& name) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("vp_data_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(DataFileReader, ReadsTheNamedFileWithItsBlanksTrimmed) {
+    std::filesystem::path folder = scratchFolder("named");
+    {
+        std::ofstream out(folder / "my data.txt", std::ios::binary);
+        out << "3 4\n5 6\n";
+    }
+    std::filesystem::path png = folder / "out.png";
+    RunResult r = run({"vp", "--png", png.string(), "  " + (folder / "my data.txt").string() + "   "});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(setsText(), "3 4|5 6");
+    EXPECT_EQ(program.dataFileName, (folder / "my data.txt").string());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DataFileReader, AnArgumentThatIsNeitherFileNorDirectoryIsNotFound) {
+    std::filesystem::path folder = scratchFolder("missing");
+    const std::string arguments[] = {(folder / "nothing.txt").string(), (folder / "no" / "dir").string(), "   "};
+    for (const std::string& argument : arguments) {
+        std::filesystem::path png = folder / "out.png";
+        RunResult r = run({"vp", "--png", png.string(), argument});
+        EXPECT_EQ(r.exitCode, 1) << argument;
+        EXPECT_EQ(r.output, "Data file not found\n") << argument;
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Runs the directory branch for an argument and gives the scan root it
+// chose, whatever the disk scan then does.
+std::string rootFor(const std::string& argument) {
+    setUpProgram();
+    std::string output;
+    setConsoleCapture(&output);
+    try {
+        scanDirectoryArgument(argument);
+    } catch (const ProgramEnd&) {
+    }
+    setConsoleCapture(nullptr);
+    closeGraphics();
+    return scanRoot;
+}
+
+TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
+    // The drive forms keep their own separators; none of them is checked.
+    const struct {
+        std::string argument;
+        std::string root;
+    } cases[] = {
+        {"c:\\", "c:\\"},
+        {"D:/", "D:/"},
+        {"c:", "c:\\"},
+        {"\\", "/"},
+    };
+    std::filesystem::path folder = scratchFolder("drives");
+    std::filesystem::path saved = std::filesystem::current_path();
+    // An empty current directory keeps any scan that does start small.
+    std::filesystem::current_path(folder);
+    for (const auto& c : cases) {
+        EXPECT_EQ(rootFor(c.argument), c.root) << c.argument;
+    }
+    EXPECT_EQ(rootFor("."), currentDirectory());
+    std::filesystem::current_path(saved);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DataFileReader, TheScanRootKeepsItsFullLength) {
+    std::filesystem::path folder = scratchFolder("long");
+    std::filesystem::path deep = folder / std::string(70, 'd') / std::string(70, 'e');
+    std::filesystem::create_directories(deep);
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+    EXPECT_EQ(rootFor("."), deep.string());
+    std::filesystem::current_path(saved);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "diskscan/directory_walk.h"
+#include "diskscan/usage_tables.h"
+#include "platform/keyboard.h"
+#include "walk_tree.h"
+
+namespace {
+
+using walktest::TempTree;
+
+void addFile(int dirFd, const char* name, off_t size) {
+    int fd = openat(dirFd, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+}
+
+// 5000 nested directories, paths far over PATH_MAX, each level with one
+// file; with a descriptor limit far below the depth, so that a walk holding
+// one descriptor a level fails.
+TEST(WalkDeep, FiveThousandLevels) {
+    constexpr int depth = 5000;
+    TempTree tree;
+    int fd = open(tree.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int level = 1; level <= depth; ++level) {
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+        addFile(fd, "f.x", level);
+    }
+    close(fd);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    resetUsageTables();
+    fillYearTable();
+    resetKeyboard();
+    walkDirectory(tree.root);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    ASSERT_EQ(dirCount(), depth);
+    ASSERT_EQ(extCount(), 1);
+    EXPECT_EQ(extensionEntry(1).bytes, static_cast<std::int64_t>(depth) * (depth + 1) / 2);
+    const std::string& deepest = directoryEntry(depth).path;
+    EXPECT_EQ(deepest.size(), tree.root.size() + 2 * depth);
+    EXPECT_EQ(directoryEntry(depth).bytes, depth);
+    EXPECT_EQ(directoryEntry(1).path, tree.root + "/d");
+    EXPECT_EQ(directoryEntry(1).bytes, 1);
+}
+
+}  // namespace

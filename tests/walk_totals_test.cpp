@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "diskscan/directory_walk.h"
+#include "diskscan/usage_tables.h"
+#include "platform/keyboard.h"
+#include "walk_tree.h"
+
+namespace {
+
+using walktest::TempTree;
+using Rows = std::vector<std::pair<std::string, std::int64_t>>;
+
+void walkFresh(const std::string& root) {
+    resetUsageTables();
+    fillYearTable();
+    resetKeyboard();
+    walkDirectory(root);
+}
+
+Rows extensionRows() {
+    Rows rows;
+    for (int i = 1; i <= extCount(); ++i) {
+        rows.emplace_back(extensionEntry(i).name, extensionEntry(i).bytes);
+    }
+    return rows;
+}
+
+// Directory paths shown below the tree's root as "~".
+Rows directoryRows(const std::string& root) {
+    Rows rows;
+    for (int i = 1; i <= dirCount(); ++i) {
+        std::string path = directoryEntry(i).path;
+        if (path.compare(0, root.size(), root) == 0) {
+            std::string shown(1, '~');
+            shown.append(path, root.size(), std::string::npos);
+            path = std::move(shown);
+        }
+        rows.emplace_back(path, directoryEntry(i).bytes);
+    }
+    return rows;
+}
+
+std::map<int, std::int64_t> yearTotals() {
+    std::map<int, std::int64_t> totals;
+    for (int i = 1; i <= YearCount; ++i) {
+        if (yearEntry(i).bytes != 0) {
+            totals[yearEntry(i).year] = yearEntry(i).bytes;
+        }
+    }
+    return totals;
+}
+
+TEST(WalkTotals, ByExtensionDirectoryAndYearDepthFirst) {
+    TempTree tree;
+    tree.file("notes.txt", 100, 2001);
+    tree.file("README", 7, 2001);
+    tree.file("archive.tar.gz", 1000, 2015);
+    tree.file(".bashrc", 3, 2015);
+    tree.file("odd.", 5, 2020);
+    tree.dir("src");
+    tree.file("src/main.c", 50, 2020);
+    tree.file("src/util.c", 60, 2001);
+    tree.file("src/a.TXT", 9, 2020);
+    tree.dir("src/deep");
+    tree.file("src/deep/x.txt", 11, 2020);
+    tree.dir(".git");
+    tree.file(".git/HEAD", 41, 2020);
+    tree.dir("only-dirs");
+    tree.dir("only-dirs/empty");
+
+    walkFresh(tree.root);
+    // Files first, in name order, then the subdirectories one after the other.
+    Rows extensions = {{"   ", 51}, {"gz", 1000}, {"txt", 111}, {"", 5}, {"TXT", 9}, {"c", 110}};
+    Rows directories = {{"~", 1115}, {"~/.git", 41}, {"~/src", 119}, {"~/src/deep", 11}};
+    std::map<int, std::int64_t> years = {{2001, 167}, {2015, 1003}, {2020, 116}};
+    EXPECT_EQ(extensionRows(), extensions);
+    EXPECT_EQ(directoryRows(tree.root), directories);
+    EXPECT_EQ(yearTotals(), years);
+    EXPECT_FALSE(usage.scanAborted);
+}
+
+TEST(WalkTotals, RootWithOrWithoutTrailingSlashIsRecordedAsPassed) {
+    TempTree tree;
+    tree.dir("d");
+    tree.file("d/f.x", 2);
+    tree.file("g.x", 3);
+    walkFresh(tree.root + "/");
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~/", 3}, {"~/d", 2}}));
+    walkFresh(tree.root);
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 3}, {"~/d", 2}}));
+    ASSERT_EQ(chdir(tree.root.c_str()), 0);
+    walkFresh("d");
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"d", 2}}));
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST(WalkTotals, TreeWithoutFilesLeavesTheTablesEmpty) {
+    TempTree tree;
+    tree.dir("a");
+    tree.dir("a/b");
+    walkFresh(tree.root);
+    EXPECT_EQ(extCount(), 0);
+    EXPECT_EQ(dirCount(), 0);
+    EXPECT_TRUE(yearTotals().empty());
+    walkFresh(tree.at("missing"));
+    EXPECT_EQ(extCount(), 0);
+    EXPECT_EQ(dirCount(), 0);
+}
+
+// A read-only directory is walked and is also an entry of size 0 in its
+// parent; symbolic links count their own size and are never followed.
+TEST(WalkTotals, ReadOnlyDirectoriesAndSymbolicLinks) {
+    TempTree tree;
+    tree.dir("ro.d");
+    tree.file("ro.d/in.dat", 30);
+    tree.mode("ro.d", 0555);
+    tree.dir("real");
+    tree.file("real/big.bin", 500);
+    tree.link("real", "alias");
+    tree.link(".", "real/loop");
+    tree.link("../..", "real/up");
+
+    walkFresh(tree.root);
+    // Link sizes are the lengths of their targets: "real" 4, "." 1, "../.." 5.
+    Rows extensions = {{"   ", 4 + 1 + 5}, {"d", 0}, {"bin", 500}, {"dat", 30}};
+    Rows directories = {{"~", 4}, {"~/real", 500 + 1 + 5}, {"~/ro.d", 30}};
+    EXPECT_EQ(extensionRows(), extensions);
+    EXPECT_EQ(directoryRows(tree.root), directories);
+}
+
+TEST(WalkTotals, UnreadableDirectoryIsSkippedAndTheRestCounted) {
+    TempTree tree;
+    tree.dir("closed");
+    tree.file("closed/secret.key", 1000);
+    tree.mode("closed", 0);
+    tree.dir("open");
+    tree.file("open/a.txt", 10);
+    // As root every directory is readable: walk as an ordinary user then.
+    bool asOtherUser = access(tree.at("closed").c_str(), R_OK) == 0;
+    if (asOtherUser) {
+        tree.mode("", 0755);
+        if (geteuid() != 0 || seteuid(65534) != 0) {
+            tree.mode("closed", 0755);
+            GTEST_SKIP() << "running with the right to read any directory";
+        }
+    }
+    walkFresh(tree.root);
+    if (asOtherUser) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    // The closed directory itself is a read-only entry of size 0.
+    EXPECT_EQ(extensionRows(), (Rows{{"   ", 0}, {"txt", 10}}));
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 0}, {"~/open", 10}}));
+    tree.mode("closed", 0755);
+}
+
+TEST(WalkTotals, SparseFileOverFourGibibytesIsCountedExactly) {
+    TempTree tree;
+    constexpr std::int64_t size = 5LL << 30;
+    tree.file("huge.img", size, 2024);
+    tree.file("small.img", 1, 2024);
+    walkFresh(tree.root);
+    EXPECT_EQ(extensionRows(), (Rows{{"img", size + 1}}));
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", size + 1}}));
+    EXPECT_EQ(yearTotals(), (std::map<int, std::int64_t>{{2024, size + 1}}));
+}
+
+// Every link of a file is an entry, but its bytes count once, at the first
+// link the walk meets.
+TEST(WalkTotals, HardLinkedFileIsCountedOnce) {
+    TempTree tree;
+    tree.dir("a");
+    tree.dir("b");
+    tree.file("a/data.bin", 4096);
+    tree.hardLink("a/data.bin", "b/copy.bin");
+    tree.hardLink("a/data.bin", "b/other.dat");
+    tree.file("b/own.bin", 1);
+    walkFresh(tree.root);
+    EXPECT_EQ(extensionRows(), (Rows{{"bin", 4097}, {"dat", 0}}));
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~/a", 4096}, {"~/b", 1}}));
+    // A second walk counts the file again: the links seen belong to one walk.
+    walkFresh(tree.at("b"));
+    EXPECT_EQ(extensionRows(), (Rows{{"bin", 4097}, {"dat", 0}}));
+}
+
+TEST(WalkTotals, YearTableCoversNineteenSeventyToTwentyFifty) {
+    TempTree tree;
+    const std::pair<int, std::int64_t> files[] = {{1969, 1}, {1970, 10}, {2050, 100}, {2051, 1000}};
+    for (const auto& [year, size] : files) {
+        tree.file(std::string("f").append(std::to_string(year)), size, year);
+    }
+    walkFresh(tree.root);
+    EXPECT_EQ(yearTotals(), (std::map<int, std::int64_t>{{1970, 10}, {2050, 100}}));
+    EXPECT_EQ(yearEntry(1).bytes, 10);
+    EXPECT_EQ(yearEntry(YearCount).bytes, 100);
+    // Files outside the years still count by extension and directory.
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 1111}}));
+}
+
+TEST(WalkTotals, ExtensionsLongerThanTwelveShareOneEntry) {
+    TempTree tree;
+    tree.file("a.verylongextension", 4);
+    tree.file("b.verylongextensionTWO", 5);
+    tree.file("c.verylongexte", 6);
+    walkFresh(tree.root);
+    EXPECT_EQ(extensionRows(), (Rows{{"verylongexte", 15}}));
+}
+
+TEST(WalkTotals, ExtensionOfAName) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"file.txt", "txt"},     {"archive.tar.gz", "gz"}, {"README", "   "},
+        {".bashrc", "   "},      {".config.old", "old"},   {"name.", ""},
+        {"..double", "double"},  {"a..b", "b"},            {".", "   "},
+        {"x.tooLongForTheTable", "tooLongForTheTable"},
+    };
+    for (const auto& [name, extension] : rows) {
+        EXPECT_EQ(extensionOf(name), extension) << name;
+    }
+}
+
+}  // namespace
