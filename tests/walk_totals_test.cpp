@@ -102,6 +102,25 @@ TEST(WalkTotals, RootWithOrWithoutTrailingSlashIsRecordedAsPassed) {
     ASSERT_EQ(chdir("/"), 0);
 }
 
+// Each directory is opened below the one read before it when it lies
+// there; names that merely start alike must not be taken for children.
+TEST(WalkTotals, DirectoriesWhoseNamesStartAlike) {
+    TempTree tree;
+    for (const char* name : {"a", "abc", "abc/x", "q", "q/b", "q/bxy", "q/b/c"}) {
+        tree.dir(name);
+    }
+    const std::pair<const char*, std::int64_t> files[] = {
+        {"a/1", 1}, {"abc/2", 2}, {"abc/x/3", 4}, {"q/b/4", 8}, {"q/bxy/5", 16}, {"q/b/c/6", 32},
+    };
+    for (const auto& [name, size] : files) {
+        tree.file(name, size);
+    }
+    walkFresh(tree.root);
+    Rows directories = {{"~/a", 1},     {"~/abc", 2},    {"~/abc/x", 4},
+                        {"~/q/b", 8}, {"~/q/b/c", 32}, {"~/q/bxy", 16}};
+    EXPECT_EQ(directoryRows(tree.root), directories);
+}
+
 TEST(WalkTotals, TreeWithoutFilesLeavesTheTablesEmpty) {
     TempTree tree;
     tree.dir("a");
