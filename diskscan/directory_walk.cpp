@@ -108,8 +108,14 @@ void runFilePass(WalkLevel& level) {
     level.passStarted = false;
     while (!usage.scanAborted) {
         int error = level.passStarted ? findNext(level.search)
-                                      : findFirst(pattern, AttributeMaskAll, level.search);
+                                      : findFirstInterruptible(pattern, AttributeMaskAll, level.search);
         pollForEsc();
+        // A key typed while a large directory was read cut the read short,
+        // so that Esc is seen at once; any other key reads it again, whole.
+        if (error == SearchInterrupted && !usage.scanAborted) {
+            error = findFirst(pattern, AttributeMaskAll, level.search);
+            pollForEsc();
+        }
         if (error != SearchOk) {
             break;
         }

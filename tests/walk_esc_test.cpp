@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -74,6 +76,40 @@ TEST(WalkEsc, KeyReadAfterTheFirstSearchStep) {
             EXPECT_EQ(countedBytes(), 15);
             EXPECT_FALSE(keyWaiting());
         }
+        closeGraphics();
+    }
+}
+
+// In a directory of many thousand entries Esc is seen before the whole
+// directory is read, and nothing of it is counted; any other key lets the
+// directory be read again and counted whole.
+TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
+    constexpr int files = 5000;
+    TempTree tree;
+    tree.dir("big");
+    int dirFd = open(tree.at("big").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    for (int i = 0; i < files; ++i) {
+        int fd = openat(dirFd, std::to_string(i).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 3), 0);
+        close(fd);
+    }
+    close(dirFd);
+    const KeyCase cases[] = {
+        {"Esc", {27}, false, true},
+        {"other key", {'x'}, false, false},
+    };
+    for (const KeyCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        resetAllState();
+        ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+        initialiseState();
+        pushKeyBytes(row.typed);
+        walkDirectory(tree.at("big"));
+        EXPECT_EQ(usage.scanAborted, row.stops);
+        EXPECT_EQ(countedBytes(), row.stops ? 0 : 3 * files);
+        EXPECT_FALSE(keyWaiting());
         closeGraphics();
     }
 }
