@@ -132,7 +132,7 @@ TEST_F(KeyLoop, StackedAndPieRefusedWithNegativeValues) {
     };
     for (const auto& [keys, expected] : cases) {
         start({3, -5, 2});
-        view.hasNegative = true;
+        ASSERT_TRUE(view.hasNegative);
         run(keys + esc);
         EXPECT_EQ(view.plotType, expected) << std::string(keys.begin(), keys.end());
     }
