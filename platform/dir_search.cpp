@@ -41,6 +41,10 @@ struct YearCache {
 
 YearCache yearCache;
 
+// A directory's entries are gathered here, in a buffer kept from call to
+// call during a scan, so a directory costs no regrowth of its own.
+std::vector<FoundEntry> listing;
+
 constexpr int OpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 void closeKept() {
@@ -114,7 +118,7 @@ std::string_view trimDirectory(std::string_view dir) {
 
 int openDirectory(std::string_view dir) {
     dir = trimDirectory(dir);
-    if (scan.scanning && scan.keptFd >= 0) {
+    if (scan.scanning && scan.keptFd >= 0 && !scan.keptPath.empty()) {
         std::string_view kept = scan.keptPath;
         std::size_t n = kept.size();
         if (dir.size() > n && dir.compare(0, n, kept) == 0 && (kept.back() == '/' || dir[n] == '/')) {
@@ -219,9 +223,7 @@ bool listDirectory(int fd, std::vector<FoundEntry>& entries) {
 // Every entry of the directory, in byte order of the names; empty when the
 // directory cannot be opened or read.
 std::vector<FoundEntry> readDirectory(std::string_view dir) {
-    // The list is gathered in a buffer kept from call to call, so a
-    // directory costs no regrowth of its own.
-    static std::vector<FoundEntry> scratch;
+    std::vector<FoundEntry>& scratch = listing;
     scratch.clear();
     int fd = openDirectory(dir);
     if (fd < 0) {
@@ -243,7 +245,7 @@ std::vector<FoundEntry> readDirectory(std::string_view dir) {
         order[i] = i;
     }
     std::sort(order.begin(), order.end(),
-              [](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
+              [&scratch](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
     std::vector<FoundEntry> sorted;
     sorted.reserve(scratch.size());
     for (std::uint32_t i : order) {
@@ -316,6 +318,7 @@ void endDirectoryScan() {
     closeKept();
     scan = ScanRecord{};
     yearCache = YearCache{};
+    listing = std::vector<FoundEntry>{};
 }
 
 int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record) {
