@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
@@ -11,6 +12,8 @@
 #include "chart/plot_frame.h"
 #include "data/data_sets.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -343,6 +346,95 @@ TEST(Crosshair, MoveNeverRedrawsTheChart) {
     }
     EXPECT_EQ(view.cursorX, 319 + 5);
     EXPECT_EQ(getPixel(500, 100), 13);
+}
+
+// A three-point Line chart as start-up leaves it.
+void setUpLineChart() {
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    dataSets.pointCount = 3;
+    prepareSet(1);
+    setPoint(1, 1, 1.0);
+    setPoint(1, 2, 4.0);
+    setPoint(1, 3, 2.0);
+    dataSets.setCount = 1;
+    drawChart(PlotType::Line);
+}
+
+// Types the keys and runs the key loop until it wants one more.
+void typeKeys(const std::vector<std::uint8_t>& keys) {
+    pushKeyBytes(keys);
+    try {
+        keyLoop();
+    } catch (const ProgramEnd&) {
+    }
+}
+
+// An extended key typed `count` times.
+std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
+    std::vector<std::uint8_t> keys;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back(0);
+        keys.push_back(scanCode);
+    }
+    return keys;
+}
+
+int countColour(int colour) {
+    int n = 0;
+    for (std::uint8_t c : screen().pixels) {
+        n += c == colour;
+    }
+    return n;
+}
+
+TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
+    setUpLineChart();
+    const std::vector<std::uint8_t> chart = screen().pixels;
+    typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
+    EXPECT_FALSE(view.cursorHidden);
+    EXPECT_EQ(view.cursorX, 319 + 1 - 5);
+    EXPECT_EQ(view.cursorY, 239 + 5);
+    EXPECT_GT(countColour(11), 10);
+    typeKeys({'h'});
+    EXPECT_TRUE(view.cursorHidden);
+    const Rect area = readoutArea();
+    const Screen& s = screen();
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            if (!area.contains(x, y)) {
+                const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
+                ASSERT_EQ(s.pixels[i], chart[i]) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
+    setUpLineChart();
+    typeKeys(repeatedExtended(0x4B, 319 - 66));
+    ASSERT_EQ(view.cursorX, 66);
+    typeKeys({0, 0x73});
+    EXPECT_EQ(view.cursorX, 66);
+    typeKeys(repeatedExtended(0x4B, 4));
+    EXPECT_EQ(view.cursorX, 63);
+}
+
+TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
+    setUpLineChart();
+    typeKeys({'H', 0, 0x48});
+    ASSERT_FALSE(view.cursorHidden);
+    const std::vector<std::uint8_t> readout = areaPixels(readoutTextArea());
+    typeKeys({'B'});
+    EXPECT_EQ(countColour(11), 0);
+    EXPECT_FALSE(view.cursorHidden);
+    typeKeys({'L'});
+    EXPECT_GT(countColour(11), 10);
+    EXPECT_EQ(view.cursorY, 238);
+    EXPECT_EQ(areaPixels(readoutTextArea()), readout);
+    typeKeys({'C'});
+    EXPECT_GT(countColour(11), 10);
 }
 
 }  // namespace
