@@ -6,6 +6,7 @@
 #include <iterator>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "app/key_loop.h"
 #include "app/program.h"
@@ -19,26 +20,78 @@
 
 namespace {
 
-// Halving gaps; at each gap, passes repeat until one makes no exchange.  The
-// order this leaves among equal totals decides the order of their slices and
-// legend rows, so the sequence of exchanges is kept exactly as it is.
+// Halving gaps; at each gap, passes of exchanges between entries i and
+// i + gap repeat until one pass makes none.  The order this leaves among
+// equal totals decides the order of their slices and legend rows, so that
+// order must come out exactly as those exchanges give it.
+//
+// An exchange only ever swaps two entries of the same chain (the entries a
+// multiple of the gap apart), and the repeated passes bubble each chain into
+// order without ever swapping equal totals.  So each gap's passes leave every
+// chain stably sorted, and sorting each chain stably gives the very same
+// table in n log^2 n steps instead of the passes' near-quadratic count,
+// which matters for tables of a hundred thousand directories.
+constexpr int QuickPasses = 2;
+
 template <typename Entry, typename Key>
 void gapSort(std::span<Entry> entries, Key key) {
     const std::size_t n = entries.size();
+    if (n < 2) {
+        return;
+    }
+    // The phases run over (total, entry number) pairs side by side in
+    // memory; the entries themselves are put in place once at the end.
+    struct Keyed {
+        std::int64_t total;
+        std::size_t entry;
+    };
+    std::vector<Keyed> table(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        table[i] = Keyed{key(entries[i]), i};
+    }
+    auto byTotal = [](const Keyed& a, const Keyed& b) { return a.total < b.total; };
+    std::vector<Keyed> chain;
     std::size_t gap = n;
     while (gap > 1) {
         gap /= 2;
-        bool sorted;
-        do {
-            sorted = true;
+        // Nearly ordered tables settle in a pass or two, which run through
+        // memory in order; only a gap that needs more gets its chains sorted.
+        bool settled = false;
+        for (int pass = 0; pass < QuickPasses && !settled; ++pass) {
+            settled = true;
             for (std::size_t i = 0; i + gap < n; ++i) {
-                if (key(entries[i]) > key(entries[i + gap])) {
-                    std::swap(entries[i], entries[i + gap]);
-                    sorted = false;
+                if (table[i].total > table[i + gap].total) {
+                    std::swap(table[i], table[i + gap]);
+                    settled = false;
                 }
             }
-        } while (!sorted);
+        }
+        if (settled) {
+            continue;
+        }
+        for (std::size_t first = 0; first < gap; ++first) {
+            chain.clear();
+            bool inOrder = true;
+            for (std::size_t i = first; i < n; i += gap) {
+                inOrder = inOrder && (chain.empty() || chain.back().total <= table[i].total);
+                chain.push_back(table[i]);
+            }
+            if (inOrder) {
+                continue;
+            }
+            std::stable_sort(chain.begin(), chain.end(), byTotal);
+            std::size_t next = 0;
+            for (std::size_t i = first; i < n; i += gap) {
+                table[i] = chain[next++];
+            }
+        }
     }
+    std::vector<Entry> sorted;
+    sorted.reserve(n);
+    for (const Keyed& k : table) {
+        sorted.push_back(std::move(entries[k.entry]));
+    }
+    std::move(sorted.begin(), sorted.end(), entries.begin());
 }
 
 constexpr char ScanMessage[] = "Scanning disk, please wait . . .";

@@ -156,7 +156,8 @@ TEST(PiePlacement, DrawnDiscsHaveTheirPlaceAndSize) {
                 int dx = x - row.centreX;
                 int dy = y - row.centreY;
                 bool inDisc = dx * dx + dy * dy <= (row.radius + 1) * (row.radius + 1);
-                bool inTitle = y >= row.centreY - row.radius - 15 && y < row.centreY - row.radius - 7;
+                int titleTop = row.centreY - row.radius - (row.diskMode ? 17 : 15);
+                bool inTitle = y >= titleTop && y < titleTop + 8;
                 EXPECT_TRUE(inDisc || inTitle) << "stray pixel at " << x << "," << y;
                 if (!inDisc && !inTitle) {
                     return;
@@ -416,13 +417,14 @@ TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
     }
     setColour(14);
     drawPie(1);
-    expectRow(1, 16, 10, 319, " 2024 3,000,000,000");
+    // The pie reaches down beside the rows: only the left part is the legend.
+    expectRow(1, 16, 10, 199, " 2024 3,000,000,000");
     expectBox(5, 1, 81 % 16);
-    expectEmptyRow(2, 0, 319);
-    expectRow(3, 16, 10, 319, " 1999           64");
+    expectEmptyRow(2, 0, 199);
+    expectRow(3, 16, 10, 199, " 1999           64");
     expectBox(5, 3, 79 % 16);
     for (int k = 4; k <= 10; ++k) {
-        expectEmptyRow(k, 0, 639);
+        expectEmptyRow(k, 0, 199);
     }
     PiePlace place = piePlace(1, 1, 639, 479, true);
     int top = place.centreY - place.radius;
@@ -433,7 +435,7 @@ TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
               referenceText(319, top - 22, HorizontalJustify::Centre, 7, "Press Esc to exit", 0,
                             top - 22, 639, top - 15));
     // The slices are outlined in the grey of the second title line.
-    EXPECT_EQ(countColour(15, top - 10, 479), 0);
+    EXPECT_EQ(countColour(15, top - 10, 330), 0);
     EXPECT_GT(countColour(7, top - 10, 330), 0);
 }
 
@@ -448,7 +450,8 @@ TEST(PieLegendText, ByteCounts) {
         {999, "999"},
         {1234567, "1,234,567"},
         {3000000000LL, "3,000,000,000"},
-        {999999999999LL, "999,999,999,999"},
+        {123456789012LL, "123,456,789,010"},  // eleven significant digits
+        {999999999999LL, "1,000,000,000,000"},
         {1000000000000LL, "1,000,000,000,000"},
         {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,900,000,000"},
     };

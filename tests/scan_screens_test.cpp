@@ -89,6 +89,50 @@ TEST(GapSort, LargeRandomTableEndsAscendingWithEveryEntryKeepingItsTotal) {
     }
 }
 
+// The exchanges one by one, as the procedure is written: the order the sort
+// must reproduce for equal totals.
+std::vector<std::string> orderByExchanges(const std::vector<std::int64_t>& totals) {
+    std::vector<std::pair<std::int64_t, std::string>> t;
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        t.emplace_back(totals[i], std::to_string(i + 1));
+    }
+    const std::size_t n = t.size();
+    std::size_t gap = n;
+    while (gap > 1) {
+        gap /= 2;
+        bool sorted;
+        do {
+            sorted = true;
+            for (std::size_t i = 0; i + gap < n; ++i) {
+                if (t[i].first > t[i + gap].first) {
+                    std::swap(t[i], t[i + gap]);
+                    sorted = false;
+                }
+            }
+        } while (!sorted);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : t) {
+        names.push_back(entry.second);
+    }
+    return names;
+}
+
+TEST(GapSort, EqualTotalsEndAsTheExchangesLeaveThem) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::size_t n = round < 200 ? static_cast<std::size_t>(round) : 1000 + random() % 3000;
+        std::uniform_int_distribution<std::int64_t> total(0, round % 3 == 0 ? 1 : 6);
+        std::vector<std::int64_t> totals;
+        for (std::size_t i = 0; i < n; ++i) {
+            totals.push_back(total(random));
+        }
+        fillExtensions(totals);
+        sortExtensions();
+        ASSERT_EQ(extensionOrder(), orderByExchanges(totals)) << "n " << n;
+    }
+}
+
 TEST(GapSort, DirectoriesExchangeReferencesOnly) {
     resetUsageTables();
     const std::pair<const char*, std::int64_t> met[] = {{"/a", 30}, {"/b", 10}, {"/c", 20}};

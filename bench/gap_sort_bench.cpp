@@ -1,0 +1,94 @@
+// The gap sort over directory tables of the sizes a large disk gives: random
+// totals, and totals that arrive nearly in order.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "diskscan/scan_screens.h"
+#include "diskscan/usage_tables.h"
+
+namespace {
+
+void fillDirectories(std::int64_t count, bool nearlySorted) {
+    resetUsageTables();
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<std::int64_t> total(0, std::int64_t{1} << 40);
+    for (std::int64_t i = 0; i < count; ++i) {
+        std::int64_t bytes = nearlySorted ? i * 1000 + total(random) % 5000 : total(random);
+        usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{"/d", bytes}));
+        usage.directories.push_back(usage.directoryRecords.back().get());
+    }
+}
+
+void sortRandomDirectories(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillDirectories(state.range(0), false);
+        state.ResumeTiming();
+        sortDirectories();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void sortNearlySortedDirectories(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillDirectories(state.range(0), true);
+        state.ResumeTiming();
+        sortDirectories();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The passes of exchanges one by one, the way the procedure reads: the
+// baseline the table sort is measured against.
+void sortByExchanges(std::vector<DirectoryEntry*>& t) {
+    const std::size_t n = t.size();
+    std::size_t gap = n;
+    while (gap > 1) {
+        gap /= 2;
+        bool sorted;
+        do {
+            sorted = true;
+            for (std::size_t i = 0; i + gap < n; ++i) {
+                if (t[i]->bytes > t[i + gap]->bytes) {
+                    std::swap(t[i], t[i + gap]);
+                    sorted = false;
+                }
+            }
+        } while (!sorted);
+    }
+}
+
+void exchangesRandom(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillDirectories(state.range(0), false);
+        state.ResumeTiming();
+        sortByExchanges(usage.directories);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void exchangesNearlySorted(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillDirectories(state.range(0), true);
+        state.ResumeTiming();
+        sortByExchanges(usage.directories);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(exchangesRandom)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(exchangesNearlySorted)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(sortRandomDirectories)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(sortNearlySortedDirectories)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
