@@ -93,6 +93,30 @@ std::vector<std::uint8_t> expectedReadout(const std::string& xText, const std::s
     return expected;
 }
 
+// Empty when the readout area on the screen shows these texts; otherwise the
+// expected and the actual rows side by side, one hex digit a pixel.
+std::string readoutMismatch(const std::string& xText, const std::string& yText, const Rect& area = readoutArea()) {
+    const std::vector<std::uint8_t> expected = expectedReadout(xText, yText, area);
+    const std::vector<std::uint8_t> actual = areaPixels(area);
+    if (expected == actual) {
+        return "";
+    }
+    const int width = area.right - area.left + 1;
+    std::string out = "expected \"" + xText + "\" / \"" + yText + "\" | actual\n";
+    auto row = [&](const std::vector<std::uint8_t>& pixels, int y) {
+        std::string text;
+        for (int x = 0; x < width; ++x) {
+            const int c = pixels[static_cast<std::size_t>(y) * width + x];
+            text += c == 0 ? '.' : "0123456789abcdef"[c];
+        }
+        return text;
+    };
+    for (int y = 0; y <= area.bottom - area.top; ++y) {
+        out += row(expected, y) + " | " + row(actual, y) + "\n";
+    }
+    return out;
+}
+
 TEST(Crosshair, SaveAndEraseCoverBothBarsOnEachScreen) {
     const struct {
         int mode;
@@ -184,7 +208,7 @@ TEST(Crosshair, MoveTouchesOnlyTheTwoCrossesAndTheReadout) {
         }
     }
     // The readout shows the new place only: the old texts were cleared.
-    EXPECT_EQ(areaPixels(readoutTextArea()), expectedReadout("x: 24.8", "y: 6.017", readoutTextArea()));
+    EXPECT_EQ(readoutMismatch("x: 24.8", "y: 6.017", readoutTextArea()), "");
 }
 
 TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
@@ -297,7 +321,7 @@ TEST(Readout, ValuesComeBackFromThePixelPosition) {
             frame.yTopValue = 0;  // not used with negative data
         }
         showCursor(c.x, c.y);
-        EXPECT_EQ(areaPixels(readoutArea()), expectedReadout(c.xText, c.yText))
+        EXPECT_EQ(readoutMismatch(c.xText, c.yText), "")
             << "at " << c.x << "," << c.y << ": want " << c.xText << " / " << c.yText;
     }
 }
@@ -306,7 +330,7 @@ TEST(Readout, SitsAtTheBottomOfEachScreen) {
     for (int mode : {Mode640x480, Mode640x350}) {
         setUpScreen(mode);
         showCursor(83, frame.plotBottom - frame.plotHeight / 2);
-        EXPECT_EQ(areaPixels(readoutArea()), expectedReadout("x: 3", "y: 5")) << "mode " << mode;
+        EXPECT_EQ(readoutMismatch("x: 3", "y: 5"), "") << "mode " << mode;
         EXPECT_EQ(getPixel(program.maxX / 10, program.maxY - 43), 7) << "mode " << mode;
         EXPECT_EQ(getPixel(200, program.maxY - 4), 7) << "mode " << mode;
     }
@@ -320,7 +344,7 @@ TEST(Readout, LeavesTheValuesOutBeforeAnyPlotWasLaidOut) {
     view.plotType = PlotType::Pie;
     showCursor(view.cursorX, view.cursorY);
     EXPECT_FALSE(view.cursorHidden);
-    EXPECT_EQ(areaPixels(readoutArea()), expectedReadout("x:", "y:"));
+    EXPECT_EQ(readoutMismatch("x:", "y:"), "");
     hideCursor();
     EXPECT_TRUE(view.cursorHidden);
 }
