@@ -100,21 +100,27 @@ PieSum sumPie(int s) {
     return sum;
 }
 
+// The titles stand the given distance above the pie on a square-pixel
+// screen; on 640x350 that distance shrinks with the pie's own height, so the
+// titles stay on the screen, clear of the screen title and of the pies above.
+int titleY(const PiePlace& place, int distance) {
+    return place.centreY - aspectRadiusY(place.radius + distance);
+}
+
 void drawTitles(int s, const PiePlace& place, double total) {
     setColour(15);
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    int top = place.centreY - place.radius;
     if (!view.diskMode) {
-        drawText(place.centreX, top - 15,
+        drawText(place.centreX, titleY(place, 15),
                  joined({"Set ", std::to_string(s), " (Tot: ", pieTotalText(total), ")"}));
     } else if (dataSets.setCount == 1) {
-        drawText(place.centreX, top - 44, "Disk space usage by file time");
+        drawText(place.centreX, titleY(place, 44), "Disk space usage by file time");
         setColour(7);
-        drawText(place.centreX, top - 22, "Press Esc to exit");
+        drawText(place.centreX, titleY(place, 22), "Press Esc to exit");
     } else if (s == 1) {
-        drawText(place.centreX, top - 17, "Disk space usage by extension");
+        drawText(place.centreX, titleY(place, 17), "Disk space usage by extension");
     } else {
-        drawText(place.centreX, top - 17, "Disk space usage by directory");
+        drawText(place.centreX, titleY(place, 17), "Disk space usage by directory");
     }
 }
 
@@ -154,8 +160,10 @@ void drawLegend(int s) {
     const int y0 = roundHalfAway(maxY / 100.0 * 69.0);
     const int x0 = dataSets.setCount == 1 ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
     const int x1 = roundHalfAway(maxX / 100.0 * 51.0);
+    // Scaled like the pies, so that all ten rows fit on 640x350 too.
+    const int rowHeight = aspectRadiusY(LegendRowHeight);
     for (int k = 1; k <= LegendRows; ++k) {
-        const int y = y0 + LegendRowHeight * k;
+        const int y = y0 + rowHeight * k;
         if (dataSets.setCount == 1) {
             const int j = YearCount + 1 - k;
             const YearEntry& entry = yearEntry(j);
