@@ -83,6 +83,17 @@ std::string groupLeadingDigits(const std::string& grouped) {
     return result;
 }
 
+// A shortened path still keeps its whole last component, and names here
+// have no length limit: the text is cut so that a blank's width stays free
+// before the byte count at the right, instead of running into it.
+std::string fitBefore(std::string text, int left, int limit) {
+    const int room = (limit - left) / 8 - 1;
+    if (room >= 0 && static_cast<int>(text.size()) > room) {
+        text.resize(static_cast<std::size_t>(room));
+    }
+    return text;
+}
+
 struct PieSum {
     double total = 0.0;
     int points = 0;  // the leading present points; the first absent one ends the pie
@@ -190,9 +201,12 @@ void drawLegend(int s) {
             }
             const DirectoryEntry& entry = directoryEntry(j);
             drawColourBox(x1, y, j);
-            drawText(x1 + 11, y, joined({" ", shortenPath(upperCase(entry.path))}));
+            const std::string bytes = byteText(entry.bytes);
+            drawText(x1 + 11, y,
+                     fitBefore(joined({" ", shortenPath(upperCase(entry.path))}), x1 + 11,
+                               maxX + 1 - textWidth(bytes)));
             setTextJustify(HorizontalJustify::Right, VerticalJustify::Top);
-            drawText(maxX, y, byteText(entry.bytes));
+            drawText(maxX, y, bytes);
             setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
         }
     }

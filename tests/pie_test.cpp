@@ -401,6 +401,24 @@ TEST_F(PieLegend, DirectoryRowsWithShortenedPathsAndRightAlignedTotals) {
                             "Disk space usage by directory", 320, titleY, 639, titleY + 7));
 }
 
+// A long last component would run into the byte count: the row text stops
+// one blank before it.
+TEST_F(PieLegend, LongDirectoryNamesStopBeforeTheirTotals) {
+    setUp({});
+    view.diskMode = true;
+    addExtensionRow("txt", 3);
+    addDirectoryRow("/usr/share/doc/libboost-program-options1.74.0", 23571457);
+    fillSetsFromTables();
+    drawPie(2);
+    // The total "23,571,457" takes columns 560..639; the text from 337 keeps
+    // (560 - 337) / 8 - 1 = 26 characters.
+    expectRow(1, DirectoryX + 11, DirectoryX + 5, 559, " /../LIBBOOST-PROGRAM-OPTI");
+    int y = RowY(1);
+    EXPECT_EQ(region(552, y, 559, y + 7), std::vector<std::uint8_t>(64, 0));
+    EXPECT_EQ(region(560, y, 639, y + 7),
+              referenceText(639, y, HorizontalJustify::Right, 7, "23,571,457", 560, y, 639, y + 7));
+}
+
 TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
     setUp({});
     view.diskMode = true;
