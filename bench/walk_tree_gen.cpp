@@ -58,11 +58,8 @@ int main(int argc, char** argv) {
     // Breadth first: directory i holds up to Fanout subdirectories.
     for (std::size_t parent = 0; dirs.size() < DirectoryCount; ++parent) {
         for (int k = 0; k < Fanout && dirs.size() < DirectoryCount; ++k) {
-            // Built in steps: GCC 12 warns falsely on one long concatenation.
-            std::string name = random() % 17 == 0 ? "." : "";
-            name += "dir";
-            name += std::to_string(k);
-            std::string path = dirs[parent] + "/" + name;
+            std::string path = dirs[parent];
+            path.append(random() % 17 == 0 ? "/.dir" : "/dir").append(std::to_string(k));
             if (mkdir(path.c_str(), 0755) != 0) {
                 std::perror(path.c_str());
                 return 1;
@@ -88,10 +85,11 @@ int main(int argc, char** argv) {
         }
         int count = d + 1 == dirs.size() ? WideFiles : FilesPerDirectory;
         for (int f = 0; f < count; ++f) {
-            std::string name = "file" + std::to_string(f);
+            std::string name("file");
+            name.append(std::to_string(f));
             const char* extension = extensions[random() % extensionCount];
             if (*extension != '\0') {
-                name += std::string(".") + extension;
+                name.append(1, '.').append(extension);
             }
             // Mostly small files, a few large ones; all sparse.
             off_t size = static_cast<off_t>(random() % 65536);

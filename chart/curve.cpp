@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "app/view_state.h"
 #include "chart/overlays.h"
@@ -32,6 +33,30 @@ constexpr double FarWeightFloor = 1e-20;
 
 // W of the trace in progress, which kernelWeight reads.
 std::uint16_t curveWidth = 0;
+
+// The weight of every whole distance 0..W for the sample in progress.  All
+// distances are whole pixels, so each sample weighs its thousands of points
+// from this table instead of raising the kernel to its power for each one.
+// W is a 16-bit count, so the table holds every distance it can give.
+std::array<double, 65536> sampleWeights;
+
+// The present points of the set in progress, in point order, with their
+// pixel offsets from the y axis: every sample weighs all of them, so the
+// absent points are skipped and the offsets rounded only once per trace.
+struct WeighedPoint {
+    int offset;
+    double value;
+};
+std::vector<WeighedPoint> weighedPoints;
+
+void collectPresentPoints(int set, int lastPresent) {
+    weighedPoints.clear();
+    for (int j = 1; j <= lastPresent; ++j) {
+        if (pointPresent(set, j)) {
+            weighedPoints.push_back({roundHalfAway((j - 1) * frame.xStep), pointValue(set, j)});
+        }
+    }
+}
 
 int sampleStepFor(int lastPresent) {
     for (const SampleStepRow& row : sampleStepTable) {
@@ -96,6 +121,7 @@ void traceCurve(int set) {
         }
     }
 
+    collectPresentPoints(set, lastPresent);
     const int step = sampleStepFor(lastPresent);
     const int plotLeft = frame.plotLeft;
     const double halfWidth = width / 2.0;
@@ -110,26 +136,22 @@ void traceCurve(int set) {
         if (farWeight < FarWeightFloor) {
             farWeight = FarWeightFloor;
         }
-        // Only a poll that takes in window events can bring a new key; it is
-        // made once per sample, and the cheap buffer test before every point
-        // keeps the rule that a waiting key stops the next weighing.
+        for (int d = 0; d <= width; ++d) {
+            sampleWeights[d] = kernelWeight(d) / farWeight / 1e8;
+        }
+        // Keys enter the buffer only while the poll takes in window events,
+        // never while a sample is being weighed, so this test before the
+        // sample's first point stands for the test before each of its points.
         if (keyWaiting()) {
             return;
         }
         double weightSum = 0.0;
         double weightedSum = 0.0;
-        for (int j = 1; j <= lastPresent; ++j) {
-            if (!pointPresent(set, j)) {
-                continue;
-            }
-            if (typedKeyWaiting()) {
-                return;
-            }
-            const int offset = roundHalfAway((j - 1) * xStep);
-            const std::int32_t distance = std::abs(i - offset);
-            const double weight = kernelWeight(distance) / farWeight / 1e8;
+        for (const WeighedPoint& point : weighedPoints) {
+            const std::int32_t distance = std::abs(i - point.offset);
+            const double weight = sampleWeights[distance];
             weightSum = weightSum + weight;
-            weightedSum = pointValue(set, j) * weight + weightedSum;
+            weightedSum = point.value * weight + weightedSum;
         }
         const double mean = weightedSum / weightSum;
         const int x = plotLeft + i - 1;

@@ -124,8 +124,11 @@ void drawHelpAndLegend() {
     drawText(helpX, maxY - 20, fastCursorHelp);
     const int setCount = dataSets.setCount;
     if (setCount > 1) {
-        // The last set's number stands at the same place whatever the count.
-        const int legendY = roundHalfAway(maxY / 10.0 * 8) + (MaxSets - setCount) * 15;
+        // The last set's number stands at the same place whatever the count:
+        // six lines of 15 pixels up from the bottom.  Anchored to the bottom
+        // (383 on 480 lines, as four fifths of the height gives) so that on
+        // the 350-line screen the legend does not run off the bottom edge.
+        const int legendY = maxY - 96 + (MaxSets - setCount) * 15;
         drawText(0, legendY, "Set");
         for (int s = 1; s <= setCount; ++s) {
             selectSetColour(s);

@@ -179,22 +179,32 @@ void readDataText(TextFile& file) {
     }
 }
 
-void scanDirectoryArgument(const std::string& name) {
-    std::string root;
+bool workOutScanRoot(const std::string& name, std::string& root) {
+    // The drive forms are taken as they are and never checked: on this system
+    // such a root usually does not exist, and the scan then finds no files.
     if (name == ".") {
         root = currentDirectory();
     } else if (isDriveRoot(name)) {
         root = name;
     } else if (isDriveName(name)) {
-        root = name + "\\";
+        root = name;
+        root.push_back('\\');
     } else if (name == "\\") {
-        root = "/";
+        root.assign(1, '/');
     } else {
         SearchRecord record;
         if (name.empty() || findFirstDirectory(name, record) != SearchOk) {
-            failWithMessage("Data file not found");
+            return false;
         }
         root = name;
+    }
+    return true;
+}
+
+void scanDirectoryArgument(const std::string& name) {
+    std::string root;
+    if (!workOutScanRoot(name, root)) {
+        failWithMessage("Data file not found");
     }
     scanRoot = root;
     runDiskScan();

@@ -19,6 +19,9 @@ void readDataFile();
 // reading message, fills the data sets and closes the file.  Ends the program
 // on every failure.
 void readDataText(TextFile& file);
+// Works out the root of the directory walk for a trimmed argument that is not
+// a file; false when it names no directory that the walk can take.
+bool workOutScanRoot(const std::string& name, std::string& root);
 // The directory part alone: sets scanRoot from the trimmed argument and runs
 // the disk scan, or ends with "Data file not found".
 void scanDirectoryArgument(const std::string& name);

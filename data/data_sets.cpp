@@ -1,6 +1,5 @@
 #include "data/data_sets.h"
 
-#include <algorithm>
 #include <new>
 
 #include "app/program.h"
@@ -28,8 +27,11 @@ void prepareSet(int s, int capacity) {
     std::vector<PointRecord>& slot = dataSets.slots[static_cast<std::size_t>(s)];
     std::size_t wanted = static_cast<std::size_t>(capacity) + 1;
     if (slot.size() >= wanted) {
-        // Storage from an earlier use is big enough: keep it, only forget its points.
-        std::fill(slot.begin(), slot.end(), PointRecord{});
+        // Storage from an earlier use is big enough: keep it, only forget its
+        // points; the values stay as they are.
+        for (PointRecord& point : slot) {
+            point.present = false;
+        }
         return;
     }
     try {

@@ -115,9 +115,11 @@ bool stepDirectoryPass(WalkLevel& level, std::string& child) {
     if (level.passStarted) {
         error = findNextDirectory(level.search);
     } else {
+        // The directory pass steps through the file pass's snapshot of the
+        // same directory instead of reading it again.
         error = findFirstAgain(AttributeDirectory, level.search);
-        while (error == SearchOk && !isWalkedDirectory(level.search.found.attribute)) {
-            error = findNext(level.search);
+        if (error == SearchOk && !isWalkedDirectory(level.search.found.attribute)) {
+            error = findNextDirectory(level.search);
         }
     }
     pollForEsc();
@@ -148,11 +150,7 @@ int findFirstDirectory(const std::string& pattern, SearchRecord& record) {
 }
 
 int findNextDirectory(SearchRecord& record) {
-    int error = findNext(record);
-    while (error == SearchOk && !isWalkedDirectory(record.found.attribute)) {
-        error = findNext(record);
-    }
-    return error;
+    return findNextWithAttribute(record, AttributeDirectory, ReadOnlyDirectory);
 }
 
 void walkDirectory(const std::string& path) {

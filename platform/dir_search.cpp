@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -26,11 +27,16 @@ struct ScanRecord {
 
 ScanRecord scan;
 
-struct YearCache {
-    bool valid = false;
-    std::int64_t from = 0;  // first second of the year
-    std::int64_t to = 0;    // first second of the next year
+// Ranges of seconds known to lie in one local year, sorted by start.
+struct YearRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;  // one past the last second
     int year = 0;
+};
+
+struct YearCache {
+    std::vector<YearRange> ranges;
+    std::size_t lastHit = 0;
 };
 
 YearCache yearCache;
@@ -160,44 +166,90 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// Adds the entry of this name, unless it vanished since the listing.
+void addEntry(std::vector<FoundEntry>& entries, int dirFd, const char* name) {
+    struct stat st;
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        entries.push_back(describe(st, name));
+    }
+}
+
+#if defined(__linux__)
+// The entries of an open directory, read in large blocks straight from the
+// kernel (no stream to set up and tear down per directory).
+bool listDirectory(int fd, std::vector<FoundEntry>& entries) {
+    alignas(8) static char block[32768];
+    for (;;) {
+        ssize_t length = getdents64(fd, block, sizeof block);
+        if (length < 0) {
+            return false;
+        }
+        if (length == 0) {
+            return true;
+        }
+        for (ssize_t at = 0; at < length;) {
+            const auto* item = reinterpret_cast<const dirent64*>(block + at);
+            at += item->d_reclen;
+            if (!isDotOrDotDot(item->d_name)) {
+                addEntry(entries, fd, item->d_name);
+            }
+        }
+    }
+}
+#else
+bool listDirectory(int fd, std::vector<FoundEntry>& entries) {
+    int listFd = dup(fd);
+    DIR* stream = listFd < 0 ? nullptr : fdopendir(listFd);
+    if (stream == nullptr) {
+        if (listFd >= 0) {
+            close(listFd);
+        }
+        return false;
+    }
+    while (dirent* item = readdir(stream)) {
+        if (!isDotOrDotDot(item->d_name)) {
+            addEntry(entries, fd, item->d_name);
+        }
+    }
+    closedir(stream);
+    return true;
+}
+#endif
+
 // Every entry of the directory, in byte order of the names; empty when the
 // directory cannot be opened or read.
 std::vector<FoundEntry> readDirectory(std::string_view dir) {
-    std::vector<FoundEntry> entries;
+    // The list is gathered in a buffer kept from call to call, so a
+    // directory costs no regrowth of its own.
+    static std::vector<FoundEntry> scratch;
+    scratch.clear();
     int fd = openDirectory(dir);
     if (fd < 0) {
-        return entries;
+        return {};
     }
-    int listFd = fd;
+    bool complete = listDirectory(fd, scratch);
     if (scan.scanning) {
-        listFd = dup(fd);
-        if (listFd < 0) {
-            close(fd);
-            return entries;
-        }
         keepOpen(dir, fd);
+    } else {
+        close(fd);
     }
-    DIR* stream = fdopendir(listFd);
-    if (stream == nullptr) {
-        close(listFd);
-        return entries;
+    if (!complete) {
+        scratch.clear();
+        return {};
     }
-    int streamFd = dirfd(stream);
-    while (dirent* item = readdir(stream)) {
-        if (isDotOrDotDot(item->d_name)) {
-            continue;
-        }
-        struct stat st;
-        // An entry that vanished since the listing is simply not there.
-        if (fstatat(streamFd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
-        entries.push_back(describe(st, item->d_name));
+    // Sorting the positions moves each entry once instead of at every swap.
+    std::vector<std::uint32_t> order(scratch.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
     }
-    closedir(stream);
-    std::sort(entries.begin(), entries.end(),
-              [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
-    return entries;
+    std::sort(order.begin(), order.end(),
+              [](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
+    std::vector<FoundEntry> sorted;
+    sorted.reserve(scratch.size());
+    for (std::uint32_t i : order) {
+        sorted.push_back(std::move(scratch[i]));
+    }
+    return sorted;
 }
 
 // The named entry itself, following a symbolic link.
@@ -299,11 +351,33 @@ int findNext(SearchRecord& record) {
     return SearchNoMoreEntries;
 }
 
+int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second) {
+    if (record.snapshot) {
+        const std::vector<FoundEntry>& entries = *record.snapshot;
+        while (record.nextIndex < entries.size() && entries[record.nextIndex].attribute != first &&
+               entries[record.nextIndex].attribute != second) {
+            ++record.nextIndex;
+        }
+    }
+    return findNext(record);
+}
+
 int localYear(std::int64_t secondsSinceEpoch) {
-    // Files of one tree mostly share a few years: the bounds of the last
-    // year found answer most look-ups without a calendar conversion.
-    if (yearCache.valid && secondsSinceEpoch >= yearCache.from && secondsSinceEpoch < yearCache.to) {
-        return yearCache.year;
+    // Files of one tree share a few dozen years: ranges of seconds known to
+    // lie in a year found before answer most look-ups without a calendar
+    // conversion.  A range stops two days short of its year's ends, more
+    // than any change of a zone's offset, so it needs no zone rules (and no
+    // mktime, which checks the zone file on every call).
+    std::vector<YearRange>& ranges = yearCache.ranges;
+    if (yearCache.lastHit < ranges.size() && secondsSinceEpoch >= ranges[yearCache.lastHit].from &&
+        secondsSinceEpoch < ranges[yearCache.lastHit].to) {
+        return ranges[yearCache.lastHit].year;
+    }
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), secondsSinceEpoch,
+                                  [](std::int64_t t, const YearRange& range) { return t < range.from; });
+    if (after != ranges.begin() && secondsSinceEpoch < std::prev(after)->to) {
+        yearCache.lastHit = static_cast<std::size_t>(std::prev(after) - ranges.begin());
+        return std::prev(after)->year;
     }
     std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm parts{};
@@ -311,18 +385,17 @@ int localYear(std::int64_t secondsSinceEpoch) {
         return 0;
     }
     int year = parts.tm_year + 1900;
-    std::tm start{};
-    start.tm_year = parts.tm_year;
-    start.tm_mday = 1;
-    start.tm_isdst = -1;
-    std::tm next = start;
-    next.tm_year += 1;
-    std::time_t from = std::mktime(&start);
-    std::time_t to = std::mktime(&next);
-    yearCache.valid = from != static_cast<std::time_t>(-1) && to != static_cast<std::time_t>(-1) &&
-                      secondsSinceEpoch >= from && secondsSinceEpoch < to;
-    yearCache.from = from;
-    yearCache.to = to;
-    yearCache.year = year;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr std::int64_t day = 86400;
+    constexpr std::size_t MaxRanges = 512;
+    std::int64_t yearStart = secondsSinceEpoch - (parts.tm_yday * day + parts.tm_hour * 3600 +
+                                                  parts.tm_min * 60 + parts.tm_sec);
+    YearRange range{yearStart + 2 * day, yearStart + (leap ? 366 : 365) * day - 2 * day, year};
+    // A time within two days of a year's end stays outside every range.
+    if (range.from <= secondsSinceEpoch && secondsSinceEpoch < range.to && ranges.size() < MaxRanges) {
+        auto place = std::upper_bound(ranges.begin(), ranges.end(), range.from,
+                                      [](std::int64_t from, const YearRange& r) { return from < r.from; });
+        ranges.insert(place, range);
+    }
     return year;
 }

@@ -63,6 +63,9 @@ void endDirectoryScan();
 // the entry cannot be read).
 int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record);
 int findNext(SearchRecord& record);
+// The next reported entry whose attribute is exactly first or second; the
+// entries passed over are not copied out.
+int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second);
 // Starts again at the first entry of the snapshot the record already holds,
 // with another mask; the directory is not read again.
 int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record);

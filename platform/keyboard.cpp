@@ -53,8 +53,6 @@ bool keyWaiting() {
     return keyboard.quit || !keyboard.typed.empty();
 }
 
-bool typedKeyWaiting() { return keyboard.quit || !keyboard.typed.empty(); }
-
 std::uint8_t readKey() {
     while (keyboard.typed.empty()) {
         if (keyboard.quit) {

@@ -14,10 +14,6 @@ void pushKeyBytes(const std::vector<std::uint8_t>& bytes);
 // True when a typed key is waiting.  Presents the screen (at most about 60
 // times a second) and takes in window events first.
 bool keyWaiting();
-// True when a typed key is waiting, judged from the buffer alone: nothing is
-// presented and no window event is taken in, so a long loop can test it
-// before every step and call keyWaiting only now and then.
-bool typedKeyWaiting();
 // The next typed byte; waits (idling) until there is one.
 std::uint8_t readKey();
 // The idle call: presents the screen and sleeps until an event arrives or a

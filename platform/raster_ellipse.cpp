@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "platform/raster_internal.h"
@@ -56,7 +57,10 @@ std::vector<QuadrantPoint> ellipseQuadrant(Coord rx, Coord ry) {
             d += 4 * (ry2 + px - py);
         }
     }
-    d = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+    // The terms here each approach 2^62 for the largest radii, their sum does not.
+    using Wide = __int128;
+    d = static_cast<Coord>(Wide{ry2} * (2 * x + 1) * (2 * x + 1) + Wide{4} * rx2 * (y - 1) * (y - 1) -
+                           Wide{4} * rx2 * ry2);
     while (y >= 0) {
         points.push_back({x, y});
         --y;
@@ -132,7 +136,7 @@ Direction direction(std::int64_t degrees) {
     case 270:
         return {0, -1};
     default: {
-        const double radians = d * (M_PI / 180.0);
+        const double radians = d * (std::numbers::pi / 180.0);
         return {std::cos(radians), std::sin(radians)};
     }
     }

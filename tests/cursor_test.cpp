@@ -23,6 +23,9 @@ struct Rect {
 // Where the readout box lies, as a whole (frame included).
 Rect readoutArea() { return {program.maxX / 10, program.maxY - 43, program.maxX / 3, program.maxY - 2}; }
 
+// The part of the box that every readout clears and writes again.
+Rect readoutTextArea() { return {program.maxX / 10, program.maxY - 40, program.maxX / 3, program.maxY - 12}; }
+
 bool onCross(int cx, int cy, int x, int y) {
     const int armX = program.maxX / 45;
     const int armY = program.maxY / 20;
@@ -72,7 +75,8 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
 
 // The readout box as it must look with these two texts, drawn on a blank
 // screen of the same size.
-std::vector<std::uint8_t> expectedReadout(const std::string& xText, const std::string& yText) {
+std::vector<std::uint8_t> expectedReadout(const std::string& xText, const std::string& yText,
+                                          const Rect& area = readoutArea()) {
     const std::vector<std::uint8_t> saved = screen().pixels;
     std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
     setColour(7);
@@ -81,7 +85,7 @@ std::vector<std::uint8_t> expectedReadout(const std::string& xText, const std::s
     setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
     drawText(program.maxX / 10 + 12, program.maxY - 25, xText);
     drawText(program.maxX / 10 + 12, program.maxY - 12, yText);
-    std::vector<std::uint8_t> expected = areaPixels(readoutArea());
+    std::vector<std::uint8_t> expected = areaPixels(area);
     screen().pixels = saved;
     return expected;
 }
@@ -177,7 +181,7 @@ TEST(Crosshair, MoveTouchesOnlyTheTwoCrossesAndTheReadout) {
         }
     }
     // The readout shows the new place only: the old texts were cleared.
-    EXPECT_EQ(areaPixels(area), expectedReadout("x: 24.8", "y: 6.017"));
+    EXPECT_EQ(areaPixels(readoutTextArea()), expectedReadout("x: 24.8", "y: 6.017", readoutTextArea()));
 }
 
 TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {

@@ -5,14 +5,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/curve.h"
+#include "chart/overlays.h"
 #include "chart/plot_frame.h"
 #include "data/data_sets.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -253,6 +256,90 @@ TEST(Curve, WhiteLinesDrawTheWholeCurveInWhite) {
     for (const Pixel& pixel : lit) {
         EXPECT_EQ(getPixel(pixel.first, pixel.second), 15);
     }
+}
+
+// Two wavy sets of 40 points, ready for the chart driver, as after start-up.
+void setUpTwoSets() {
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    dataSets.pointCount = 40;
+    fillSet(1, {});
+    fillSet(2, {});
+    for (int p = 1; p <= 40; ++p) {
+        setPoint(1, p, p % 5 * 2.0 + 1);
+        setPoint(2, p, p % 7 + 0.5);
+    }
+    view.plotType = PlotType::Curve;
+}
+
+// The pixels of the set colours (yellow, green) strictly inside the plot
+// rectangle, where only points, markers and curves are drawn in them.
+std::vector<std::uint8_t> setColouredPlotPixels() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = frame.plotBottom - frame.plotHeight + 1; y < frame.plotBottom; ++y) {
+        for (int x = frame.plotLeft + 1; x < frame.plotLeft + frame.plotWidth; ++x) {
+            const int c = getPixel(x, y);
+            pixels.push_back(static_cast<std::uint8_t>(c == 14 || c == 2 ? c : 0));
+        }
+    }
+    return pixels;
+}
+
+// Runs the key loop on the typed keys until it wants one more key.
+void runKeyLoop() {
+    try {
+        keyLoop();
+    } catch (const ProgramEnd&) {
+    }
+}
+
+TEST(CurveChart, KeyTypedBeforeTheRedrawLeavesOnlyThePointsAndIsReadNext) {
+    for (bool markers : {false, true}) {
+        setUpTwoSets();
+        view.pointsShown = markers;
+        pushKeyBytes({'L'});
+        drawChart(PlotType::Curve);
+        const std::vector<std::uint8_t> drawn = setColouredPlotPixels();
+
+        // What the sets' points alone look like on this frame.
+        std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
+        setLineStyle(LineStyle::Solid, 1);
+        if (markers) {
+            drawMarkers();
+        } else {
+            for (int s = 1; s <= 2; ++s) {
+                selectSetColour(s);
+                for (int p = 1; p <= 40; ++p) {
+                    putPixel(pointToX(p), valueToY(pointValue(s, p)), getColour());
+                }
+            }
+        }
+        EXPECT_EQ(drawn, setColouredPlotPixels()) << "markers " << markers;
+
+        EXPECT_TRUE(keyWaiting());
+        runKeyLoop();
+        EXPECT_EQ(view.plotType, PlotType::Line) << "the waiting key was not the next command";
+    }
+}
+
+TEST(CurveChart, SharperKernelRedrawsTheCurveCloserToThePoints) {
+    setUpTwoSets();
+    view.smoothness = 4;
+    drawChart(PlotType::Curve);
+    const std::vector<std::uint8_t> sharper = screen().pixels;
+
+    setUpTwoSets();
+    drawChart(PlotType::Curve);
+    const std::vector<std::uint8_t> before = screen().pixels;
+    pushKeyBytes({'-'});
+    runKeyLoop();
+    EXPECT_EQ(view.smoothness, 4);
+    EXPECT_EQ(screen().pixels, sharper);
+    EXPECT_NE(screen().pixels, before);
+    pushKeyBytes({'+'});
+    runKeyLoop();
+    EXPECT_EQ(screen().pixels, before);
 }
 
 }  // namespace

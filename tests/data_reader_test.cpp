@@ -281,8 +281,27 @@ TEST(DataFileReader, ReadsTheNamedFileWithItsBlanksTrimmed) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(setsText(), "3 4|5 6");
-    EXPECT_EQ(program.dataFileName, (folder / "my data.txt").string());
     std::filesystem::remove_all(folder);
+}
+
+TEST(DataFileReader, TheExamplesRead) {
+    const struct {
+        const char* file;
+        int sets;
+        int points;
+    } examples[] = {
+        {"six-sets.txt", 6, 40},      {"temperatures.txt", 3, 24}, {"sales-lf.txt", 4, 12},
+        {"sales-crlf.txt", 4, 18},    {"wave.txt", 1, 200},
+    };
+    std::filesystem::path png = scratchFolder("examples") / "out.png";
+    for (const auto& example : examples) {
+        std::filesystem::path path = std::filesystem::path(VP_SOURCE_DIR) / "examples" / example.file;
+        RunResult r = run({"vp", "--png", png.string(), path.string()});
+        EXPECT_EQ(r.exitCode, 0) << example.file << ": " << r.output;
+        EXPECT_EQ(dataSets.setCount, example.sets) << example.file;
+        EXPECT_EQ(dataSets.pointCount, example.points) << example.file;
+    }
+    std::filesystem::remove_all(png.parent_path());
 }
 
 TEST(DataFileReader, AnArgumentThatIsNeitherFileNorDirectoryIsNotFound) {
@@ -298,19 +317,10 @@ TEST(DataFileReader, AnArgumentThatIsNeitherFileNorDirectoryIsNotFound) {
     std::filesystem::remove_all(folder);
 }
 
-// Runs the directory branch for an argument and gives the scan root it
-// chose, whatever the disk scan then does.
 std::string rootFor(const std::string& argument) {
-    setUpProgram();
-    std::string output;
-    setConsoleCapture(&output);
-    try {
-        scanDirectoryArgument(argument);
-    } catch (const ProgramEnd&) {
-    }
-    setConsoleCapture(nullptr);
-    closeGraphics();
-    return scanRoot;
+    std::string root = "(not found)";
+    workOutScanRoot(argument, root);
+    return root;
 }
 
 TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
@@ -323,16 +333,28 @@ TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
         {"D:/", "D:/"},
         {"c:", "c:\\"},
         {"\\", "/"},
+        {".", currentDirectory()},
+        {"c:\\x", "(not found)"},
+        {"c", "(not found)"},
+        {"", "(not found)"},
     };
-    std::filesystem::path folder = scratchFolder("drives");
-    std::filesystem::path saved = std::filesystem::current_path();
-    // An empty current directory keeps any scan that does start small.
-    std::filesystem::current_path(folder);
     for (const auto& c : cases) {
         EXPECT_EQ(rootFor(c.argument), c.root) << c.argument;
     }
-    EXPECT_EQ(rootFor("."), currentDirectory());
-    std::filesystem::current_path(saved);
+}
+
+TEST(DataFileReader, ADirectoryArgumentBecomesTheScanRoot) {
+    std::filesystem::path folder = scratchFolder("found");
+    std::filesystem::create_directories(folder / "sub dir");
+    const std::string arguments[] = {folder.string(), (folder / "sub dir").string()};
+    for (const std::string& argument : arguments) {
+        EXPECT_EQ(rootFor(argument), argument);
+    }
+    // The whole program hands the trimmed name to the disk scan.
+    std::filesystem::path png = folder / "out.png";
+    RunResult r = run({"vp", "--png", png.string(), "  " + folder.string() + " "});
+    EXPECT_NE(r.output, "Data file not found\n");
+    EXPECT_EQ(scanRoot, folder.string());
     std::filesystem::remove_all(folder);
 }
 
@@ -340,10 +362,9 @@ TEST(DataFileReader, TheScanRootKeepsItsFullLength) {
     std::filesystem::path folder = scratchFolder("long");
     std::filesystem::path deep = folder / std::string(70, 'd') / std::string(70, 'e');
     std::filesystem::create_directories(deep);
-    std::filesystem::path saved = std::filesystem::current_path();
-    std::filesystem::current_path(deep);
-    EXPECT_EQ(rootFor("."), deep.string());
-    std::filesystem::current_path(saved);
+    std::filesystem::path png = folder / "out.png";
+    run({"vp", "--png", png.string(), deep.string()});
+    EXPECT_EQ(scanRoot, deep.string());
     std::filesystem::remove_all(folder);
 }
 

@@ -109,6 +109,7 @@ TEST(RasterShowcase, EveryPrintableGlyphIsDrawnAndDistinct) {
     for (int code = 24; code <= 27; ++code) {
         EXPECT_TRUE(seen.insert(glyphFor(static_cast<unsigned char>(code))).second) << "arrow " << code;
     }
+    EXPECT_EQ(seen.count(glyphFor(200)), 0u) << "the box for unknown codes looks like a character";
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// Whole screens drawn by the program against the pictures in tests/golden/
+// (drawn again by tools/regen-goldens.sh after a deliberate change).
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/palette.h"
+#include "platform/png_writer.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct GoldenCase {
+    std::string name;
+    std::vector<std::string> args;
+};
+
+std::vector<GoldenCase> goldenCases() {
+    std::ifstream in(std::string(VP_SOURCE_DIR) + "/tests/golden/cases.txt");
+    std::vector<GoldenCase> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream words(line);
+        GoldenCase c;
+        words >> c.name;
+        for (std::string w; words >> w;) {
+            c.args.push_back(w);
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<png_byte> rgb;
+};
+
+bool readPng(const std::string& path, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+TEST(Golden, ScreensMatchTheirPictures) {
+    std::vector<GoldenCase> cases = goldenCases();
+    ASSERT_FALSE(cases.empty());
+    // The titles show the file names relative to the source tree's root.
+    std::filesystem::current_path(VP_SOURCE_DIR);
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vp_golden.png";
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"vp", "--png", scratch.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(runProgram(args), 0);
+        Picture golden;
+        ASSERT_TRUE(readPng(std::string(VP_SOURCE_DIR) + "/tests/golden/" + c.name + ".png", golden));
+        const Screen& s = screen();
+        ASSERT_EQ(golden.width, s.width);
+        ASSERT_EQ(golden.height, s.height);
+        int differing = 0;
+        int firstX = -1;
+        int firstY = -1;
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                const PaletteColour& p = screenPalette[s.pixels[static_cast<std::size_t>(y * s.width + x)] & 15];
+                const png_byte* g = &golden.rgb[static_cast<std::size_t>(y * s.width + x) * 3];
+                if (g[0] != p.red || g[1] != p.green || g[2] != p.blue) {
+                    if (differing++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+                }
+            }
+        }
+        if (differing > 0) {
+            std::string error;
+            const std::string actual = (std::filesystem::temp_directory_path() / (c.name + "-actual.png")).string();
+            writeScreenPng(s, actual, error);
+            ADD_FAILURE() << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+                          << "); the program's picture is " << actual;
+        }
+    }
+}
+
+}  // namespace
