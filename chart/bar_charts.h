@@ -11,3 +11,11 @@ void drawBarSet(int set);
 // The set's segment of each column on top of what the sets before it built
 // (frame.stackTotals).  Draws nothing when the data has a negative value.
 void drawStackedSet(int set);
+
+// With many points most bars land in columns that later bars paint over.
+// Between beginBars and finishBars, bars that are plain filled rectangles are
+// held back and then painted with each pixel written once, by its last bar:
+// the picture is the same as drawing them one after the other.
+enum class BarPainting { Direct, Resolved };
+void beginBars(BarPainting painting);
+void finishBars();

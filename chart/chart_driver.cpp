@@ -125,10 +125,14 @@ void drawChart(PlotType kind) {
     if (kind == PlotType::Stacked) {
         clearStackTotals();
     }
+    // Once there are more bars than columns, most of them are painted over.
+    const bool manyBars = static_cast<long>(pointCount) * dataSets.setCount > frame.plotWidth;
+    beginBars(manyBars ? BarPainting::Resolved : BarPainting::Direct);
     for (int s = 1; s <= dataSets.setCount; ++s) {
         selectSetColour(s);
         drawSet(kind, s);
     }
+    finishBars();
     if (kind == PlotType::Line && view.pointsShown) {
         drawMarkers();
     }

@@ -32,9 +32,32 @@ extern PlotFrame frame;
 
 void resetPlotFrame();
 
-// Rounds to the nearest integer, halves away from zero.
-int roundHalfAway(double value);
-int pointToX(int p);
+// Rounds to the nearest integer, halves away from zero.  Pixel positions are
+// 16-bit numbers: a value far off the screen (a huge data value, or the
+// division by a vanishing top value) is pinned to the edge of that range, so
+// the conversion stays defined and the raster simply clips it; NaN gives 0.
+// Inline, and without a library call: every bar and segment needs several.
+inline int roundHalfAway(double value) {
+    constexpr double Limit = 32767.0;
+    if (!(value > -Limit)) {
+        return value != value ? 0 : -static_cast<int>(Limit);
+    }
+    if (value >= Limit) {
+        return static_cast<int>(Limit);
+    }
+    const int whole = static_cast<int>(value);  // towards zero
+    const double fraction = value - whole;      // exact in this range
+    if (fraction >= 0.5) {
+        return whole + 1;
+    }
+    if (fraction <= -0.5) {
+        return whole - 1;
+    }
+    return whole;
+}
+
+// Point 1 lies on the y axis.
+inline int pointToX(int p) { return roundHalfAway((p - 1) * frame.xStep + frame.plotLeft); }
 int valueToY(double v);
 // Zeroes the stacked heights for every point the sets hold.
 void clearStackTotals();

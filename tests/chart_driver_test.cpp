@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chart/chart_driver.h"
+#include "chart/cursor.h"
 #include "chart/overlays.h"
 #include "chart_fixture.h"
 #include "platform/console.h"
@@ -126,6 +127,27 @@ TEST(ChartDriver, DiskSetsLargerThanADataFileAreDrawnWhole) {
     drawChart(PlotType::Bar);
     view.plotType = PlotType::Line;
     drawMarkers();
+}
+
+TEST(ChartDriver, CrosshairOnLineChartsOnly) {
+    startScreen();
+    fillSets({{1, 2, 3}});
+    view.cursorX = 300;
+    view.cursorY = 200;
+    view.cursorHidden = false;
+    drawChart(PlotType::Line);
+    const int crossPixels = countColour(11, 280, 170, 320, 230);
+    EXPECT_GT(crossPixels, 0);
+    EXPECT_GT(countColour(7, 64, 436, 200, 475), 0);  // the readout box
+    // A Bar redraw writes back what lay under the crosshair and clears the
+    // readout text, but the cursor stays shown for the next Line chart.
+    view.plotType = PlotType::Bar;
+    drawChart(PlotType::Bar);
+    EXPECT_EQ(countColour(11, 0, 0, 639, 479), 0);
+    EXPECT_FALSE(view.cursorHidden);
+    view.plotType = PlotType::Line;
+    drawChart(PlotType::Line);
+    EXPECT_EQ(countColour(11, 280, 170, 320, 230), crossPixels);
 }
 
 TEST(ChartDriver, PieKeepsTheFrameOfTheLastOtherChart) {
