@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -368,8 +369,10 @@ TEST_F(KeyLoop, HShowsAndHidesTheCursor) {
 // The whole program with --png and --keys.
 class KeyLoopProgram : public ::testing::Test {
 protected:
-    std::string dataPath = ::testing::TempDir() + "key_loop_data.txt";
-    std::string pngPath = ::testing::TempDir() + "key_loop_out.png";
+    // One name per process: ctest runs the tests of this class side by side.
+    std::string unique = std::to_string(::getpid());
+    std::string dataPath = ::testing::TempDir() + "key_loop_data_" + unique + ".txt";
+    std::string pngPath = ::testing::TempDir() + "key_loop_out_" + unique + ".png";
 
     void SetUp() override {
         std::ofstream(dataPath) << "3 1\n5 2\n2 4\n8 3\n6 5\n";
