@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -88,11 +89,35 @@ std::vector<Coord> rowHalfWidths(const std::vector<QuadrantPoint>& quadrant, Coo
 
 Rect boundingBox(Coord cx, Coord cy, Coord rx, Coord ry) { return {cx - rx, cy - ry, cx + rx, cy + ry}; }
 
+// The outline and row widths of the last radii a slice was drawn with: a pie
+// draws all its slices, often thousands, with the same radii.
+struct EllipseShape {
+    Coord rx = -1;
+    Coord ry = -1;
+    std::vector<QuadrantPoint> quadrant;
+    std::vector<Coord> halfWidth;
+};
+
+const EllipseShape& ellipseShape(Coord rx, Coord ry) {
+    static EllipseShape shape;
+    if (shape.rx != rx || shape.ry != ry) {
+        shape.quadrant = ellipseQuadrant(rx, ry);
+        shape.halfWidth = rowHalfWidths(shape.quadrant, ry);
+        shape.rx = rx;
+        shape.ry = ry;
+    }
+    return shape;
+}
+
 // Paints the four mirror images of each quadrant point that pass keep(dx, dy),
 // dy being the screen offset (downwards).
+// Mirror k of a quadrant point lies in quarter k of the turn (0 up to 90
+// degrees, 1 up to 180, ...); `quarters` has bit k set for the mirrors to visit.
+constexpr unsigned AllQuarters = 0xF;
+
 template <typename Keep>
 void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy, Coord rx, Coord ry,
-                  std::uint8_t colour, Keep keep) {
+                  std::uint8_t colour, Keep keep, unsigned quarters = AllQuarters) {
     const Rect clip = raster::clipRect();
     const Rect box = boundingBox(cx, cy, rx, ry);
     if (raster::intersect(box, clip).empty()) {
@@ -100,12 +125,17 @@ void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy
     }
     const bool checked = !clip.containsRect(box);
     Screen& s = screen();
-    for (const QuadrantPoint& p : quadrant) {
-        const Coord mirrors[4][2] = {{p.x, -p.y}, {-p.x, -p.y}, {-p.x, p.y}, {p.x, p.y}};
-        for (const auto& m : mirrors) {
-            const Coord sx = cx + m[0];
-            const Coord sy = cy + m[1];
-            if ((checked && !clip.contains(sx, sy)) || !keep(m[0], m[1])) {
+    constexpr Coord signs[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    for (unsigned k = 0; k < 4; ++k) {
+        if ((quarters >> k & 1U) == 0) {
+            continue;
+        }
+        for (const QuadrantPoint& p : quadrant) {
+            const Coord mx = signs[k][0] * p.x;
+            const Coord my = signs[k][1] * p.y;
+            const Coord sx = cx + mx;
+            const Coord sy = cy + my;
+            if ((checked && !clip.contains(sx, sy)) || !keep(mx, my)) {
                 continue;
             }
             *raster::pixelAt(s, sx, sy) = colour;
@@ -151,11 +181,20 @@ struct Sweep {
     Direction to;
     bool reflex;
 
+    // The half-plane tests the sweep is made of.  Along a row of pixels only
+    // p.x changes, and each test's rounded value moves one way with it, so
+    // each test changes its answer at most once along the row.
+    bool notBeforeFrom(Direction p) const { return cross(from, p) >= 0; }
+    bool notPastTo(Direction p) const { return cross(p, to) >= 0; }
+    bool pastTo(Direction p) const { return cross(to, p) > 0; }
+    bool beforeFrom(Direction p) const { return cross(p, from) > 0; }
+
     bool contains(Direction p) const {
         if (!reflex) {
-            return cross(from, p) >= 0 && cross(p, to) >= 0;
+            return notBeforeFrom(p) && notPastTo(p);
         }
-        return !(cross(to, p) > 0 && cross(p, from) > 0);
+        // A reflex sweep leaves out the open sector from its end round to its start.
+        return !(pastTo(p) && beforeFrom(p));
     }
 };
 
@@ -181,26 +220,105 @@ void radiusLine(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees, st
     raster::walkLine(cx, cy, cx + end.x, cy + end.y, raster::clipRect(), colour, raster::SolidMask);
 }
 
-// Fills the rows of the ellipse within limit, keeping the pixels that pass
-// keep(dx, dy).
-template <typename Keep>
-void fillEllipse(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit,
-                 std::uint8_t colour, Keep keep) {
+// An inclusive range of x offsets from the centre.
+struct Run {
+    Coord low;
+    Coord high;
+
+    bool empty() const { return low > high; }
+};
+
+Run common(Run a, Run b) { return {std::max(a.low, b.low), std::min(a.high, b.high)}; }
+
+// The offsets in [low, high] that pass a test whose answer changes at most
+// once along the range: the ends tell which way it changes, a bisection where.
+template <typename Test>
+Run passing(Coord low, Coord high, Test test) {
+    const bool first = test(low);
+    if (first == test(high)) {
+        return first ? Run{low, high} : Run{1, 0};
+    }
+    // The answer at `low` holds up to the offset before `changed`.
+    Coord same = low;
+    Coord changed = high;
+    while (changed - same > 1) {
+        const Coord mid = same + (changed - same) / 2;
+        (test(mid) == first ? same : changed) = mid;
+    }
+    return first ? Run{low, same} : Run{changed, high};
+}
+
+void paintRun(Screen& s, Coord cx, Coord sy, Run run, std::uint8_t colour) {
+    if (!run.empty()) {
+        std::memset(raster::pixelAt(s, cx + run.low, sy), colour, static_cast<std::size_t>(run.high - run.low + 1));
+    }
+}
+
+// Calls paint(sy, dy, run) for the part of each row of the ellipse within
+// limit, the run in offsets from the centre.
+template <typename Paint>
+void forEachRow(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit, Paint paint) {
     const Rect clip = raster::intersect(raster::clipRect(), limit);
-    Screen& s = screen();
     const Coord top = std::max(cy - ry, clip.top);
     const Coord bottom = std::min(cy + ry, clip.bottom);
     for (Coord sy = top; sy <= bottom; ++sy) {
         const Coord dy = sy - cy;
         const Coord w = halfWidth[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
-        const Coord left = std::max(cx - w, clip.left);
-        const Coord right = std::min(cx + w, clip.right);
-        for (Coord sx = left; sx <= right; ++sx) {
-            if (keep(sx - cx, dy)) {
-                *raster::pixelAt(s, sx, sy) = colour;
+        const Run run{std::max(cx - w, clip.left) - cx, std::min(cx + w, clip.right) - cx};
+        if (!run.empty()) {
+            paint(sy, dy, run);
+        }
+    }
+}
+
+void fillDisc(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit,
+              std::uint8_t colour) {
+    Screen& s = screen();
+    forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord, Run run) { paintRun(s, cx, sy, run, colour); });
+}
+
+// Fills the pixels of the ellipse's rows within limit that the sweep
+// contains, the vertical offset scaled as for the outline.  Each row is cut
+// by the sweep's half-planes, so it costs a few tests however wide it is.
+void fillSlice(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord rx, Coord ry, const Rect& limit,
+               std::uint8_t colour, const Sweep& slice) {
+    Screen& s = screen();
+    forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord dy, Run row) {
+        const double py = static_cast<double>(-dy * rx);
+        const auto at = [&](Coord dx) { return Direction{static_cast<double>(dx * ry), py}; };
+        if (!slice.reflex) {
+            const Run in = common(passing(row.low, row.high, [&](Coord dx) { return slice.notBeforeFrom(at(dx)); }),
+                                  passing(row.low, row.high, [&](Coord dx) { return slice.notPastTo(at(dx)); }));
+            paintRun(s, cx, sy, in, colour);
+            return;
+        }
+        const Run out = common(passing(row.low, row.high, [&](Coord dx) { return slice.pastTo(at(dx)); }),
+                               passing(row.low, row.high, [&](Coord dx) { return slice.beforeFrom(at(dx)); }));
+        if (out.empty()) {
+            paintRun(s, cx, sy, row, colour);
+            return;
+        }
+        paintRun(s, cx, sy, {row.low, out.low - 1}, colour);
+        paintRun(s, cx, sy, {out.high + 1, row.high}, colour);
+    });
+}
+
+// The quarters of the turn (as for plotQuadrant) that the closed sweep from
+// `start` over `sweep` degrees (0 < sweep < 360) meets.  A quarter it misses
+// lies at least a degree outside it, far beyond the rounding of the sweep's
+// tests, so none of that quarter's outline points would pass them.
+unsigned quartersMet(std::int64_t start, std::int64_t sweep) {
+    const std::int64_t from = ((start % 360) + 360) % 360;
+    const std::int64_t to = from + sweep;
+    unsigned quarters = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        for (const std::int64_t low : {std::int64_t{90} * k, std::int64_t{90} * k + 360}) {
+            if (from <= low + 90 && low <= to) {
+                quarters |= 1U << k;
             }
         }
     }
+    return quarters;
 }
 
 // The screen rectangle round the slice: its centre, the ends of its arc and
@@ -264,25 +382,25 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     if (sweep < 0) {
         sweep = (sweep % 360 + 360) % 360;
     }
-    const std::vector<QuadrantPoint> quadrant = ellipseQuadrant(rx, ry);
-    const std::vector<Coord> halfWidth = rowHalfWidths(quadrant, ry);
-    if (sweep >= 360) {
-        fillEllipse(halfWidth, cx, cy, ry, boundingBox(cx, cy, rx, ry), fill, [](Coord, Coord) { return true; });
-        plotQuadrant(quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
-        return;
-    }
+    // Most slices of a pie with many points round to no width at all.
     if (sweep == 0) {
         radiusLine(cx, cy, rx, ry, startAngle, colour);
         return;
     }
+    const EllipseShape& shape = ellipseShape(rx, ry);
+    if (sweep >= 360) {
+        fillDisc(shape.halfWidth, cx, cy, ry, boundingBox(cx, cy, rx, ry), fill);
+        plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
+        return;
+    }
     const Sweep slice{direction(startAngle), direction(std::int64_t{startAngle} + sweep), sweep > 180};
+    fillSlice(shape.halfWidth, cx, cy, rx, ry, sliceBox(cx, cy, rx, ry, startAngle, sweep), fill, slice);
     // The vertical offset is scaled back by rx/ry (both sides times ry), so the
     // angles are those of the round pie the stretched screen shows.
     const auto inSlice = [&](Coord dx, Coord dy) {
         return slice.contains({static_cast<double>(dx * ry), static_cast<double>(-dy * rx)});
     };
-    fillEllipse(halfWidth, cx, cy, ry, sliceBox(cx, cy, rx, ry, startAngle, sweep), fill, inSlice);
-    plotQuadrant(quadrant, cx, cy, rx, ry, colour, inSlice);
+    plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, inSlice, quartersMet(startAngle, sweep));
     radiusLine(cx, cy, rx, ry, startAngle, colour);
     radiusLine(cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);
 }

@@ -61,21 +61,24 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
     const Coord minorLow = xMajor ? clip.top : clip.left;
     const Coord minorHigh = xMajor ? clip.bottom : clip.right;
 
-    // The steps whose major coordinate lies inside the clip...
-    Coord first = majorSign > 0 ? majorLow - majorStart : majorStart - majorHigh;
-    Coord last = majorSign > 0 ? majorHigh - majorStart : majorStart - majorLow;
-    first = std::max<Coord>(first, 0);
-    last = std::min(last, major);
-    // ...narrowed to those whose minor coordinate does too (it moves one way).
-    const Coord minorNear = minorSign > 0 ? minorLow - minorStart : minorStart - minorHigh;
-    const Coord minorFar = minorSign > 0 ? minorHigh - minorStart : minorStart - minorLow;
-    if (first > last) {
-        return;
-    }
-    first = firstStepReaching(first, last, major, minor, minorNear);
-    last = firstStepReaching(first, last, major, minor, minorFar + 1) - 1;
-    if (first > last) {
-        return;
+    Coord first = 0;
+    Coord last = major;
+    // A line wholly inside the clip, as most are, needs no search for its ends.
+    if (!clip.containsRect(normalised(x1, y1, x2, y2))) {
+        // The steps whose major coordinate lies inside the clip...
+        first = std::max<Coord>(majorSign > 0 ? majorLow - majorStart : majorStart - majorHigh, 0);
+        last = std::min(majorSign > 0 ? majorHigh - majorStart : majorStart - majorLow, major);
+        // ...narrowed to those whose minor coordinate does too (it moves one way).
+        const Coord minorNear = minorSign > 0 ? minorLow - minorStart : minorStart - minorHigh;
+        const Coord minorFar = minorSign > 0 ? minorHigh - minorStart : minorStart - minorLow;
+        if (first > last) {
+            return;
+        }
+        first = firstStepReaching(first, last, major, minor, minorNear);
+        last = firstStepReaching(first, last, major, minor, minorFar + 1) - 1;
+        if (first > last) {
+            return;
+        }
     }
 
     const Wide start = Wide{2} * first * minor + major;
@@ -83,16 +86,25 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
     Coord remainder = static_cast<Coord>(start % (Wide{2} * major));
     const Coord twiceMajor = 2 * major;
     const Coord twiceMinor = 2 * minor;
+    // The walk moves through the pixel array by a fixed stride along the
+    // major axis, and by another whenever the minor offset steps.
+    const Coord width = s.width;
+    const Coord majorStride = xMajor ? majorSign : majorSign * width;
+    const Coord minorStride = xMajor ? minorSign * width : minorSign;
+    const Coord a = majorStart + majorSign * first;
+    const Coord b = minorStart + minorSign * offset;
+    Coord index = xMajor ? b * width + a : a * width + b;
+    std::uint8_t* const pixels = s.pixels.data();
+    const bool solid = mask == SolidMask;
     for (Coord step = first; step <= last; ++step) {
-        if (maskBit(mask, step)) {
-            const Coord a = majorStart + majorSign * step;
-            const Coord b = minorStart + minorSign * offset;
-            *(xMajor ? pixelAt(s, a, b) : pixelAt(s, b, a)) = colour;
+        if (solid || maskBit(mask, step)) {
+            pixels[index] = colour;
         }
+        index += majorStride;
         remainder += twiceMinor;
         if (remainder >= twiceMajor) {
             remainder -= twiceMajor;
-            ++offset;
+            index += minorStride;
         }
     }
 }

@@ -1,0 +1,203 @@
+// The disk scan's work after the walk, on usage tables shaped like those of
+// the synthetic benchmark tree (bench/walk_tree_gen.cpp): 20,001 directories
+// of ten files each, mostly small files and one in a thousand of up to 8 GB,
+// 39 extensions, years 1995 to 2026.  Most directories hold a tiny share of
+// the bytes, so the directory pie is some 19,800 slices that round to no
+// width and a couple of hundred wide ones.
+//
+//   disk_scan_bench                     the cases below
+//   VP_WALK_TREE=DIR disk_scan_bench    also BM_WholeScan: vp --png on DIR
+//
+// BM_SortTables sorts the extension and directory tables, BM_FirstView and
+// BM_YearView draw the two screens, BM_DirectoryPie only the slices of the
+// directory pie, BM_WritePng writes the first screen.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/view_state.h"
+#include "chart/chart_driver.h"
+#include "chart/pie.h"
+#include "chart/plot_frame.h"
+#include "data/data_sets.h"
+#include "diskscan/scan_screens.h"
+#include "diskscan/usage_tables.h"
+#include "platform/graphics.h"
+#include "platform/png_writer.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int Directories = 20001;
+constexpr int FilesPerDirectory = 10;
+
+const char* const extensions[] = {
+    "C",  "H",   "CPP", "HPP",  "TXT", "MD",  "PNG",  "JPG",  "O",   "A",   "SO",   "PY",  "JS",
+    "JSON", "HTML", "CSS", "GZ", "XZ", "TAR", "LOG", "DAT", "BIN", "PDF", "SVG", "RS",  "GO",
+    "JAVA", "CLASS", "SH", "MK", "IN",  "AM",  "CFG",  "INI",  "XML", "YML", "TOML", "LOCK", "",
+};
+
+// The tables as the walk leaves them, unsorted; the years added to the
+// buckets start-up made.
+void fillTables() {
+    resetAllState();
+    initGraphics(Mode640x480, PresenterOptions{});
+    initialiseState();
+    resetUsageTables();
+    fillYearTable();
+    std::mt19937_64 random(20261230);
+    for (int d = 0; d < Directories; ++d) {
+        const std::string path = "/TMP/TREE/DIR" + std::to_string(d % 12) + "/DIR" + std::to_string(d);
+        for (int f = 0; f < FilesPerDirectory; ++f) {
+            auto size = static_cast<std::int64_t>(random() % 65536);
+            if (random() % 1000 == 0) {
+                size = static_cast<std::int64_t>(random() % (8ULL << 30));
+            }
+            addDirectory(path, size);
+            addExtension(extensions[random() % std::size(extensions)], size);
+            usage.years[1995 - FirstYear + 1 + static_cast<int>(random() % 32)].bytes += size;
+        }
+    }
+    view.diskMode = true;
+    view.plotType = PlotType::Pie;
+}
+
+// Set 1 the extension totals, set 2 the directory totals, both ascending.
+void fillFirstView() {
+    sortExtensions();
+    sortDirectories();
+    const int capacity = std::max({MaxPoints, extCount(), dirCount()});
+    dataSets.setCount = 2;
+    prepareSet(1, capacity);
+    prepareSet(2, capacity);
+    dataSets.pointCount = std::max(extCount(), dirCount());
+    for (int i = 1; i <= extCount(); ++i) {
+        setPoint(1, i, static_cast<double>(extensionEntry(i).bytes));
+    }
+    for (int i = 1; i <= dirCount(); ++i) {
+        setPoint(2, i, static_cast<double>(directoryEntry(i).bytes));
+    }
+}
+
+void fillYearView() {
+    sortYears();
+    dataSets.setCount = 1;
+    dataSets.pointCount = YearCount;
+    for (PointRecord& point : dataSets.slots[1]) {
+        point.present = false;
+    }
+    for (int i = 1; i <= YearCount; ++i) {
+        setPoint(1, i, static_cast<double>(yearEntry(i).bytes));
+    }
+}
+
+void BM_SortTables(benchmark::State& state) {
+    fillTables();
+    const std::vector<ExtensionEntry> extensionsAsWalked = usage.extensions;
+    const std::vector<DirectoryEntry*> directoriesAsWalked = usage.directories;
+    for (auto _ : state) {
+        state.PauseTiming();
+        usage.extensions = extensionsAsWalked;
+        usage.directories = directoriesAsWalked;
+        state.ResumeTiming();
+        sortExtensions();
+        sortDirectories();
+        benchmark::DoNotOptimize(usage.directories.data());
+    }
+}
+
+void BM_FirstView(benchmark::State& state) {
+    fillTables();
+    fillFirstView();
+    for (auto _ : state) {
+        drawChart(PlotType::Pie);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_YearView(benchmark::State& state) {
+    fillTables();
+    fillFirstView();
+    fillYearView();
+    for (auto _ : state) {
+        drawChart(PlotType::Pie);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The directory pie's slices alone, with the angles the pie gives them.
+void BM_DirectoryPie(benchmark::State& state) {
+    fillTables();
+    fillFirstView();
+    const PiePlace place = piePlace(2, 2, program.maxX, program.maxY, true);
+    double total = 0;
+    for (int i = 1; i <= dirCount(); ++i) {
+        total += pointValue(2, i);
+    }
+    struct Angles {
+        int start;
+        int end;
+    };
+    std::vector<Angles> slices;
+    double start = 0;
+    for (int i = 1; i <= dirCount(); ++i) {
+        double end = i == dirCount() ? 360.0 : std::min(360.0, start + pointValue(2, i) / total * 360.0);
+        slices.push_back({roundHalfAway(start), roundHalfAway(end)});
+        start = end;
+    }
+    int zeroWidth = 0;
+    for (const Angles& a : slices) {
+        zeroWidth += a.start == a.end ? 1 : 0;
+    }
+    setColour(15);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            setFillColour(static_cast<int>(i + 1) % 16);
+            drawPieSlice(place.centreX, place.centreY, slices[i].start, slices[i].end, place.radius);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["slices"] = static_cast<double>(slices.size());
+    state.counters["zero_width"] = zeroWidth;
+}
+
+void BM_WritePng(benchmark::State& state) {
+    fillTables();
+    fillFirstView();
+    drawChart(PlotType::Pie);
+    const std::string path = (std::filesystem::temp_directory_path() / "vp_disk_scan_bench.png").string();
+    std::string error;
+    for (auto _ : state) {
+        writeScreenPng(screen(), path, error);
+    }
+}
+
+void BM_WholeScan(benchmark::State& state) {
+    const char* tree = std::getenv("VP_WALK_TREE");
+    if (tree == nullptr) {
+        state.SkipWithError("set VP_WALK_TREE to the tree to scan");
+        return;
+    }
+    const std::string png = (std::filesystem::temp_directory_path() / "vp_disk_scan_bench.png").string();
+    for (auto _ : state) {
+        runProgram({"vp", "--png", png, tree});
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SortTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryPie)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
