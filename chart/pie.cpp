@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -138,8 +139,15 @@ void drawTitles(int s, const PiePlace& place, double total) {
 // The slices take the colour of their point number, so a zero point leaves
 // a gap in the colour sequence; the last present point always closes the
 // disc at 360 degrees, whatever the rounding of the shares before it.
+//
+// A slice that rounds to no width is only its radius.  When the slice drawn
+// before it ended on that same radius, the line is already there in the same
+// colour, on top of everything, so it is not drawn again: a pie of many
+// small points has thousands of such slices in a row.
 void drawSlices(int s, const PiePlace& place, const PieSum& sum) {
     double start = 0.0;
+    bool endRadiusDrawn = false;
+    int endRadius = 0;
     for (int i = 1; i <= sum.points; ++i) {
         double value = pointValue(s, i);
         if (value == 0.0) {
@@ -150,9 +158,16 @@ void drawSlices(int s, const PiePlace& place, const PieSum& sum) {
             end = 360.0;
         }
         setFillColour(i % 16);
-        drawPieSlice(place.centreX, place.centreY, roundHalfAway(start), roundHalfAway(end),
-                     place.radius);
+        const int from = roundHalfAway(start);
+        const int to = roundHalfAway(end);
         start = end;
+        if (from == to && endRadiusDrawn && endRadius == from) {
+            continue;
+        }
+        drawPieSlice(place.centreX, place.centreY, from, to, place.radius);
+        // A whole disc has no radii.
+        endRadiusDrawn = std::int64_t{to} - from < 360;
+        endRadius = to;
     }
 }
 
