@@ -11,21 +11,11 @@
 
 #include "app/program.h"
 #include "platform/console.h"
+#include "tests/program_run.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult run(const std::vector<std::string>& args) {
-    std::string output;
-    setConsoleCapture(&output);
-    int code = runProgram(args);
-    setConsoleCapture(nullptr);
-    return {code, output};
-}
+RunResult run(const std::vector<std::string>& args) { return runCaptured(args); }
 
 std::string usageText() {
     std::string text;
