@@ -165,10 +165,21 @@ void finishBars() {
     queue.resolving = false;
 }
 
-void drawLineSet(int set) {
+void drawLineSet(int set, LineJoining joining) {
+    // Thick or dotted lines depend on each segment's own ends, so only thin
+    // solid segments are joined.
+    const GraphicsState& g = graphicsState();
+    const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
     bool started = false;
     int previousX = 0;
     int previousY = 0;
+    // The rows that the upright segments of the current column cover.
+    bool columnOpen = false;
+    int columnTop = 0;
+    int columnBottom = 0;
+    bool anySegment = false;
+    int endX = 0;
+    int endY = 0;
     for (int p = 1; p <= dataSets.pointCount; ++p) {
         if (!pointPresent(set, p)) {
             continue;
@@ -176,13 +187,36 @@ void drawLineSet(int set) {
         const int x = pointToX(p);
         const int y = valueToY(pointValue(set, p));
         if (started) {
-            // Drawn from the new point back to the previous one.
-            moveTo(x, y);
-            lineTo(previousX, previousY);
+            if (join && x == previousX) {
+                if (!columnOpen) {
+                    columnOpen = true;
+                    columnTop = previousY;
+                    columnBottom = previousY;
+                }
+                columnTop = std::min(columnTop, y);
+                columnBottom = std::max(columnBottom, y);
+            } else {
+                if (columnOpen) {
+                    drawLine(previousX, columnTop, previousX, columnBottom);
+                    columnOpen = false;
+                }
+                // Drawn from the new point back to the previous one.
+                moveTo(x, y);
+                lineTo(previousX, previousY);
+            }
+            anySegment = true;
+            endX = previousX;
+            endY = previousY;
         }
         started = true;
         previousX = x;
         previousY = y;
+    }
+    if (columnOpen) {
+        drawLine(previousX, columnTop, previousX, columnBottom);
+    }
+    if (join && anySegment) {
+        moveTo(endX, endY);
     }
 }
 
