@@ -13,15 +13,15 @@
 
 namespace {
 
-void fillSixFullSets() {
+void fillSixSets(int pointCount = MaxPoints) {
     resetAllState();
     initGraphics(Mode640x480, PresenterOptions{});
     initialiseState();
-    dataSets.pointCount = MaxPoints;
+    dataSets.pointCount = pointCount;
     dataSets.setCount = MaxSets;
     for (int s = 1; s <= MaxSets; ++s) {
         prepareSet(s);
-        for (int p = 1; p <= MaxPoints; ++p) {
+        for (int p = 1; p <= pointCount; ++p) {
             setPoint(s, p, 50 + 40 * std::sin(p * 0.01 * s) + (p * 7919 % 13));
         }
     }
@@ -30,7 +30,7 @@ void fillSixFullSets() {
 
 // One whole redraw, as the key loop asks for after C, "+" or "-".
 void curveRedraw(benchmark::State& state) {
-    fillSixFullSets();
+    fillSixSets();
     view.smoothness = static_cast<int>(state.range(0));
     for (auto _ : state) {
         drawChart(PlotType::Curve);
@@ -39,9 +39,19 @@ void curveRedraw(benchmark::State& state) {
 }
 BENCHMARK(curveRedraw)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
+// Few points over the same width: many samples, each of few weights.
+void smallCurveRedraw(benchmark::State& state) {
+    fillSixSets(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        drawChart(PlotType::Curve);
+    }
+    closeGraphics();
+}
+BENCHMARK(smallCurveRedraw)->Arg(2)->Arg(50)->Arg(400)->Unit(benchmark::kMillisecond);
+
 // The six traces alone, on the plot frame of a 640x480 chart.
 void traceSixSets(benchmark::State& state) {
-    fillSixFullSets();
+    fillSixSets();
     view.smoothness = static_cast<int>(state.range(0));
     frame.plotLeft = 63;
     frame.plotBottom = 407;

@@ -32,20 +32,18 @@ fi
 
 # Seconds of the fastest of three runs of a command.
 best_of_3() {
-    local best="" start end took
+    local best="" start end
     for _ in 1 2 3; do
         start=$(date +%s.%N)
         "$@" >/dev/null 2>&1 || true
         end=$(date +%s.%N)
-        took=$(echo "$end - $start" | bc -l)
-        if [[ -z $best ]] || (( $(echo "$took < $best" | bc -l) )); then
-            best=$took
-        fi
+        best=$(awk -v s="$start" -v e="$end" -v b="$best" \
+            'BEGIN { t = e - s; if (b == "" || t < b) b = t; printf "%.3f", b }')
     done
-    printf '%.3f' "$best"
+    echo "$best"
 }
 
-ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # Warm the cache.
 du -sb "$tree" >/dev/null

@@ -4,8 +4,10 @@
 //   VP_WALK_TREE=DIR walk_only_bench   the Google Benchmark cases below
 //
 // BM_Walk walks the whole tree.  BM_EscStop types Esc and then starts a
-// walk, timing until walkDirectory returns: the same work as an Esc read at
-// the first search step of any directory (one directory read and stat).
+// walk, timing until walkDirectory returns: the same work as an Esc typed
+// just before the walk reads a directory, the longest wait there is for the
+// key to be seen.  Arg 0 starts at the tree's root (a few entries), arg 1 at
+// its wide directory (10000 entries, whose read the key cuts short).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,7 +48,6 @@ void BM_Walk(benchmark::State& state) {
 }
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Arg 0: the tree's root; arg 1: its wide directory (10000 files).
 void BM_EscStop(benchmark::State& state) {
     std::string tree = benchTree();
     if (tree.empty()) {

@@ -46,6 +46,8 @@ void clearRectangle(int left, int top, int right, int bottom) {
 void transferPixels(int x, int y, bool save) {
     int n = 0;
     auto transfer = [&](int px, int py) {
+        // Both screens need under 80 entries; only a far larger screen could
+        // run past the buffer, and its extra pixels are then left alone.
         if (n >= MaxSavedPixels) {
             return;
         }

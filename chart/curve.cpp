@@ -27,17 +27,17 @@ constexpr std::array<SampleStepRow, 7> sampleStepTable = {{
 static_assert(sampleStepTable.size() == 7);
 static_assert(sampleStepTable.back().minLastPresent == 0, "the last row must catch every count");
 
-// The smallest far-end weight a sample divides by; without it the weights of
-// a sharp kernel near the ends of a wide span would underflow to 0.
+// The smallest far-end weight a sample divides by: a sharp kernel over a wide
+// span would otherwise give far weights so small that the quotients overflow.
 constexpr double FarWeightFloor = 1e-20;
 
 // W of the trace in progress, which kernelWeight reads.
 std::uint16_t curveWidth = 0;
 
 // The weight of every whole distance 0..W for the sample in progress.  All
-// distances are whole pixels, so each sample weighs its thousands of points
-// from this table instead of raising the kernel to its power for each one.
-// W is a 16-bit count, so the table holds every distance it can give.
+// distances are whole pixels, so a sample with more points than distances
+// weighs them from this table instead of raising the kernel to its power for
+// each one.  W is a 16-bit count, so the table holds every distance it can give.
 std::array<double, 65536> sampleWeights;
 
 // The present points of the set in progress, in point order, with their
@@ -122,6 +122,7 @@ void traceCurve(int set) {
     }
 
     collectPresentPoints(set, lastPresent);
+    const bool useTable = weighedPoints.size() > static_cast<std::size_t>(width) + 1;
     const int step = sampleStepFor(lastPresent);
     const int plotLeft = frame.plotLeft;
     const double halfWidth = width / 2.0;
@@ -136,9 +137,6 @@ void traceCurve(int set) {
         if (farWeight < FarWeightFloor) {
             farWeight = FarWeightFloor;
         }
-        for (int d = 0; d <= width; ++d) {
-            sampleWeights[d] = kernelWeight(d) / farWeight / 1e8;
-        }
         // Keys enter the buffer only while the poll takes in window events,
         // never while a sample is being weighed, so this test before the
         // sample's first point stands for the test before each of its points.
@@ -147,11 +145,22 @@ void traceCurve(int set) {
         }
         double weightSum = 0.0;
         double weightedSum = 0.0;
-        for (const WeighedPoint& point : weighedPoints) {
-            const std::int32_t distance = std::abs(i - point.offset);
-            const double weight = sampleWeights[distance];
-            weightSum = weightSum + weight;
-            weightedSum = point.value * weight + weightedSum;
+        if (useTable) {
+            for (int d = 0; d <= width; ++d) {
+                sampleWeights[d] = kernelWeight(d) / farWeight / 1e8;
+            }
+            for (const WeighedPoint& point : weighedPoints) {
+                const double weight = sampleWeights[std::abs(i - point.offset)];
+                weightSum = weightSum + weight;
+                weightedSum = point.value * weight + weightedSum;
+            }
+        } else {
+            for (const WeighedPoint& point : weighedPoints) {
+                const std::int32_t distance = std::abs(i - point.offset);
+                const double weight = kernelWeight(distance) / farWeight / 1e8;
+                weightSum = weightSum + weight;
+                weightedSum = point.value * weight + weightedSum;
+            }
         }
         const double mean = weightedSum / weightSum;
         const int x = plotLeft + i - 1;

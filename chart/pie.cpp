@@ -83,6 +83,17 @@ std::string groupLeadingDigits(const std::string& grouped) {
     return result;
 }
 
+// A shortened path still keeps its whole last component, and names here
+// have no length limit: the text is cut so that a blank's width stays free
+// before the byte count at the right, instead of running into it.
+std::string fitBefore(std::string text, int left, int limit) {
+    const int room = (limit - left) / 8 - 1;
+    if (room >= 0 && static_cast<int>(text.size()) > room) {
+        text.resize(static_cast<std::size_t>(room));
+    }
+    return text;
+}
+
 struct PieSum {
     double total = 0.0;
     int points = 0;  // the leading present points; the first absent one ends the pie
@@ -100,21 +111,27 @@ PieSum sumPie(int s) {
     return sum;
 }
 
+// The titles stand the given distance above the pie on a square-pixel
+// screen; on 640x350 that distance shrinks with the pie's own height, so the
+// titles stay on the screen, clear of the screen title and of the pies above.
+int titleY(const PiePlace& place, int distance) {
+    return place.centreY - aspectRadiusY(place.radius + distance);
+}
+
 void drawTitles(int s, const PiePlace& place, double total) {
     setColour(15);
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    int top = place.centreY - place.radius;
     if (!view.diskMode) {
-        drawText(place.centreX, top - 15,
+        drawText(place.centreX, titleY(place, 15),
                  joined({"Set ", std::to_string(s), " (Tot: ", pieTotalText(total), ")"}));
     } else if (dataSets.setCount == 1) {
-        drawText(place.centreX, top - 44, "Disk space usage by file time");
+        drawText(place.centreX, titleY(place, 44), "Disk space usage by file time");
         setColour(7);
-        drawText(place.centreX, top - 22, "Press Esc to exit");
+        drawText(place.centreX, titleY(place, 22), "Press Esc to exit");
     } else if (s == 1) {
-        drawText(place.centreX, top - 17, "Disk space usage by extension");
+        drawText(place.centreX, titleY(place, 17), "Disk space usage by extension");
     } else {
-        drawText(place.centreX, top - 17, "Disk space usage by directory");
+        drawText(place.centreX, titleY(place, 17), "Disk space usage by directory");
     }
 }
 
@@ -154,8 +171,10 @@ void drawLegend(int s) {
     const int y0 = roundHalfAway(maxY / 100.0 * 69.0);
     const int x0 = dataSets.setCount == 1 ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
     const int x1 = roundHalfAway(maxX / 100.0 * 51.0);
+    // Scaled like the pies, so that all ten rows fit on 640x350 too.
+    const int rowHeight = aspectRadiusY(LegendRowHeight);
     for (int k = 1; k <= LegendRows; ++k) {
-        const int y = y0 + LegendRowHeight * k;
+        const int y = y0 + rowHeight * k;
         if (dataSets.setCount == 1) {
             const int j = YearCount + 1 - k;
             const YearEntry& entry = yearEntry(j);
@@ -182,9 +201,12 @@ void drawLegend(int s) {
             }
             const DirectoryEntry& entry = directoryEntry(j);
             drawColourBox(x1, y, j);
-            drawText(x1 + 11, y, joined({" ", shortenPath(upperCase(entry.path))}));
+            const std::string bytes = byteText(entry.bytes);
+            drawText(x1 + 11, y,
+                     fitBefore(joined({" ", shortenPath(upperCase(entry.path))}), x1 + 11,
+                               maxX + 1 - textWidth(bytes)));
             setTextJustify(HorizontalJustify::Right, VerticalJustify::Top);
-            drawText(maxX, y, byteText(entry.bytes));
+            drawText(maxX, y, bytes);
             setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
         }
     }

@@ -93,13 +93,13 @@ bool isDroppedCharacter(char c) { return c == '$' || c == '%' || c == ','; }
     endProgram(1);
 }
 
-// Takes one line apart into fields and stores them at point pointCount; the
-// number of fields goes to `count`.
-void storeLine(std::string line, int& count) {
+// Takes one line apart into fields, stores them at point pointCount and
+// returns their number.
+int storeLine(std::string line) {
     while (!line.empty() && line.back() == ' ') {
         line.pop_back();
     }
-    count = 0;
+    int count = 0;
     while (!line.empty()) {
         line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
         // The dropped characters go only after the leading blanks are gone, so
@@ -126,6 +126,7 @@ void storeLine(std::string line, int& count) {
         }
         setPoint(count, dataSets.pointCount, value);
     }
+    return count;
 }
 
 bool isDriveRoot(const std::string& name) {
@@ -168,9 +169,7 @@ void readDataText(TextFile& file) {
             failWithMessage("Too many points (lines) of data.  Max = " + std::to_string(MaxPoints) + ".");
         }
         ++dataSets.pointCount;
-        int count = 0;
-        storeLine(line, count);
-        greatestCount = std::max(greatestCount, count);
+        greatestCount = std::max(greatestCount, storeLine(line));
     }
     closeTextFile(file);
     dataSets.setCount = greatestCount;

@@ -67,8 +67,24 @@ bool isWalkedDirectory(std::uint8_t attribute) {
     return attribute == AttributeDirectory || attribute == ReadOnlyDirectory;
 }
 
+// A key typed during the walk is read and dropped; Esc stops the walk.
+// While --keys keys are left, waitKey would hand out one of those instead
+// of the typed key, so the typed key is read here directly: the script is
+// only for the waits between screens.
 void pollForEsc() {
-    if (keyWaiting() && waitKey() == EscKey) {
+    if (!keyWaiting()) {
+        return;
+    }
+    std::uint8_t code = 0;
+    if (scriptedKeysLeft() && !quitRequested()) {
+        code = readKey();
+        if (code == 0) {
+            code = readKey();
+        }
+    } else {
+        code = waitKey();
+    }
+    if (code == EscKey) {
         usage.scanAborted = true;
     }
 }
@@ -92,8 +108,14 @@ void runFilePass(WalkLevel& level) {
     level.passStarted = false;
     while (!usage.scanAborted) {
         int error = level.passStarted ? findNext(level.search)
-                                      : findFirst(pattern, AttributeMaskAll, level.search);
+                                      : findFirstInterruptible(pattern, AttributeMaskAll, level.search);
         pollForEsc();
+        // A key typed while a large directory was read cut the read short,
+        // so that Esc is seen at once; any other key reads it again, whole.
+        if (error == SearchInterrupted && !usage.scanAborted) {
+            error = findFirst(pattern, AttributeMaskAll, level.search);
+            pollForEsc();
+        }
         if (error != SearchOk) {
             break;
         }

@@ -1,5 +1,7 @@
 #include "platform/dir_search.h"
 
+#include "platform/keyboard.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +42,10 @@ struct YearCache {
 };
 
 YearCache yearCache;
+
+// A directory's entries are gathered here, in a buffer kept from call to
+// call during a scan, so a directory costs no regrowth of its own.
+std::vector<FoundEntry> listing;
 
 constexpr int OpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
@@ -114,7 +120,7 @@ std::string_view trimDirectory(std::string_view dir) {
 
 int openDirectory(std::string_view dir) {
     dir = trimDirectory(dir);
-    if (scan.scanning && scan.keptFd >= 0) {
+    if (scan.scanning && scan.keptFd >= 0 && !scan.keptPath.empty()) {
         std::string_view kept = scan.keptPath;
         std::size_t n = kept.size();
         if (dir.size() > n && dir.compare(0, n, kept) == 0 && (kept.back() == '/' || dir[n] == '/')) {
@@ -174,68 +180,104 @@ void addEntry(std::vector<FoundEntry>& entries, int dirFd, const char* name) {
     }
 }
 
+enum class Listing { Complete, Failed, Interrupted };
+
+// How many entries a listing reads between two looks at the keyboard when
+// it may be interrupted: directories smaller than this are always read whole.
+constexpr std::size_t EntriesBetweenKeyChecks = 4096;
+
+bool keyStopsListing(bool interruptible, std::size_t count) {
+    return interruptible && count % EntriesBetweenKeyChecks == 0 && keyWaiting();
+}
+
 #if defined(__linux__)
 // The entries of an open directory, read in large blocks straight from the
 // kernel (no stream to set up and tear down per directory).
-bool listDirectory(int fd, std::vector<FoundEntry>& entries) {
+Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptible) {
     alignas(8) static char block[32768];
+    std::size_t seen = 0;
     for (;;) {
         ssize_t length = getdents64(fd, block, sizeof block);
         if (length < 0) {
-            return false;
+            return Listing::Failed;
         }
         if (length == 0) {
-            return true;
+            return Listing::Complete;
         }
         for (ssize_t at = 0; at < length;) {
             const auto* item = reinterpret_cast<const dirent64*>(block + at);
             at += item->d_reclen;
             if (!isDotOrDotDot(item->d_name)) {
                 addEntry(entries, fd, item->d_name);
+                if (keyStopsListing(interruptible, ++seen)) {
+                    return Listing::Interrupted;
+                }
             }
         }
     }
 }
 #else
-bool listDirectory(int fd, std::vector<FoundEntry>& entries) {
+Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptible) {
     int listFd = dup(fd);
     DIR* stream = listFd < 0 ? nullptr : fdopendir(listFd);
     if (stream == nullptr) {
         if (listFd >= 0) {
             close(listFd);
         }
-        return false;
+        return Listing::Failed;
     }
+    Listing result = Listing::Complete;
+    std::size_t seen = 0;
     while (dirent* item = readdir(stream)) {
         if (!isDotOrDotDot(item->d_name)) {
             addEntry(entries, fd, item->d_name);
+            if (keyStopsListing(interruptible, ++seen)) {
+                result = Listing::Interrupted;
+                break;
+            }
         }
     }
     closedir(stream);
-    return true;
+    return result;
 }
 #endif
 
+// Closes a descriptor on every way out, a key check ending the program
+// included.
+struct OpenDirectory {
+    int fd;
+    explicit OpenDirectory(int descriptor) : fd(descriptor) {}
+    ~OpenDirectory() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    int release() {
+        int kept = fd;
+        fd = -1;
+        return kept;
+    }
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+};
+
 // Every entry of the directory, in byte order of the names; empty when the
 // directory cannot be opened or read.
-std::vector<FoundEntry> readDirectory(std::string_view dir) {
-    // The list is gathered in a buffer kept from call to call, so a
-    // directory costs no regrowth of its own.
-    static std::vector<FoundEntry> scratch;
+Listing readDirectory(std::string_view dir, bool interruptible, std::vector<FoundEntry>& sorted) {
+    std::vector<FoundEntry>& scratch = listing;
     scratch.clear();
-    int fd = openDirectory(dir);
-    if (fd < 0) {
-        return {};
+    sorted.clear();
+    OpenDirectory opened(openDirectory(dir));
+    if (opened.fd < 0) {
+        return Listing::Failed;
     }
-    bool complete = listDirectory(fd, scratch);
+    Listing result = listDirectory(opened.fd, scratch, interruptible);
     if (scan.scanning) {
-        keepOpen(dir, fd);
-    } else {
-        close(fd);
+        keepOpen(dir, opened.release());
     }
-    if (!complete) {
+    if (result != Listing::Complete) {
         scratch.clear();
-        return {};
+        return result;
     }
     // Sorting the positions moves each entry once instead of at every swap.
     std::vector<std::uint32_t> order(scratch.size());
@@ -243,13 +285,12 @@ std::vector<FoundEntry> readDirectory(std::string_view dir) {
         order[i] = i;
     }
     std::sort(order.begin(), order.end(),
-              [](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
-    std::vector<FoundEntry> sorted;
+              [&scratch](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
     sorted.reserve(scratch.size());
     for (std::uint32_t i : order) {
         sorted.push_back(std::move(scratch[i]));
     }
-    return sorted;
+    return Listing::Complete;
 }
 
 // The named entry itself, following a symbolic link.
@@ -316,18 +357,35 @@ void endDirectoryScan() {
     closeKept();
     scan = ScanRecord{};
     yearCache = YearCache{};
+    listing = std::vector<FoundEntry>{};
 }
 
-int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record) {
+namespace {
+
+int startSearch(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record,
+                bool interruptible) {
     std::string_view text = pattern;
     std::vector<FoundEntry> entries;
     if (endsWithAllPattern(text)) {
-        entries = readDirectory(text.substr(0, text.size() - 3));
+        if (readDirectory(text.substr(0, text.size() - 3), interruptible, entries) == Listing::Interrupted) {
+            record.snapshot.reset();
+            return SearchInterrupted;
+        }
     } else {
         entries = lookUpEntry(text);
     }
     record.snapshot = std::make_shared<const std::vector<FoundEntry>>(std::move(entries));
     return findFirstAgain(attributeMask, record);
+}
+
+}  // namespace
+
+int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record) {
+    return startSearch(pattern, attributeMask, record, false);
+}
+
+int findFirstInterruptible(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record) {
+    return startSearch(pattern, attributeMask, record, true);
 }
 
 int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record) {

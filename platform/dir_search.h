@@ -51,6 +51,7 @@ struct SearchRecord {
 
 inline constexpr int SearchOk = 0;
 inline constexpr int SearchNoMoreEntries = 18;
+inline constexpr int SearchInterrupted = 255;
 
 // The device of the scan root: a directory on any other device gets the
 // system bit, so it is counted but never walked.  Also starts the scan's
@@ -63,6 +64,11 @@ void endDirectoryScan();
 // the entry cannot be read).
 int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record);
 int findNext(SearchRecord& record);
+// The same first-match search, except that reading a directory of many
+// thousand entries stops when a key is typed meanwhile: the search then
+// reports SearchInterrupted and no entry, and the caller reads the key and
+// searches again (with findFirst) if it goes on.
+int findFirstInterruptible(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record);
 // The next reported entry whose attribute is exactly first or second; the
 // entries passed over are not copied out.
 int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second);

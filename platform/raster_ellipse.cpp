@@ -159,18 +159,34 @@ struct Sweep {
     }
 };
 
-void radiusLine(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees, std::uint8_t colour) {
+struct Offset {
+    Coord x;
+    Coord y;  // downwards, as on the screen
+};
+
+// Where a radius meets the arc.  Rounded towards the centre, the end lies
+// inside the walked outline (rounded to nearest it can fall one pixel past
+// it), and still touches the arc.
+Offset arcEnd(Coord rx, Coord ry, std::int64_t degrees) {
     const Direction d = direction(degrees);
-    const auto ex = static_cast<Coord>(std::lround(static_cast<double>(rx) * d.x));
-    const auto ey = static_cast<Coord>(std::lround(static_cast<double>(ry) * d.y));
-    raster::walkLine(cx, cy, cx + ex, cy - ey, raster::clipRect(), colour, raster::SolidMask);
+    const auto towardsCentre = [](double v) {
+        // The slack keeps exact values such as 45.0 from truncating to 44.
+        return static_cast<Coord>(v + (v > 0 ? 1e-9 : -1e-9));
+    };
+    return {towardsCentre(static_cast<double>(rx) * d.x), -towardsCentre(static_cast<double>(ry) * d.y)};
 }
 
-// Fills the rows of the ellipse, keeping the pixels that pass keep(dx, dy).
+void radiusLine(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees, std::uint8_t colour) {
+    const Offset end = arcEnd(rx, ry, degrees);
+    raster::walkLine(cx, cy, cx + end.x, cy + end.y, raster::clipRect(), colour, raster::SolidMask);
+}
+
+// Fills the rows of the ellipse within limit, keeping the pixels that pass
+// keep(dx, dy).
 template <typename Keep>
-void fillEllipse(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, std::uint8_t colour,
-                 Keep keep) {
-    const Rect clip = raster::clipRect();
+void fillEllipse(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit,
+                 std::uint8_t colour, Keep keep) {
+    const Rect clip = raster::intersect(raster::clipRect(), limit);
     Screen& s = screen();
     const Coord top = std::max(cy - ry, clip.top);
     const Coord bottom = std::min(cy + ry, clip.bottom);
@@ -185,6 +201,28 @@ void fillEllipse(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord 
             }
         }
     }
+}
+
+// The screen rectangle round the slice: its centre, the ends of its arc and
+// the ends of the axes the arc crosses, one pixel wider for the rounding of
+// the walk.  Thin slices of a pie with many points then test few pixels.
+Rect sliceBox(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t start, std::int64_t sweep) {
+    Rect box{cx, cy, cx, cy};
+    const auto include = [&](Coord x, Coord y) {
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    };
+    for (const std::int64_t angle : {start, start + sweep}) {
+        const Offset end = arcEnd(rx, ry, angle);
+        include(cx + end.x, cy + end.y);
+    }
+    const std::int64_t from = ((start % 360) + 360) % 360;
+    for (std::int64_t axis = 0; axis < 720; axis += 90) {
+        if (axis >= from && axis <= from + sweep) {
+            const Direction d = direction(axis);
+            include(cx + static_cast<Coord>(d.x) * rx, cy - static_cast<Coord>(d.y) * ry);
+        }
+    }
+    return {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
 }
 
 }  // namespace
@@ -229,7 +267,7 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     const std::vector<QuadrantPoint> quadrant = ellipseQuadrant(rx, ry);
     const std::vector<Coord> halfWidth = rowHalfWidths(quadrant, ry);
     if (sweep >= 360) {
-        fillEllipse(halfWidth, cx, cy, ry, fill, [](Coord, Coord) { return true; });
+        fillEllipse(halfWidth, cx, cy, ry, boundingBox(cx, cy, rx, ry), fill, [](Coord, Coord) { return true; });
         plotQuadrant(quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
         return;
     }
@@ -243,7 +281,7 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     const auto inSlice = [&](Coord dx, Coord dy) {
         return slice.contains({static_cast<double>(dx * ry), static_cast<double>(-dy * rx)});
     };
-    fillEllipse(halfWidth, cx, cy, ry, fill, inSlice);
+    fillEllipse(halfWidth, cx, cy, ry, sliceBox(cx, cy, rx, ry, startAngle, sweep), fill, inSlice);
     plotQuadrant(quadrant, cx, cy, rx, ry, colour, inSlice);
     radiusLine(cx, cy, rx, ry, startAngle, colour);
     radiusLine(cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);

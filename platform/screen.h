@@ -63,13 +63,16 @@ int aspectRadiusY(int r);
 
 void setColour(int colour);            // the drawing colour, 0..15 (taken mod 16)
 int getColour();
-void setFillColour(int colour);        // solid fill in that colour
-void setLineStyle(LineStyle style, int thickness);  // thickness 1 or 3
+void setFillColour(int colour);        // solid fill in that colour (taken mod 16)
+// Thickness 3 draws thick lines; any other value draws them one pixel wide.
+void setLineStyle(LineStyle style, int thickness);
 void setTextJustify(HorizontalJustify horizontal, VerticalJustify vertical);
 
 // The viewport in screen coordinates; resets the current position to (0, 0).
+// A viewport with right < left or bottom < top clips everything away.
 void setViewport(int left, int top, int right, int bottom, Clipping clipping);
-// Fills the viewport with colour 0 and moves the current position to (0, 0).
+// Fills the viewport (the part of it on the screen, whatever the clipping)
+// with colour 0 and moves the current position to (0, 0).
 void clearViewport();
 
 void moveTo(int x, int y);
@@ -77,8 +80,9 @@ void moveTo(int x, int y);
 // style; the current position becomes (x, y).
 void lineTo(int x, int y);
 // Line between two points, both end points drawn; does not move the current
-// position.  A dotted line steps a 16-bit mask along its walk.  Thickness 3
-// widens the line across its major direction.
+// position.  A dotted line steps the mask 0xCCCC along its walk from the first
+// point, bit 15 first, a set bit drawing.  Thickness 3 also paints the two
+// neighbours of each walk point across the major direction.
 void drawLine(int x1, int y1, int x2, int y2);
 // Outline of the rectangle with these inclusive corners, in the line style.
 void drawRectangle(int left, int top, int right, int bottom);
@@ -86,21 +90,32 @@ void drawRectangle(int left, int top, int right, int bottom);
 void fillBar(int left, int top, int right, int bottom);
 // Three-dimensional bar: the front face filled and outlined in the drawing
 // colour and line style, its side (and with Bar3dTop::Yes its top) face drawn
-// as an outline `depth` pixels deep.  Depth 0 gives just the outlined front.
+// as an outline `depth` pixels to the right and depth * 3 / 4 up.  A depth of
+// 0 or less gives just the outlined front.
 void drawBar3d(int left, int top, int right, int bottom, int depth, Bar3dTop top3d);
-// Circle outline around (x, y), horizontal radius r, aspect-scaled vertically.
+// Circle outline around (x, y), horizontal radius r, aspect-scaled vertically,
+// in the drawing colour; never dotted; thickness 3 adds the outlines one pixel
+// inside and outside.  Radius 0 is one pixel; a negative radius or one over
+// 32767 draws nothing.
 void drawCircle(int x, int y, int radius);
 // Pie slice from startAngle to endAngle, whole degrees counter-clockwise from
 // 3 o'clock: filled with the fill colour, outlined (arc and both radii) in the
-// drawing colour.  0..360 is a whole disc.
+// drawing colour, solid and one pixel wide.  An end below the start counts
+// from the next turn (90..0 is three quarters); a sweep of 360 or more is a
+// whole disc; equal angles draw just the one radius.  Radii as for circles.
 void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius);
-// Fills the region around (x, y) with the fill colour, up to pixels of the
-// border colour.  Does nothing when (x, y) is itself of the border colour.
+// Fills the 4-connected region around (x, y) with the fill colour, up to
+// pixels of the border colour, within the clip rectangle.  Does nothing when
+// (x, y) is itself of the border colour or is clipped.
 void floodFill(int x, int y, int borderColour);
-int getPixel(int x, int y);            // 0 outside the screen
-void putPixel(int x, int y, int colour);
-// Text in the 8x8 font at (x, y), placed by the justification in force: Left
-// puts its first column at x, Right its last, Centre its middle; Top puts its
-// first row at y, Bottom its last, Centre its middle.
+// Viewport-relative and clipped like drawing: getPixel reads 0 and putPixel
+// writes nothing outside the viewport (with clipping on) or the screen.
+int getPixel(int x, int y);
+void putPixel(int x, int y, int colour);  // colour taken mod 16
+// Text in the 8x8 font at (x, y) in the drawing colour, placed by the
+// justification in force: Left puts its first column at x, Right its last,
+// Centre its column width/2 at x; Top puts its first row at y, Bottom its
+// last, Centre its row 4 at y.  Only the glyphs' set pixels are drawn; the
+// background stays.  Does not move the current position.
 void drawText(int x, int y, std::string_view text);
 int textWidth(std::string_view text);  // 8 pixels a character

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
@@ -11,6 +12,8 @@
 #include "chart/plot_frame.h"
 #include "data/data_sets.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -88,6 +91,30 @@ std::vector<std::uint8_t> expectedReadout(const std::string& xText, const std::s
     std::vector<std::uint8_t> expected = areaPixels(area);
     screen().pixels = saved;
     return expected;
+}
+
+// Empty when the readout area on the screen shows these texts; otherwise the
+// expected and the actual rows side by side, one hex digit a pixel.
+std::string readoutMismatch(const std::string& xText, const std::string& yText, const Rect& area = readoutArea()) {
+    const std::vector<std::uint8_t> expected = expectedReadout(xText, yText, area);
+    const std::vector<std::uint8_t> actual = areaPixels(area);
+    if (expected == actual) {
+        return "";
+    }
+    const int width = area.right - area.left + 1;
+    std::string out = "expected \"" + xText + "\" / \"" + yText + "\" | actual\n";
+    auto row = [&](const std::vector<std::uint8_t>& pixels, int y) {
+        std::string text;
+        for (int x = 0; x < width; ++x) {
+            const int c = pixels[static_cast<std::size_t>(y) * width + x];
+            text += c == 0 ? '.' : "0123456789abcdef"[c];
+        }
+        return text;
+    };
+    for (int y = 0; y <= area.bottom - area.top; ++y) {
+        out += row(expected, y) + " | " + row(actual, y) + "\n";
+    }
+    return out;
 }
 
 TEST(Crosshair, SaveAndEraseCoverBothBarsOnEachScreen) {
@@ -181,7 +208,7 @@ TEST(Crosshair, MoveTouchesOnlyTheTwoCrossesAndTheReadout) {
         }
     }
     // The readout shows the new place only: the old texts were cleared.
-    EXPECT_EQ(areaPixels(readoutTextArea()), expectedReadout("x: 24.8", "y: 6.017", readoutTextArea()));
+    EXPECT_EQ(readoutMismatch("x: 24.8", "y: 6.017", readoutTextArea()), "");
 }
 
 TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
@@ -294,7 +321,7 @@ TEST(Readout, ValuesComeBackFromThePixelPosition) {
             frame.yTopValue = 0;  // not used with negative data
         }
         showCursor(c.x, c.y);
-        EXPECT_EQ(areaPixels(readoutArea()), expectedReadout(c.xText, c.yText))
+        EXPECT_EQ(readoutMismatch(c.xText, c.yText), "")
             << "at " << c.x << "," << c.y << ": want " << c.xText << " / " << c.yText;
     }
 }
@@ -303,7 +330,7 @@ TEST(Readout, SitsAtTheBottomOfEachScreen) {
     for (int mode : {Mode640x480, Mode640x350}) {
         setUpScreen(mode);
         showCursor(83, frame.plotBottom - frame.plotHeight / 2);
-        EXPECT_EQ(areaPixels(readoutArea()), expectedReadout("x: 3", "y: 5")) << "mode " << mode;
+        EXPECT_EQ(readoutMismatch("x: 3", "y: 5"), "") << "mode " << mode;
         EXPECT_EQ(getPixel(program.maxX / 10, program.maxY - 43), 7) << "mode " << mode;
         EXPECT_EQ(getPixel(200, program.maxY - 4), 7) << "mode " << mode;
     }
@@ -317,7 +344,7 @@ TEST(Readout, LeavesTheValuesOutBeforeAnyPlotWasLaidOut) {
     view.plotType = PlotType::Pie;
     showCursor(view.cursorX, view.cursorY);
     EXPECT_FALSE(view.cursorHidden);
-    EXPECT_EQ(areaPixels(readoutArea()), expectedReadout("x:", "y:"));
+    EXPECT_EQ(readoutMismatch("x:", "y:"), "");
     hideCursor();
     EXPECT_TRUE(view.cursorHidden);
 }
@@ -343,6 +370,95 @@ TEST(Crosshair, MoveNeverRedrawsTheChart) {
     }
     EXPECT_EQ(view.cursorX, 319 + 5);
     EXPECT_EQ(getPixel(500, 100), 13);
+}
+
+// A three-point Line chart as start-up leaves it.
+void setUpLineChart() {
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    dataSets.pointCount = 3;
+    prepareSet(1);
+    setPoint(1, 1, 1.0);
+    setPoint(1, 2, 4.0);
+    setPoint(1, 3, 2.0);
+    dataSets.setCount = 1;
+    drawChart(PlotType::Line);
+}
+
+// Types the keys and runs the key loop until it wants one more.
+void typeKeys(const std::vector<std::uint8_t>& keys) {
+    pushKeyBytes(keys);
+    try {
+        keyLoop();
+    } catch (const ProgramEnd&) {
+    }
+}
+
+// An extended key typed `count` times.
+std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
+    std::vector<std::uint8_t> keys;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back(0);
+        keys.push_back(scanCode);
+    }
+    return keys;
+}
+
+int countColour(int colour) {
+    int n = 0;
+    for (std::uint8_t c : screen().pixels) {
+        n += c == colour;
+    }
+    return n;
+}
+
+TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
+    setUpLineChart();
+    const std::vector<std::uint8_t> chart = screen().pixels;
+    typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
+    EXPECT_FALSE(view.cursorHidden);
+    EXPECT_EQ(view.cursorX, 319 + 1 - 5);
+    EXPECT_EQ(view.cursorY, 239 + 5);
+    EXPECT_GT(countColour(11), 10);
+    typeKeys({'h'});
+    EXPECT_TRUE(view.cursorHidden);
+    const Rect area = readoutArea();
+    const Screen& s = screen();
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            if (!area.contains(x, y)) {
+                const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
+                ASSERT_EQ(s.pixels[i], chart[i]) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
+    setUpLineChart();
+    typeKeys(repeatedExtended(0x4B, 319 - 66));
+    ASSERT_EQ(view.cursorX, 66);
+    typeKeys({0, 0x73});
+    EXPECT_EQ(view.cursorX, 66);
+    typeKeys(repeatedExtended(0x4B, 4));
+    EXPECT_EQ(view.cursorX, 63);
+}
+
+TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
+    setUpLineChart();
+    typeKeys({'H', 0, 0x48});
+    ASSERT_FALSE(view.cursorHidden);
+    const std::vector<std::uint8_t> readout = areaPixels(readoutTextArea());
+    typeKeys({'B'});
+    EXPECT_EQ(countColour(11), 0);
+    EXPECT_FALSE(view.cursorHidden);
+    typeKeys({'L'});
+    EXPECT_GT(countColour(11), 10);
+    EXPECT_EQ(view.cursorY, 238);
+    EXPECT_EQ(areaPixels(readoutTextArea()), readout);
+    typeKeys({'C'});
+    EXPECT_GT(countColour(11), 10);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -111,6 +112,58 @@ TEST(Kernel, FullSpanIsWeighedOnePixelShortAndNeverZero) {
         EXPECT_NEAR(kernelWeight(c.d), c.expected, c.expected * 1e-9) << c.d;
     }
     EXPECT_EQ(kernelWeight(464), kernelWeight(463));
+}
+
+// The curve's value at sample i from the plain kernel mean, worked out in long
+// double with pow; the trace's own scaling by the far weight cancels out.
+long double referenceMean(int set, int lastPresent, int width, int i) {
+    long double weightSum = 0;
+    long double weightedSum = 0;
+    for (int j = 1; j <= lastPresent; ++j) {
+        if (!pointPresent(set, j)) {
+            continue;
+        }
+        long double d = std::abs(i - roundHalfAway((j - 1) * frame.xStep));
+        if (d == width) {
+            d = width - 1;
+        }
+        const long double weight = std::pow(1.0L - d / width, std::pow(2.0L, view.smoothness));
+        weightSum += weight;
+        weightedSum += weight * pointValue(set, j);
+    }
+    return weightedSum / weightSum;
+}
+
+TEST(Curve, SamplesAreTheKernelMeansOfAllPoints) {
+    // A slow wave with every other point pushed 2 up or down, so the points lie
+    // well away from the curve and cannot stand in for it.
+    const struct {
+        int pointCount;
+        int smoothness;
+        int step;
+    } cases[] = {{40, 3, 2}, {250, 2, 6}, {1000, 1, 12}, {1000, 6, 12}, {6428, 3, 15}, {6428, 5, 15}};
+    for (const auto& c : cases) {
+        setUpFrame(c.pointCount);
+        view.smoothness = c.smoothness;
+        std::vector<std::pair<int, double>> points;
+        for (int p = 1; p <= c.pointCount; ++p) {
+            if (p % 17 != 5) {  // a few absent points too
+                points.push_back({p, 5 + 2.5 * std::sin(p * 12.0 / c.pointCount) + (p % 2 ? 2 : -2)});
+            }
+        }
+        fillSet(1, points);
+        traceCurve(1);
+        const int width = roundHalfAway((c.pointCount - 1) * frame.xStep);
+        for (int i = 1; i <= width; ++i) {
+            if (i != 1 && i % c.step != 0) {
+                continue;
+            }
+            const int x = 63 + i - 1;
+            const int y = valueToY(static_cast<double>(referenceMean(1, c.pointCount, width, i)));
+            EXPECT_TRUE(columnLitAt(x, y - 1) || columnLitAt(x, y) || columnLitAt(x, y + 1))
+                << c.pointCount << " points, smoothness " << c.smoothness << ": sample " << i << " not near row " << y;
+        }
+    }
 }
 
 TEST(Curve, EqualValuesGiveAFlatCurveAtThatValue) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -131,7 +133,7 @@ TEST_F(KeyLoop, StackedAndPieRefusedWithNegativeValues) {
     };
     for (const auto& [keys, expected] : cases) {
         start({3, -5, 2});
-        view.hasNegative = true;
+        ASSERT_TRUE(view.hasNegative);
         run(keys + esc);
         EXPECT_EQ(view.plotType, expected) << std::string(keys.begin(), keys.end());
     }
@@ -228,11 +230,149 @@ TEST_F(KeyLoop, ClosedWindowIsEsc) {
     EXPECT_EQ(view.plotType, PlotType::Line);
 }
 
+TEST_F(KeyLoop, NumbersAndMarkersGoOnWithoutARedraw) {
+    const std::vector<std::pair<Keys, std::pair<bool, bool>>> cases = {
+        {text("N"), {false, false}},
+        {text("NN"), {true, false}},
+        {text("nnn"), {false, false}},
+        {text("P"), {true, true}},
+        {text("pP"), {true, false}},
+        {text("PN"), {false, true}},
+        {text("PBIN"), {true, true}},
+    };
+    for (const auto& [keys, shown] : cases) {
+        SetUp();
+        run(keys + esc);
+        EXPECT_EQ(view.numbersShown, shown.first) << std::string(keys.begin(), keys.end());
+        EXPECT_EQ(view.pointsShown, shown.second) << std::string(keys.begin(), keys.end());
+    }
+}
+
+// A pixel that no chart of the fixture draws on: a redraw clears it, the
+// keys that only add to the picture (or do nothing) leave it.
+TEST_F(KeyLoop, WhichKeysRedraw) {
+    struct Case {
+        Keys before;
+        Keys key;
+        bool redraws;
+    };
+    const std::vector<Case> cases = {
+        {{}, text("B"), true},
+        {text("B"), text("b"), true},
+        {{}, text("L"), true},
+        {text("C"), text("C"), true},
+        {{}, text("S"), true},
+        {{}, text("I"), true},
+        {{}, text("W"), true},
+        {{}, text(">"), true},
+        {text(">"), text(">"), false},
+        {{}, text("<"), false},
+        {text(">"), text("<"), true},
+        {{}, text(","), false},
+        {{}, text("."), false},
+        {{}, text("-"), false},
+        {text("C"), text("-"), true},
+        {text("C---"), text("-"), false},
+        {text("C+"), text("+"), true},
+        {text("C++"), text("+"), false},
+        {{}, text("N"), true},
+        {text("N"), text("N"), false},
+        {{}, text("P"), false},
+        {text("P"), text("P"), true},
+        {text("I"), text("N"), false},
+        {text("I"), text("P"), false},
+        {{}, text("H"), false},
+        {{}, text("X"), false},
+        {{}, Keys{0, 'B'}, false},
+        {{}, Keys{0, 'L'}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before.begin(), c.before.end()) + " then " +
+                     std::string(c.key.begin(), c.key.end()));
+        SetUp();
+        run(c.before + esc);
+        const int x = program.maxX;
+        putPixel(x, 0, 13);
+        run(c.key + esc);
+        EXPECT_EQ(getPixel(x, 0) != 13, c.redraws);
+    }
+}
+
+TEST_F(KeyLoop, NegativeValuesStillRedrawOtherKinds) {
+    start({3, -5, 2});
+    ASSERT_TRUE(view.hasNegative);
+    for (const char* keys : {"S", "I", "si"}) {
+        putPixel(program.maxX, 0, 13);
+        run(text(keys) + esc);
+        EXPECT_EQ(getPixel(program.maxX, 0), 13) << keys;
+        EXPECT_EQ(view.plotType, PlotType::Line);
+    }
+    putPixel(program.maxX, 0, 13);
+    run(text("B") + esc);
+    EXPECT_NE(getPixel(program.maxX, 0), 13);
+}
+
+TEST_F(KeyLoop, MoveKeysAndTheirAliases) {
+    struct Case {
+        const char* name;
+        Keys keys;
+        int dx;
+        int dy;
+    };
+    const std::vector<Case> cases = {
+        {"Left", {0, 0x4B}, -1, 0},
+        {"Alt+F4", {0, 0x6B}, -1, 0},
+        {"Right", {0, 0x4D}, 1, 0},
+        {"Alt+F6", {0, 0x6D}, 1, 0},
+        {"Up", {0, 0x48}, 0, -1},
+        {"Alt+F1", {0, 0x68}, 0, -1},
+        {"Down", {0, 0x50}, 0, 1},
+        {"Alt+F9", {0, 0x70}, 0, 1},
+        {"Ctrl+Left", {0, 0x73}, -5, 0},
+        {"Del", {0, 0x53}, -5, 0},
+        {"Ctrl+Right", {0, 0x74}, 5, 0},
+        {"Shift+F1", {0, 0x54}, 5, 0},
+        {"Page Down", {0, 0x51}, 0, 5},
+        {"Alt+F10", {0, 0x71}, 0, 5},
+        {"Page Up", {0, 0x49}, 0, -5},
+        {"Alt+F2", {0, 0x69}, 0, -5},
+        {"Right twice, Up", {0, 0x4D, 0, 0x4D, 0, 0x48}, 2, -1},
+        {"Home, End, F1", {0, 0x47, 0, 0x4F, 0, 0x3B}, 0, 0},
+        // Ordinary codes of the same values are not moves: "K" is 4Bh.
+        {"K, M, H twice, P twice", text("KMHHPP"), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int x = view.cursorX;
+        const int y = view.cursorY;
+        run(c.keys + esc);
+        EXPECT_EQ(view.cursorX, x + c.dx);
+        EXPECT_EQ(view.cursorY, y + c.dy);
+        EXPECT_EQ(view.cursorHidden, c.dx == 0 && c.dy == 0);
+    }
+}
+
+TEST_F(KeyLoop, HShowsAndHidesTheCursor) {
+    run(text("H") + esc);
+    EXPECT_FALSE(view.cursorHidden);
+    run(text("h") + esc);
+    EXPECT_TRUE(view.cursorHidden);
+    // A move shows a hidden cursor; moves on a pie are refused.
+    run(Keys{0, 0x4D} + esc);
+    EXPECT_FALSE(view.cursorHidden);
+    const int x = view.cursorX;
+    run(text("I") + Keys{0, 0x4D, 0, 0x50} + esc);
+    EXPECT_EQ(view.cursorX, x);
+}
+
 // The whole program with --png and --keys.
 class KeyLoopProgram : public ::testing::Test {
 protected:
-    std::string dataPath = ::testing::TempDir() + "key_loop_data.txt";
-    std::string pngPath = ::testing::TempDir() + "key_loop_out.png";
+    // One name per process: ctest runs the tests of this class side by side.
+    std::string unique = std::to_string(::getpid());
+    std::string dataPath = ::testing::TempDir() + "key_loop_data_" + unique + ".txt";
+    std::string pngPath = ::testing::TempDir() + "key_loop_out_" + unique + ".png";
 
     void SetUp() override {
         std::ofstream(dataPath) << "3 1\n5 2\n2 4\n8 3\n6 5\n";

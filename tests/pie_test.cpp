@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -400,6 +401,24 @@ TEST_F(PieLegend, DirectoryRowsWithShortenedPathsAndRightAlignedTotals) {
                             "Disk space usage by directory", 320, titleY, 639, titleY + 7));
 }
 
+// A long last component would run into the byte count: the row text stops
+// one blank before it.
+TEST_F(PieLegend, LongDirectoryNamesStopBeforeTheirTotals) {
+    setUp({});
+    view.diskMode = true;
+    addExtensionRow("txt", 3);
+    addDirectoryRow("/usr/share/doc/libboost-program-options1.74.0", 23571457);
+    fillSetsFromTables();
+    drawPie(2);
+    // The total "23,571,457" takes columns 560..639; the text from 337 keeps
+    // (560 - 337) / 8 - 1 = 26 characters.
+    expectRow(1, DirectoryX + 11, DirectoryX + 5, 559, " /../LIBBOOST-PROGRAM-OPTI");
+    int y = RowY(1);
+    EXPECT_EQ(region(552, y, 559, y + 7), std::vector<std::uint8_t>(64, 0));
+    EXPECT_EQ(region(560, y, 639, y + 7),
+              referenceText(639, y, HorizontalJustify::Right, 7, "23,571,457", 560, y, 639, y + 7));
+}
+
 TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
     setUp({});
     view.diskMode = true;
@@ -460,7 +479,9 @@ TEST(PieLegendText, ByteCounts) {
     }
 }
 
-TEST(PieLegend640x350, LegendRowsBelowTheScreenAreClipped) {
+// On 640x350 the vertical distances shrink with the pies: the titles stay
+// between the screen title and the pie, and all ten legend rows fit.
+TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
     setUp({}, Mode640x350);
     view.diskMode = true;
     for (int i = 1; i <= 12; ++i) {
@@ -479,11 +500,52 @@ TEST(PieLegend640x350, LegendRowsBelowTheScreenAreClipped) {
     }
     drawPie(1);
     drawPie(2);
-    // The pies stand clear of the legends.
     PiePlace place = piePlace(2, 1, 639, 349, true);
     EXPECT_EQ(place.centreY, 146);
-    EXPECT_LT(place.centreY + aspectRadiusY(place.radius), 241 + 14 - 1);
-    EXPECT_GT(countColour(7, 255, 349), 0);
+    // 146 - 105: below "Press any key ..." (rows 31..38), above the disc
+    // (top row 53).
+    const int titleTop = 41;
+    EXPECT_EQ(region(0, titleTop, 319, titleTop + 7),
+              referenceText(159, titleTop, HorizontalJustify::Centre, 15,
+                            "Disk space usage by extension", 0, titleTop, 319, titleTop + 7));
+    EXPECT_EQ(countColour(15, 0, titleTop - 1), 0);
+    EXPECT_EQ(countColour(15, titleTop + 8, 52), 0);
+    EXPECT_NE(getPixel(159, 55), 0);
+    // Rows ten pixels apart from 241: the first at 251, the tenth at 341.
+    const std::pair<int, const char*> rows[] = {{1, " e12       12,000"}, {10, "  e3        3,000"}};
+    for (const auto& [k, text] : rows) {
+        int y = 241 + 10 * k;
+        EXPECT_EQ(region(94, y, 319, y + 7),
+                  referenceText(100, y, HorizontalJustify::Left, 7, text, 94, y, 319, y + 7))
+            << text;
+    }
+    EXPECT_EQ(getPixel(89, 341 + 2), 3);
+    // The pies end above the first row's box.
+    EXPECT_EQ(countColour(0, 241, 249), 640 * 9);
+}
+
+TEST(PieOn640x350, YearViewTitlesStayOnTheScreen) {
+    setUp({}, Mode640x350);
+    view.diskMode = true;
+    fillYearTable();
+    yearEntry(81).bytes = 10;
+    dataSets.setCount = 1;
+    dataSets.pointCount = YearCount;
+    prepareSet(1);
+    for (int i = 1; i <= YearCount; ++i) {
+        setPoint(1, i, static_cast<double>(yearEntry(i).bytes));
+    }
+    drawPie(1);
+    // The disc's top row is 174 - 116 = 58; the lines at 174 - 148 and
+    // 174 - 132.
+    EXPECT_EQ(region(0, 26, 639, 33),
+              referenceText(319, 26, HorizontalJustify::Centre, 15, "Disk space usage by file time",
+                            0, 26, 639, 33));
+    EXPECT_EQ(region(0, 42, 639, 49),
+              referenceText(319, 42, HorizontalJustify::Centre, 7, "Press Esc to exit", 0, 42,
+                            639, 49));
+    EXPECT_EQ(countColour(0, 0, 25), 640 * 26);
+    EXPECT_NE(getPixel(319, 60), 0);
 }
 
 }  // namespace

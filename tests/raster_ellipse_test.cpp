@@ -198,6 +198,53 @@ TEST(RasterEllipse, SliceFillStaysWithinItsAnglesAndRadius) {
     }
 }
 
+TEST(RasterEllipse, SlicesMakingAWholeTurnLeaveNoHole) {
+    const std::vector<std::vector<int>> turns = {
+        {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 360},
+        {17, 101, 102, 190, 269, 271, 377},
+        {45, 135, 225, 315, 405},
+    };
+    for (const int height : {480, 350}) {
+        for (const auto& turn : turns) {
+            resetScreen(640, height);
+            setColour(15);
+            setFillColour(2);
+            for (std::size_t i = 0; i + 1 < turn.size(); ++i) {
+                drawPieSlice(300, 200, turn[i], turn[i + 1], 90);
+            }
+            const rastertest::Art pie = rastertest::wholeScreenArt();
+            resetScreen(640, height);
+            setFillColour(1);
+            drawPieSlice(300, 200, 0, 360, 90);
+            int disc = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    const char p = pie[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+                    if (getPixel(x, y) != 0) {
+                        ++disc;
+                        ASSERT_NE(p, '.') << "hole at " << x << "," << y << " on " << height << " lines";
+                    } else {
+                        ASSERT_EQ(p, '.') << "outside the disc at " << x << "," << y;
+                    }
+                }
+            }
+            EXPECT_GT(disc, 18000);  // about pi * 90 * 66 on 350 lines
+        }
+    }
+    // A thousand thin slices, as a pie of many points draws them.
+    resetScreen(640, 480);
+    setColour(15);
+    setFillColour(3);
+    for (int i = 0; i < 1000; ++i) {
+        drawPieSlice(300, 200, i * 360 / 1000, (i + 1) * 360 / 1000, 90);
+    }
+    // With the outside filled up to the rim, no blank pixel may be left.
+    setFillColour(4);
+    floodFill(0, 0, 15);
+    EXPECT_EQ(rastertest::countColour(0, 0, 0, 639, 479), 0);
+    EXPECT_GT(rastertest::countColour(3, 0, 0, 639, 479), 2000);  // the radii cover most of the rest
+}
+
 TEST(RasterEllipse, FullDiscIsTheCircleFilled) {
     blankScreen(40, 40);
     drawCircle(20, 20, 15);
@@ -229,8 +276,9 @@ TEST(RasterEllipse, EqualAnglesDrawOnlyTheRadius) {
     EXPECT_EQ(rastertest::countColour(4, 0, 0, 31, 31), 0);
     EXPECT_EQ(rastertest::countColour(15, 10, 20, 18, 20), 9);
     EXPECT_EQ(rastertest::countColour(15, 10, 12, 10, 20), 9);
-    EXPECT_EQ(getPixel(3, 23), 15);  // the 200 degree radius ends near (10 - 7.5, 20 + 2.7)
-    EXPECT_EQ(rastertest::countColour(15, 0, 0, 31, 31), 9 + 8 + 8);
+    // The 200 degree radius ends at (10 - 7.5, 20 + 2.7) rounded towards the centre.
+    EXPECT_EQ(getPixel(3, 22), 15);
+    EXPECT_EQ(rastertest::countColour(15, 0, 0, 31, 31), 9 + 8 + 7);
 }
 
 TEST(RasterEllipse, ShapesAreClippedToTheViewport) {

@@ -332,6 +332,29 @@ TEST_F(ScanTree, BarsOfTheYearTotalsAfterTheYearView) {
     EXPECT_LT(yellowLeft, 640);
 }
 
+TEST_F(ScanTree, ASingleFileGivesTwoFullDiscs) {
+    makeFile("only.bin", 4096, 2020);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(dataSets.pointCount, 1);
+    for (int x : {159, 477}) {
+        EXPECT_EQ(getPixel(x - 60, 201), 1) << x;
+        EXPECT_EQ(getPixel(x + 60, 201 + 40), 1) << x;
+        EXPECT_EQ(getPixel(x, 201 - 60), 1) << x;
+    }
+}
+
+TEST_F(ScanTree, MoreDirectoriesThanExtensions) {
+    makeFile("a/x.txt", 1, 2020);
+    makeFile("b/y.txt", 2, 2020);
+    makeFile("c/z.txt", 3, 2020);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(extCount(), 1);
+    EXPECT_EQ(dirCount(), 3);
+    EXPECT_EQ(dataSets.pointCount, 3);
+    EXPECT_EQ(setValues(1), (std::vector<double>{6, -1, -1}));
+    EXPECT_EQ(setValues(2), (std::vector<double>{1, 2, 3}));
+}
+
 TEST_F(ScanTree, EmptyTreeEndsWithNoFilesFound) {
     fs::create_directories(root / "empty" / "deeper");
     EXPECT_EQ(run(), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +52,7 @@ TEST(StartUp, UsageTextIsExact) {
 }
 
 TEST(StartUp, NoArgumentPrintsTheUsageWithExitTwo) {
-    std::filesystem::path png = std::filesystem::temp_directory_path() / "vp_no_argument.png";
+    std::filesystem::path png = std::filesystem::temp_directory_path() / ("vp_no_argument_" + std::to_string(::getpid()) + ".png");
     RunResult r = run({"vp", "--png", png.string()});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.output, usageText());

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/program.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "walk_tree.h"
 
@@ -98,6 +100,25 @@ TEST(WalkTotals, RootWithOrWithoutTrailingSlashIsRecordedAsPassed) {
     walkFresh("d");
     EXPECT_EQ(directoryRows(tree.root), (Rows{{"d", 2}}));
     ASSERT_EQ(chdir("/"), 0);
+}
+
+// Each directory is opened below the one read before it when it lies
+// there; names that merely start alike must not be taken for children.
+TEST(WalkTotals, DirectoriesWhoseNamesStartAlike) {
+    TempTree tree;
+    for (const char* name : {"a", "abc", "abc/x", "q", "q/b", "q/bxy", "q/b/c"}) {
+        tree.dir(name);
+    }
+    const std::pair<const char*, std::int64_t> files[] = {
+        {"a/1", 1}, {"abc/2", 2}, {"abc/x/3", 4}, {"q/b/4", 8}, {"q/bxy/5", 16}, {"q/b/c/6", 32},
+    };
+    for (const auto& [name, size] : files) {
+        tree.file(name, size);
+    }
+    walkFresh(tree.root);
+    Rows directories = {{"~/a", 1},     {"~/abc", 2},    {"~/abc/x", 4},
+                        {"~/q/b", 8}, {"~/q/b/c", 32}, {"~/q/bxy", 16}};
+    EXPECT_EQ(directoryRows(tree.root), directories);
 }
 
 TEST(WalkTotals, TreeWithoutFilesLeavesTheTablesEmpty) {
@@ -222,6 +243,34 @@ TEST(WalkTotals, ExtensionOfAName) {
     for (const auto& [name, extension] : rows) {
         EXPECT_EQ(extensionOf(name), extension) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program on a small tree: the scan finds every directory with
+// files and ends normally with the year view written.
+TEST(WalkTotals, WholeProgramScan) {
+    TempTree tree;
+    tree.dir("a");
+    tree.dir("a/b");
+    tree.file("a/b/x.log", 300, 2022);
+    tree.file("a/y.log", 20, 2023);
+    tree.file("z", 1, 2023);
+    std::string png = tree.at("scan.png");
+    std::string output;
+    setConsoleCapture(&output);
+    int code = runProgram({"vp", "--png", png, tree.root});
+    setConsoleCapture(nullptr);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(access(png.c_str(), R_OK), 0);
+    std::map<std::string, std::int64_t> directories;
+    for (const auto& [path, bytes] : directoryRows(tree.root)) {
+        directories[path] = bytes;
+    }
+    EXPECT_EQ(directories, (std::map<std::string, std::int64_t>{{"~", 1}, {"~/a", 20}, {"~/a/b", 300}}));
+    EXPECT_EQ(yearTotals(), (std::map<int, std::int64_t>{{2022, 300}, {2023, 21}}));
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "diskscan/directory_walk.h"
+#include "diskscan/usage_tables.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "walk_tree.h"
+
+namespace {
+
+using walktest::TempTree;
+
+struct KeyCase {
+    const char* what;
+    std::vector<std::uint8_t> typed;
+    bool closeWindow;
+    bool stops;
+};
+
+// Files a, b, c (1, 2, 4 bytes) and a subdirectory with 8 more.
+void makeTree(const TempTree& tree) {
+    tree.file("a", 1);
+    tree.file("b", 2);
+    tree.file("c", 4);
+    tree.dir("sub");
+    tree.file("sub/d", 8);
+}
+
+std::int64_t countedBytes() {
+    std::int64_t total = 0;
+    for (int i = 1; i <= dirCount(); ++i) {
+        total += directoryEntry(i).bytes;
+    }
+    return total;
+}
+
+// A key typed before the walk is read after its first search step: Esc (or
+// a closed window) stops the walk there, keeping that first entry; any other
+// key is dropped and the walk goes on.
+TEST(WalkEsc, KeyReadAfterTheFirstSearchStep) {
+    const KeyCase cases[] = {
+        {"Esc", {27}, false, true},
+        {"extended key with scan code 27", {0, 27}, false, true},
+        {"closed window", {}, true, true},
+        {"other key", {'x'}, false, false},
+        {"other keys, then Esc", {'x', 'y', 27}, false, true},
+    };
+    TempTree tree;
+    makeTree(tree);
+    for (const KeyCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        resetAllState();
+        ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+        initialiseState();
+        pushKeyBytes(row.typed);
+        if (row.closeWindow) {
+            requestQuit();
+        }
+        walkDirectory(tree.root);
+        EXPECT_EQ(usage.scanAborted, row.stops);
+        if (row.typed.size() > 2) {
+            // One key is read per search step: the Esc came at the third.
+            EXPECT_EQ(countedBytes(), 1 + 2 + 4);
+        } else if (row.stops) {
+            EXPECT_EQ(countedBytes(), 1);
+            EXPECT_EQ(dirCount(), 1);
+        } else {
+            EXPECT_EQ(countedBytes(), 15);
+            EXPECT_FALSE(keyWaiting());
+        }
+        closeGraphics();
+    }
+}
+
+// In a directory of many thousand entries Esc is seen before the whole
+// directory is read, and nothing of it is counted; any other key lets the
+// directory be read again and counted whole.
+TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
+    constexpr int files = 5000;
+    TempTree tree;
+    tree.dir("big");
+    int dirFd = open(tree.at("big").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    for (int i = 0; i < files; ++i) {
+        int fd = openat(dirFd, std::to_string(i).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 3), 0);
+        close(fd);
+    }
+    close(dirFd);
+    const KeyCase cases[] = {
+        {"Esc", {27}, false, true},
+        {"other key", {'x'}, false, false},
+    };
+    for (const KeyCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        resetAllState();
+        ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+        initialiseState();
+        pushKeyBytes(row.typed);
+        walkDirectory(tree.at("big"));
+        EXPECT_EQ(usage.scanAborted, row.stops);
+        EXPECT_EQ(countedBytes(), row.stops ? 0 : 3 * files);
+        EXPECT_FALSE(keyWaiting());
+        closeGraphics();
+    }
+}
+
+// Keys given for the screens are not taken by the walk's polls.
+TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
+    TempTree tree;
+    makeTree(tree);
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    setScriptedKeys({'q', 27});
+    walkDirectory(tree.root);
+    EXPECT_FALSE(usage.scanAborted);
+    EXPECT_EQ(countedBytes(), 15);
+    pushKeyBytes({27});
+    resetUsageTables();
+    walkDirectory(tree.root);
+    EXPECT_TRUE(usage.scanAborted);
+    EXPECT_EQ(countedBytes(), 1);
+    EXPECT_TRUE(scriptedKeysLeft());
+    EXPECT_EQ(readScriptedByte(), 'q');
+    closeGraphics();
+}
+
+}  // namespace
