@@ -19,12 +19,19 @@ struct HeldBar {
     std::uint8_t colour;
 };
 
+// One held bar's rows within one column.
+struct ColumnBar {
+    int top;
+    int bottom;
+    std::uint8_t colour;
+};
+
 struct BarQueue {
     bool resolving = false;
     std::vector<HeldBar> bars;
     // Scratch of the painting, kept so a redraw allocates nothing new.
     std::vector<int> columnStart;
-    std::vector<int> order;
+    std::vector<ColumnBar> byColumn;
     std::vector<int> columnTop;
     std::vector<int> columnBottom;
     std::vector<int> columnFill;
@@ -66,12 +73,12 @@ void paintHeldBars() {
     for (int x = 0; x < width; ++x) {
         queue.columnStart[static_cast<std::size_t>(x) + 1] += queue.columnStart[static_cast<std::size_t>(x)];
     }
-    queue.order.resize(static_cast<std::size_t>(queue.columnStart[static_cast<std::size_t>(width)]));
+    queue.byColumn.resize(static_cast<std::size_t>(queue.columnStart[static_cast<std::size_t>(width)]));
     queue.columnFill.assign(queue.columnStart.begin(), queue.columnStart.end() - 1);
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        for (int x = bars[i].left; x <= bars[i].right; ++x) {
-            queue.order[static_cast<std::size_t>(queue.columnFill[static_cast<std::size_t>(x)]++)] =
-                static_cast<int>(i);
+    for (const HeldBar& b : bars) {
+        for (int x = b.left; x <= b.right; ++x) {
+            queue.byColumn[static_cast<std::size_t>(queue.columnFill[static_cast<std::size_t>(x)]++)] =
+                ColumnBar{b.top, b.bottom, b.colour};
         }
     }
     queue.nextFree.resize(static_cast<std::size_t>(s.height) + 1);
@@ -88,7 +95,7 @@ void paintHeldBars() {
         }
         std::uint8_t* column = s.pixels.data() + x;
         for (int k = last - 1; k >= first; --k) {
-            const HeldBar& b = bars[static_cast<std::size_t>(queue.order[static_cast<std::size_t>(k)])];
+            const ColumnBar& b = queue.byColumn[static_cast<std::size_t>(k)];
             // Rows painted here link straight past the bar: once it is done
             // all of its rows are claimed, and the search only ever moves
             // down from rows it has not painted yet.
@@ -137,9 +144,22 @@ void drawOrHoldBar(const BarTarget& target, int left, int top, int right, int bo
         HeldBar b{std::max(std::min(left, right), 0), std::max(std::min(top, bottom), 0),
                   std::min(std::max(left, right), target.maxX), std::min(std::max(top, bottom), target.maxY),
                   target.colour};
-        if (b.left <= b.right && b.top <= b.bottom) {
-            queue.bars.push_back(b);
+        if (b.left > b.right || b.top > b.bottom) {
+            return;
         }
+        // A bar in the same columns and colour as the one held just before
+        // it, touching it, can be painted together with it: nothing was drawn
+        // between the two.  Most neighbours of a large set share a column.
+        if (!queue.bars.empty()) {
+            HeldBar& last = queue.bars.back();
+            if (last.left == b.left && last.right == b.right && last.colour == b.colour && b.top <= last.bottom + 1 &&
+                last.top <= b.bottom + 1) {
+                last.top = std::min(last.top, b.top);
+                last.bottom = std::max(last.bottom, b.bottom);
+                return;
+            }
+        }
+        queue.bars.push_back(b);
     } else if (target.flat) {
         fillBar(left, top, right, bottom);
     } else {
