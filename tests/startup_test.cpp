@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "app/program.h"
 #include "platform/console.h"
+#include "platform/presenter.h"
 #include "tests/program_run.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(StartUp, NoDisplayAndNoPngGivesTheAdapterMessage) {
     if (display != nullptr) {
         setenv("DISPLAY", savedDisplay.c_str(), 1);
     }
-    SDL_Quit();
+    windowReleaseVideo();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, "Sorry, this program requires an EGA or VGA system\n");
 }
