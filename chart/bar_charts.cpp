@@ -19,12 +19,22 @@ struct HeldBar {
     std::uint8_t colour;
 };
 
+// One held bar's rows within one column.
+struct ColumnBar {
+    int top;
+    int bottom;
+    std::uint8_t colour;
+};
+
 struct BarQueue {
     bool resolving = false;
     std::vector<HeldBar> bars;
     // Scratch of the painting, kept so a redraw allocates nothing new.
     std::vector<int> columnStart;
-    std::vector<int> order;
+    std::vector<ColumnBar> byColumn;
+    std::vector<int> columnTop;
+    std::vector<int> columnBottom;
+    std::vector<int> columnFill;
     std::vector<int> nextFree;
 };
 
@@ -34,100 +44,126 @@ BarQueue queue;
 // first, and a bar paints only the rows that no later bar has claimed.
 // nextFree[y] leads to the first unclaimed row at or below y.
 int firstFree(std::vector<int>& nextFree, int y) {
-    int root = y;
-    while (nextFree[static_cast<std::size_t>(root)] != root) {
-        root = nextFree[static_cast<std::size_t>(root)];
+    int* next = nextFree.data();
+    // Path halving: every other row on the way is linked two steps on.
+    while (next[y] != y) {
+        next[y] = next[next[y]];
+        y = next[y];
     }
-    while (nextFree[static_cast<std::size_t>(y)] != root) {
-        int next = nextFree[static_cast<std::size_t>(y)];
-        nextFree[static_cast<std::size_t>(y)] = root;
-        y = next;
-    }
-    return root;
+    return y;
 }
 
 void paintHeldBars() {
     Screen& s = screen();
     const int width = s.width;
-    const int height = s.height;
     std::vector<HeldBar>& bars = queue.bars;
-    // Bars by column, in drawing order within each column.
+    // Bars by column, in drawing order within each column, and the rows each
+    // column's bars reach.
     queue.columnStart.assign(static_cast<std::size_t>(width) + 1, 0);
+    queue.columnTop.assign(static_cast<std::size_t>(width), s.height);
+    queue.columnBottom.assign(static_cast<std::size_t>(width), -1);
     for (const HeldBar& b : bars) {
         for (int x = b.left; x <= b.right; ++x) {
             ++queue.columnStart[static_cast<std::size_t>(x) + 1];
+            queue.columnTop[static_cast<std::size_t>(x)] = std::min(queue.columnTop[static_cast<std::size_t>(x)], b.top);
+            queue.columnBottom[static_cast<std::size_t>(x)] =
+                std::max(queue.columnBottom[static_cast<std::size_t>(x)], b.bottom);
         }
     }
     for (int x = 0; x < width; ++x) {
         queue.columnStart[static_cast<std::size_t>(x) + 1] += queue.columnStart[static_cast<std::size_t>(x)];
     }
-    queue.order.resize(static_cast<std::size_t>(queue.columnStart[static_cast<std::size_t>(width)]));
-    std::vector<int> fill(queue.columnStart.begin(), queue.columnStart.end() - 1);
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        for (int x = bars[i].left; x <= bars[i].right; ++x) {
-            queue.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(x)]++)] = static_cast<int>(i);
+    queue.byColumn.resize(static_cast<std::size_t>(queue.columnStart[static_cast<std::size_t>(width)]));
+    queue.columnFill.assign(queue.columnStart.begin(), queue.columnStart.end() - 1);
+    for (const HeldBar& b : bars) {
+        for (int x = b.left; x <= b.right; ++x) {
+            queue.byColumn[static_cast<std::size_t>(queue.columnFill[static_cast<std::size_t>(x)]++)] =
+                ColumnBar{b.top, b.bottom, b.colour};
         }
     }
-    queue.nextFree.resize(static_cast<std::size_t>(height) + 1);
+    queue.nextFree.resize(static_cast<std::size_t>(s.height) + 1);
+    int* nextFree = queue.nextFree.data();
     for (int x = 0; x < width; ++x) {
         const int first = queue.columnStart[static_cast<std::size_t>(x)];
         const int last = queue.columnStart[static_cast<std::size_t>(x) + 1];
         if (first == last) {
             continue;
         }
-        for (int y = 0; y <= height; ++y) {
-            queue.nextFree[static_cast<std::size_t>(y)] = y;
+        for (int y = queue.columnTop[static_cast<std::size_t>(x)]; y <= queue.columnBottom[static_cast<std::size_t>(x)] + 1;
+             ++y) {
+            nextFree[y] = y;
         }
-        int* nextFree = queue.nextFree.data();
         std::uint8_t* column = s.pixels.data() + x;
         for (int k = last - 1; k >= first; --k) {
-            const HeldBar& b = bars[static_cast<std::size_t>(queue.order[static_cast<std::size_t>(k)])];
+            const ColumnBar& b = queue.byColumn[static_cast<std::size_t>(k)];
+            // Rows painted here link straight past the bar: once it is done
+            // all of its rows are claimed, and the search only ever moves
+            // down from rows it has not painted yet.
+            const int past = b.bottom + 1;
             int y = firstFree(queue.nextFree, b.top);
             while (y <= b.bottom) {
-                // A run of free rows, all linked past its end at once so that
-                // later look-ups jump over it in one step.
-                int end = y;
-                while (end <= b.bottom && nextFree[end] == end) {
-                    column[static_cast<std::ptrdiff_t>(end) * width] = b.colour;
-                    ++end;
+                while (y <= b.bottom && nextFree[y] == y) {
+                    column[static_cast<std::ptrdiff_t>(y) * width] = b.colour;
+                    nextFree[y] = past;
+                    ++y;
                 }
-                for (int r = y; r < end; ++r) {
-                    nextFree[r] = end;
-                }
-                y = firstFree(queue.nextFree, end);
+                y = firstFree(queue.nextFree, y);
             }
         }
     }
     bars.clear();
 }
 
-// Holds the bar back when it is a plain filled rectangle in the fill colour
-// (a flat bar, or a 3-D bar of depth 0 whose thin solid outline is the fill
-// colour too); anything else is drawn at once, after the bars before it.
-void drawOrHoldBar(int left, int top, int right, int bottom, int depth, bool flat) {
+// Where one set's bars go: held back when they are plain filled rectangles
+// in the fill colour (flat bars, or 3-D bars of depth 0 whose thin solid
+// outline is the fill colour too), else drawn at once after the bars before
+// them.  Worked out once a set, since the set's colour and style are fixed.
+struct BarTarget {
+    bool hold;
+    bool flat;
+    int depth;
+    std::uint8_t colour;
+    int maxX;
+    int maxY;
+};
+
+BarTarget barTarget(bool flat, int depth) {
     const GraphicsState& g = graphicsState();
     const bool plain =
         flat || (depth <= 0 && g.thickness == 1 && g.lineStyle == LineStyle::Solid && g.colour == g.fillColour);
-    if (queue.resolving && plain) {
-        const Screen& s = screen();
-        HeldBar b{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
-                  static_cast<std::uint8_t>(g.fillColour)};
-        b.left = std::max(b.left, 0);
-        b.top = std::max(b.top, 0);
-        b.right = std::min(b.right, s.width - 1);
-        b.bottom = std::min(b.bottom, s.height - 1);
-        if (b.left <= b.right && b.top <= b.bottom) {
-            queue.bars.push_back(b);
-        }
-        return;
-    }
-    if (!queue.bars.empty()) {
+    const bool hold = queue.resolving && plain;
+    if (!hold && !queue.bars.empty()) {
         paintHeldBars();
     }
-    if (flat) {
+    const Screen& s = screen();
+    return BarTarget{hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), s.width - 1, s.height - 1};
+}
+
+void drawOrHoldBar(const BarTarget& target, int left, int top, int right, int bottom) {
+    if (target.hold) {
+        HeldBar b{std::max(std::min(left, right), 0), std::max(std::min(top, bottom), 0),
+                  std::min(std::max(left, right), target.maxX), std::min(std::max(top, bottom), target.maxY),
+                  target.colour};
+        if (b.left > b.right || b.top > b.bottom) {
+            return;
+        }
+        // A bar in the same columns and colour as the one held just before
+        // it, touching it, can be painted together with it: nothing was drawn
+        // between the two.  Most neighbours of a large set share a column.
+        if (!queue.bars.empty()) {
+            HeldBar& last = queue.bars.back();
+            if (last.left == b.left && last.right == b.right && last.colour == b.colour && b.top <= last.bottom + 1 &&
+                last.top <= b.bottom + 1) {
+                last.top = std::min(last.top, b.top);
+                last.bottom = std::max(last.bottom, b.bottom);
+                return;
+            }
+        }
+        queue.bars.push_back(b);
+    } else if (target.flat) {
         fillBar(left, top, right, bottom);
     } else {
-        drawBar3d(left, top, right, bottom, depth, Bar3dTop::Yes);
+        drawBar3d(left, top, right, bottom, target.depth, Bar3dTop::Yes);
     }
 }
 
@@ -149,10 +185,21 @@ void finishBars() {
     queue.resolving = false;
 }
 
-void drawLineSet(int set) {
+void drawLineSet(int set, LineJoining joining) {
+    // Thick or dotted lines depend on each segment's own ends, so only thin
+    // solid segments are joined.
+    const GraphicsState& g = graphicsState();
+    const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
     bool started = false;
     int previousX = 0;
     int previousY = 0;
+    // The rows that the upright segments of the current column cover.
+    bool columnOpen = false;
+    int columnTop = 0;
+    int columnBottom = 0;
+    bool anySegment = false;
+    int endX = 0;
+    int endY = 0;
     for (int p = 1; p <= dataSets.pointCount; ++p) {
         if (!pointPresent(set, p)) {
             continue;
@@ -160,13 +207,36 @@ void drawLineSet(int set) {
         const int x = pointToX(p);
         const int y = valueToY(pointValue(set, p));
         if (started) {
-            // Drawn from the new point back to the previous one.
-            moveTo(x, y);
-            lineTo(previousX, previousY);
+            if (join && x == previousX) {
+                if (!columnOpen) {
+                    columnOpen = true;
+                    columnTop = previousY;
+                    columnBottom = previousY;
+                }
+                columnTop = std::min(columnTop, y);
+                columnBottom = std::max(columnBottom, y);
+            } else {
+                if (columnOpen) {
+                    drawLine(previousX, columnTop, previousX, columnBottom);
+                    columnOpen = false;
+                }
+                // Drawn from the new point back to the previous one.
+                moveTo(x, y);
+                lineTo(previousX, previousY);
+            }
+            anySegment = true;
+            endX = previousX;
+            endY = previousY;
         }
         started = true;
         previousX = x;
         previousY = y;
+    }
+    if (columnOpen) {
+        drawLine(previousX, columnTop, previousX, columnBottom);
+    }
+    if (join && anySegment) {
+        moveTo(endX, endY);
     }
 }
 
@@ -174,6 +244,7 @@ void drawBarSet(int set) {
     const int setCount = dataSets.setCount;
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
+    const BarTarget target = barTarget(setCount > 1, roundHalfAway(xStep / 5));
     for (int p = 1; p <= dataSets.pointCount; ++p) {
         if (!pointPresent(set, p)) {
             continue;
@@ -187,9 +258,9 @@ void drawBarSet(int set) {
         if (setCount == 1) {
             // The front faces of neighbouring points touch; the depth of one
             // lies over the next.
-            drawOrHoldBar(x, y, roundHalfAway(x + xStep), frame.zeroY, roundHalfAway(xStep / 5), false);
+            drawOrHoldBar(target, x, y, roundHalfAway(x + xStep), frame.zeroY);
         } else {
-            drawOrHoldBar(x, y, roundHalfAway(x + barWidth), frame.zeroY, 0, true);
+            drawOrHoldBar(target, x, y, roundHalfAway(x + barWidth), frame.zeroY);
         }
     }
 }
@@ -199,7 +270,7 @@ void drawStackedSet(int set) {
         return;
     }
     const double xStep = frame.xStep;
-    const int depth = roundHalfAway(xStep / 5);
+    const BarTarget target = barTarget(false, roundHalfAway(xStep / 5));
     for (int p = 1; p <= dataSets.pointCount; ++p) {
         if (!pointPresent(set, p)) {
             continue;
@@ -218,7 +289,7 @@ void drawStackedSet(int set) {
         const double top = below + v;
         // The front face is four fifths of a step wide, so a column's depth
         // ends where the next column begins.
-        drawOrHoldBar(x, valueToY(top), roundHalfAway(x + xStep - xStep / 5), valueToY(below), depth, false);
+        drawOrHoldBar(target, x, valueToY(top), roundHalfAway(x + xStep - xStep / 5), valueToY(below));
         frame.stackTotals[static_cast<std::size_t>(p)] = top;
     }
 }

@@ -3,8 +3,13 @@
 #pragma once
 
 // Joins the set's present points with straight segments; absent points are
-// bridged, the first present point has no segment into it.
-void drawLineSet(int set);
+// bridged, the first present point has no segment into it.  With more points
+// than columns, the segments that stand upright in one column are drawn as
+// the one line they cover together (LineJoining::Columns); the picture is the
+// same as drawing each (LineJoining::EverySegment), since one set is all in
+// one colour.  The current position is left where the last segment leaves it.
+enum class LineJoining { Columns, EverySegment };
+void drawLineSet(int set, LineJoining joining = LineJoining::Columns);
 // One bar per present non-zero point: a 3-D bar for a single set, flat bars
 // side by side for several.  A negative value hangs from the zero line.
 void drawBarSet(int set);

@@ -47,13 +47,9 @@ inline int roundHalfAway(double value) {
     }
     const int whole = static_cast<int>(value);  // towards zero
     const double fraction = value - whole;      // exact in this range
-    if (fraction >= 0.5) {
-        return whole + 1;
-    }
-    if (fraction <= -0.5) {
-        return whole - 1;
-    }
-    return whole;
+    // Comparisons added, not branched on: the fractions of pixel positions
+    // are as good as random, and a mispredicted branch costs more than both.
+    return whole + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
 // Point 1 lies on the y axis.

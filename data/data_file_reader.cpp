@@ -66,6 +66,16 @@ ReadResult skipToLine(LineSource& source, int& first) {
 ReadResult readLine(LineSource& source, int first, std::string& line) {
     line.assign(1, static_cast<char>(first));
     for (;;) {
+        // Take the run of ordinary bytes already in the buffer at once.
+        std::string_view run = bufferedBytes(source.file);
+        std::size_t length = 0;
+        while (length < run.size() && run[length] != CarriageReturn && run[length] != LineFeed &&
+               run[length] != CtrlZ) {
+            ++length;
+        }
+        std::size_t room = MaxLineLength - std::min(line.size(), MaxLineLength);
+        line.append(run.data(), std::min(length, room));
+        skipBufferedBytes(source.file, length);
         int c = readTextByte(source.file);
         if (c == TextFileError) {
             return ReadResult::Error;
@@ -95,27 +105,27 @@ bool isDroppedCharacter(char c) { return c == '$' || c == '%' || c == ','; }
 
 // Takes one line apart into fields, stores them at point pointCount and
 // returns their number.
-int storeLine(std::string line) {
-    while (!line.empty() && line.back() == ' ') {
-        line.pop_back();
-    }
+int storeLine(std::string& line) {
+    std::size_t last = line.find_last_not_of(' ');
+    line.resize(last == std::string::npos ? 0 : last + 1);
+    line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+    // The dropped characters go only after the leading blanks are gone, so
+    // "$ 5" leaves an empty first field.  Dropping them once for the whole
+    // line is the same as dropping them before every field.
+    line.erase(std::remove_if(line.begin(), line.end(), isDroppedCharacter), line.end());
+    std::string_view rest = line;
     int count = 0;
-    while (!line.empty()) {
-        line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
-        // The dropped characters go only after the leading blanks are gone, so
-        // "$ 5" leaves an empty first field.
-        line.erase(std::remove_if(line.begin(), line.end(), isDroppedCharacter), line.end());
-        std::string field;
-        std::size_t blank = line.find(' ');
-        if (blank == std::string::npos) {
-            field.swap(line);
-        } else {
-            field = line.substr(0, blank);
-            line.erase(0, blank + 1);
+    // The first field is taken even from a line the deletions left empty.
+    do {
+        if (count > 0) {
+            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
         }
+        std::size_t blank = rest.find(' ');
+        std::string_view field = rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         double value = 0.0;
         if (!parseNumberField(field, value)) {
-            failNumber(dataSets.pointCount, field);
+            failNumber(dataSets.pointCount, std::string(field));
         }
         ++count;
         if (count > MaxSets) {
@@ -125,7 +135,7 @@ int storeLine(std::string line) {
             prepareSet(count);
         }
         setPoint(count, dataSets.pointCount, value);
-    }
+    } while (!rest.empty());
     return count;
 }
 

@@ -1,7 +1,6 @@
 #include "data/number_field.h"
 
 #include <charconv>
-#include <string>
 
 namespace {
 
@@ -92,15 +91,13 @@ bool parseNumberField(std::string_view field, double& value) {
     if (k >= 39) {
         return false;
     }
-    std::string text = "0";
-    text.append(whole);
-    text.push_back('.');
-    text.append(fraction);
-    text.push_back('e');
-    text.append(std::to_string(exponent));
+    // The sign is taken off already; the rest is a form the conversion reads
+    // as it stands ("7.", ".5" and "1.5E3" included).
     double magnitude = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc{} || end != text.data() + text.size() || magnitude > MaxFieldMagnitude) {
+    const char* first = field.data() + wholeStart;
+    const char* last = field.data() + field.size();
+    auto [end, ec] = std::from_chars(first, last, magnitude);
+    if (ec != std::errc{} || end != last || magnitude > MaxFieldMagnitude) {
         return false;
     }
     if (magnitude < MinFieldMagnitude) {

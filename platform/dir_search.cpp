@@ -285,7 +285,7 @@ Listing readDirectory(std::string_view dir, bool interruptible, std::vector<Foun
         order[i] = i;
     }
     std::sort(order.begin(), order.end(),
-              [&scratch](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
+              [](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
     sorted.reserve(scratch.size());
     for (std::uint32_t i : order) {
         sorted.push_back(std::move(scratch[i]));

@@ -38,6 +38,10 @@ bool writeRows(std::FILE* file, const Screen& screen, png_bytep indexes, std::st
         return false;
     }
     png_init_io(png, file);
+    // A screen of a few flat colours compresses well at the fastest level,
+    // and row filters gain nothing on palette indexes.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(screen.width), static_cast<png_uint_32>(screen.height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];

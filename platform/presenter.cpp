@@ -1,22 +1,28 @@
 #include "platform/presenter.h"
 
-#include <SDL.h>
+#include <chrono>
+#include <cstdint>
 
 namespace {
+
+std::uint64_t millisecondsNow() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 struct PresenterRecord {
     PresenterKind kind = PresenterKind::Offscreen;
     bool open = false;
-    Uint64 lastPresentTicks = 0;
-    Uint64 lastPumpTicks = 0;
+    std::uint64_t lastPresentTicks = 0;
+    std::uint64_t lastPumpTicks = 0;
 };
 
 PresenterRecord presenter;
 
 // About 60 presents a second at most.
-constexpr Uint64 PresentIntervalMs = 16;
+constexpr std::uint64_t PresentIntervalMs = 16;
 // Window events are taken in at most this often by the long loops' polls.
-constexpr Uint64 PumpIntervalMs = 2;
+constexpr std::uint64_t PumpIntervalMs = 2;
 
 }  // namespace
 
@@ -37,7 +43,7 @@ void presentScreen(bool force) {
     if (!presenter.open || presenter.kind != PresenterKind::Window) {
         return;
     }
-    Uint64 now = SDL_GetTicks64();
+    std::uint64_t now = millisecondsNow();
     if (!force && now - presenter.lastPresentTicks < PresentIntervalMs) {
         return;
     }
@@ -49,7 +55,7 @@ void servicePresenter() {
     if (!presenter.open || presenter.kind != PresenterKind::Window) {
         return;
     }
-    Uint64 now = SDL_GetTicks64();
+    std::uint64_t now = millisecondsNow();
     if (now - presenter.lastPumpTicks < PumpIntervalMs) {
         return;
     }

@@ -28,3 +28,5 @@ void windowPresent();
 void windowPump(int timeoutMs);
 void windowClose();
 bool windowVideoAvailable();
+// Shuts the video subsystem down completely (after a failed start).
+void windowReleaseVideo();

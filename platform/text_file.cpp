@@ -68,7 +68,7 @@ void openTextMemory(std::string_view bytes, TextFile& file, MemoryEnd end) {
     file.memoryEnd = end;
 }
 
-int readTextByte(TextFile& file) {
+int readTextByteSlow(TextFile& file) {
     if (file.position >= file.filled) {
         if (file.failed) {
             return TextFileError;

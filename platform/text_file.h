@@ -31,8 +31,23 @@ inline constexpr int TextFileError = -2;
 bool openTextFile(const std::string& name, TextFile& file);
 // An in-memory file holding a copy of the bytes.
 void openTextMemory(std::string_view bytes, TextFile& file, MemoryEnd end = MemoryEnd::EndOfFile);
+// Refills the buffer, or gives TextFileEnd or TextFileError.
+int readTextByteSlow(TextFile& file);
 // The next byte 0..255, TextFileEnd at the end, TextFileError on a read error.
-// Both are sticky: every later call gives the same result.
-int readTextByte(TextFile& file);
+// Both are sticky: every later call gives the same result.  Inline, as the
+// reader calls it for every byte of the file.
+inline int readTextByte(TextFile& file) {
+    if (file.position < file.filled) {
+        return file.buffer[file.position++];
+    }
+    return readTextByteSlow(file);
+}
+// The bytes already read into the buffer and not yet taken, so a reader can
+// scan a run of them at once; skipBufferedBytes takes count of them.
+inline std::string_view bufferedBytes(const TextFile& file) {
+    return std::string_view(reinterpret_cast<const char*>(file.buffer.data()) + file.position,
+                            file.filled - file.position);
+}
+inline void skipBufferedBytes(TextFile& file, std::size_t count) { file.position += count; }
 // Closes the descriptor (never standard input); safe to call twice.
 void closeTextFile(TextFile& file);

@@ -1,6 +1,5 @@
 // The SDL2 window: shows the screen on a 4:3 frame, integer-scaled where it
 // fits and letterboxed in black, and turns key events into key bytes.
-#include <SDL.h>
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/palette.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -27,13 +27,17 @@ WindowRecord win;
 constexpr int FrameWidth = 640;   // the 4:3 frame every screen is shown on
 constexpr int FrameHeight = 480;
 
-bool startVideo() {
+bool startVideo(std::string& error) {
     if (win.videoStarted) {
         return true;
     }
+    if (!loadSdlLibrary(error)) {
+        return false;
+    }
     // The program handles SIGINT and SIGTERM itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdl.SDL_GetError();
         return false;
     }
     win.videoStarted = true;
@@ -79,9 +83,9 @@ bool pushFunctionKey(SDL_Keycode key, Uint16 mod) {
 }
 
 void toggleFullscreen() {
-    Uint32 flags = SDL_GetWindowFlags(win.window);
+    Uint32 flags = sdl.SDL_GetWindowFlags(win.window);
     bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl.SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     presentScreen(true);
 }
 
@@ -128,7 +132,7 @@ void handleKeyDown(const SDL_KeyboardEvent& event) {
 
 // Ordinary characters come from text input, so they follow the layout.
 void handleText(const char* text) {
-    if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) {
+    if (sdl.SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) {
         return;
     }
     for (const char* c = text; *c != '\0'; ++c) {
@@ -163,45 +167,54 @@ void handleEvent(const SDL_Event& event) {
 
 }  // namespace
 
-bool windowVideoAvailable() { return startVideo(); }
+bool windowVideoAvailable() {
+    std::string error;
+    return startVideo(error);
+}
+
+void windowReleaseVideo() {
+    if (sdlLibraryLoaded()) {
+        sdl.SDL_Quit();
+    }
+    win.videoStarted = false;
+}
 
 bool windowOpen(const PresenterOptions& options, std::string& error) {
-    if (!startVideo()) {
-        error = SDL_GetError();
+    if (!startVideo(error)) {
         return false;
     }
     int scale = 1;
     SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    if (sdl.SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         scale = std::max(1, std::min(desktop.w * 9 / 10 / FrameWidth, desktop.h * 9 / 10 / FrameHeight));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    win.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    win.window = sdl.SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   FrameWidth * scale, FrameHeight * scale, flags);
     if (win.window == nullptr) {
-        error = SDL_GetError();
+        error = sdl.SDL_GetError();
         return false;
     }
-    win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    win.renderer = sdl.SDL_CreateRenderer(win.window, -1, 0);
     if (win.renderer == nullptr) {
-        win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+        win.renderer = sdl.SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (win.renderer == nullptr) {
-        error = SDL_GetError();
-        SDL_DestroyWindow(win.window);
+        error = sdl.SDL_GetError();
+        sdl.SDL_DestroyWindow(win.window);
         win.window = nullptr;
         return false;
     }
     const Screen& s = screen();
     win.textureHeight = s.height;
-    win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    win.texture = sdl.SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     s.width, s.height);
     if (win.texture == nullptr) {
-        error = SDL_GetError();
+        error = sdl.SDL_GetError();
         windowClose();
         return false;
     }
-    SDL_StartTextInput();
+    sdl.SDL_StartTextInput();
     windowPresent();
     return true;
 }
@@ -216,44 +229,44 @@ void windowPresent() {
         const PaletteColour& c = screenPalette[s.pixels[i] & 15];
         win.rgb[i] = 0xFF000000u | (Uint32(c.red) << 16) | (Uint32(c.green) << 8) | c.blue;
     }
-    SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), s.width * 4);
+    sdl.SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), s.width * 4);
     int w = 0;
     int h = 0;
-    SDL_GetRendererOutputSize(win.renderer, &w, &h);
+    sdl.SDL_GetRendererOutputSize(win.renderer, &w, &h);
     SDL_Rect dest = frameRect(w, h);
-    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
-    SDL_RenderPresent(win.renderer);
+    sdl.SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    sdl.SDL_RenderClear(win.renderer);
+    sdl.SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
+    sdl.SDL_RenderPresent(win.renderer);
 }
 
 void windowPump(int timeoutMs) {
     SDL_Event event;
     if (timeoutMs > 0) {
-        if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+        if (sdl.SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
             handleEvent(event);
         }
     }
-    while (SDL_PollEvent(&event) != 0) {
+    while (sdl.SDL_PollEvent(&event) != 0) {
         handleEvent(event);
     }
 }
 
 void windowClose() {
     if (win.texture != nullptr) {
-        SDL_DestroyTexture(win.texture);
+        sdl.SDL_DestroyTexture(win.texture);
     }
     if (win.renderer != nullptr) {
-        SDL_DestroyRenderer(win.renderer);
+        sdl.SDL_DestroyRenderer(win.renderer);
     }
     if (win.window != nullptr) {
-        SDL_DestroyWindow(win.window);
+        sdl.SDL_DestroyWindow(win.window);
     }
     win.texture = nullptr;
     win.renderer = nullptr;
     win.window = nullptr;
     if (win.videoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         win.videoStarted = false;
     }
 }

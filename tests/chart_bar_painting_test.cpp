@@ -81,3 +81,54 @@ TEST(BarPainting, HeldBarsGiveTheSamePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineJoining, UprightSegmentsJoinedGiveTheSamePicture) {
+    const struct {
+        int sets;
+        int points;
+        int thickness;
+    } rows[] = {{6, 6428, 1}, {2, 3000, 1}, {3, 700, 1}, {1, 5, 1}, {2, 6428, 3}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.sets << "x" << r.points << " thickness " << r.thickness);
+        startScreen();
+        std::uint32_t seed = 5;
+        std::vector<Column> columns(static_cast<std::size_t>(r.sets));
+        for (Column& c : columns) {
+            for (int p = 0; p < r.points; ++p) {
+                seed = seed * 1664525u + 1013904223u;
+                const int roll = static_cast<int>(seed >> 20) % 1000;
+                // Runs of equal values give zero-length and level segments.
+                c.push_back(roll < 60 ? std::optional<double>() : std::optional<double>(roll < 200 ? 50.0 : roll / 7.0 - 40));
+            }
+        }
+        fillSets(columns);
+        view.plotType = PlotType::Line;
+        drawChart(PlotType::Line);
+        std::vector<std::uint8_t> pictures[2];
+        int endX[2];
+        int endY[2];
+        const LineJoining joinings[2] = {LineJoining::EverySegment, LineJoining::Columns};
+        for (int i = 0; i < 2; ++i) {
+            clearViewport();
+            setLineStyle(LineStyle::Solid, r.thickness);
+            for (int s = 1; s <= r.sets; ++s) {
+                selectSetColour(s);
+                drawLineSet(s, joinings[i]);
+            }
+            pictures[i] = screen().pixels;
+            endX[i] = graphicsState().currentX;
+            endY[i] = graphicsState().currentY;
+        }
+        int differing = 0;
+        for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+            differing += pictures[0][i] != pictures[1][i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(endX[1], endX[0]);
+        EXPECT_EQ(endY[1], endY[0]);
+    }
+}
+
+}  // namespace

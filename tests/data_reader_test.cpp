@@ -17,6 +17,7 @@
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
+#include "tests/program_run.h"
 
 namespace {
 
@@ -249,18 +250,7 @@ TEST(DataFileReader, ShowsTheReadingMessageFirst) {
 
 // ---- The argument: a file, or a directory for the disk scan. ----
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult run(const std::vector<std::string>& args) {
-    std::string output;
-    setConsoleCapture(&output);
-    int code = runProgram(args);
-    setConsoleCapture(nullptr);
-    return {code, output};
-}
+RunResult run(const std::vector<std::string>& args) { return runCaptured(args); }
 
 std::filesystem::path scratchFolder(const std::string& name) {
     std::filesystem::path folder = std::filesystem::temp_directory_path() /

@@ -14,6 +14,7 @@
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
+#include "tests/program_run.h"
 
 namespace {
 
@@ -101,12 +102,9 @@ TEST(PngOutput, TheProgramWritesTheScreenAsItIs) {
         std::vector<std::string> args = {"vp", "--png", path.string(), "--keys", "B"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("examples/six-sets.txt");
-        std::string output;
-        setConsoleCapture(&output);
-        int code = runProgram(args);
-        setConsoleCapture(nullptr);
-        EXPECT_EQ(code, 0) << output;
-        EXPECT_EQ(output, "");
+        RunResult r = runCaptured(args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, "");
         DecodedPng png = readPng(path);
         EXPECT_EQ(png.height, c.height);
         expectSameAsScreen(png, screen());
@@ -115,13 +113,10 @@ TEST(PngOutput, TheProgramWritesTheScreenAsItIs) {
 
 TEST(PngOutput, TheProgramSaysSoWhenThePngCannotBeWritten) {
     fs::path path = scratch("no-such-folder") / "chart.png";
-    std::string output;
-    setConsoleCapture(&output);
-    int code = runProgram({"vp", "--png", path.string(), "examples/six-sets.txt"});
-    setConsoleCapture(nullptr);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(output.find("Cannot write PNG file " + path.string() + ": "), 0u) << output;
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
+    RunResult r = runCaptured({"vp", "--png", path.string(), "examples/six-sets.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output.find("Cannot write PNG file " + path.string() + ": "), 0u) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(fs::exists(path.string() + ".partial"));
 }
@@ -129,12 +124,9 @@ TEST(PngOutput, TheProgramSaysSoWhenThePngCannotBeWritten) {
 TEST(PngOutput, AFailureMessageWritesNoPng) {
     fs::path path = scratch("failed.png");
     fs::remove(path);
-    std::string output;
-    setConsoleCapture(&output);
-    int code = runProgram({"vp", "--png", path.string(), "no/such/data/file"});
-    setConsoleCapture(nullptr);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(output, "Data file not found\n");
+    RunResult r = runCaptured({"vp", "--png", path.string(), "no/such/data/file"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "Data file not found\n");
     EXPECT_FALSE(fs::exists(path));
 }
 

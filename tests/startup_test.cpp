@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,21 +10,12 @@
 
 #include "app/program.h"
 #include "platform/console.h"
+#include "platform/presenter.h"
+#include "tests/program_run.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult run(const std::vector<std::string>& args) {
-    std::string output;
-    setConsoleCapture(&output);
-    int code = runProgram(args);
-    setConsoleCapture(nullptr);
-    return {code, output};
-}
+RunResult run(const std::vector<std::string>& args) { return runCaptured(args); }
 
 std::string usageText() {
     std::string text;
@@ -99,7 +89,7 @@ TEST(StartUp, NoDisplayAndNoPngGivesTheAdapterMessage) {
     if (display != nullptr) {
         setenv("DISPLAY", savedDisplay.c_str(), 1);
     }
-    SDL_Quit();
+    windowReleaseVideo();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, "Sorry, this program requires an EGA or VGA system\n");
 }

@@ -1,0 +1,28 @@
+// SDL2 is loaded only when a window is wanted, so offscreen runs (--png, the
+// tests) never pay for loading it and the many libraries behind it.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#define VP_SDL_FUNCTIONS(X)                                                                            \
+    X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)              \
+    X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetDesktopDisplayMode) X(SDL_GetError)            \
+    X(SDL_GetModState) X(SDL_GetRendererOutputSize) X(SDL_GetTicks64) X(SDL_GetWindowFlags)            \
+    X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_RenderClear)          \
+    X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetHint) X(SDL_SetRenderDrawColor)                    \
+    X(SDL_SetWindowFullscreen) X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
+
+// The SDL functions the window uses, resolved from the loaded library.
+struct SdlLibrary {
+#define VP_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    VP_SDL_FUNCTIONS(VP_SDL_POINTER)
+#undef VP_SDL_POINTER
+};
+
+extern SdlLibrary sdl;
+
+// Loads the library once; false with the reason in error when it is missing.
+bool loadSdlLibrary(std::string& error);
+bool sdlLibraryLoaded();
