@@ -109,12 +109,12 @@ const EllipseShape& ellipseShape(Coord rx, Coord ry) {
     return shape;
 }
 
-// Paints the four mirror images of each quadrant point that pass keep(dx, dy),
-// dy being the screen offset (downwards).
-// Mirror k of a quadrant point lies in quarter k of the turn (0 up to 90
-// degrees, 1 up to 180, ...); `quarters` has bit k set for the mirrors to visit.
 constexpr unsigned AllQuarters = 0xF;
 
+// Paints the four mirror images of each quadrant point that pass keep(dx, dy),
+// dy being the screen offset (downwards).  Mirror k lies in quarter k of the
+// turn (0 up to 90 degrees, 1 up to 180, ...), and only the quarters whose bit
+// is set in `quarters` are visited.
 template <typename Keep>
 void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy, Coord rx, Coord ry,
                   std::uint8_t colour, Keep keep, unsigned quarters = AllQuarters) {

@@ -82,7 +82,7 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
     }
 
     const Wide start = Wide{2} * first * minor + major;
-    Coord offset = static_cast<Coord>(start / (Wide{2} * major));
+    const Coord offset = static_cast<Coord>(start / (Wide{2} * major));
     Coord remainder = static_cast<Coord>(start % (Wide{2} * major));
     const Coord twiceMajor = 2 * major;
     const Coord twiceMinor = 2 * minor;
