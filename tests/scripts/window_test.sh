@@ -58,9 +58,17 @@ title=$(xdotool getwindowname "$window")
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 # Bar chart, then show the cursor and move it five pixels right.
 xdotool key --delay 50 b h ctrl+Right
-sleep 1
-xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not take the screenshot"
-"$check" "$work/shot.xwd" vp --keys "bh{CtrlRight}" "$example" || fail "the window does not show the screen"
+# A loaded machine may take a while to handle the keys: look a few times.
+shown=no
+for _ in 1 2 3 4 5 6; do
+    sleep 1
+    xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not take the screenshot"
+    if "$check" "$work/shot.xwd" vp --keys "bh{CtrlRight}" "$example"; then
+        shown=yes
+        break
+    fi
+done
+[ "$shown" = yes ] || fail "the window does not show the screen"
 
 xdotool key Escape
 for _ in $(seq 100); do
