@@ -1,6 +1,7 @@
 // Whole screens drawn by the program against the pictures in tests/golden/
 // (drawn again by tools/regen-goldens.sh after a deliberate change).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <png.h>
 
@@ -67,7 +68,7 @@ TEST(Golden, ScreensMatchTheirPictures) {
     ASSERT_FALSE(cases.empty());
     // The titles show the file names relative to the source tree's root.
     std::filesystem::current_path(VP_SOURCE_DIR);
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vp_golden.png";
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("vp_golden_" + std::to_string(::getpid()) + ".png");
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"vp", "--png", scratch.string()};
