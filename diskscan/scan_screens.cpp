@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "app/key_loop.h"
@@ -31,40 +30,14 @@ namespace {
 // chain stably sorted, and sorting each chain stably gives the very same
 // table in n log^2 n steps instead of the passes' near-quadratic count,
 // which matters for tables of a hundred thousand directories.
-constexpr int QuickPasses = 2;
-
-// Sorts stably by insertion while the entries move little, as they mostly
-// do in the chains of the smaller gaps, else by merging.  Insertion only
-// moves an entry past greater ones, so the merge sort finishing the job
-// still gives the stable order of the chain as it was.
-template <typename Keyed, typename Less>
-void insertionSortWithin(std::vector<Keyed>& chain, Less less) {
-    std::size_t budget = 8 * chain.size();
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        if (!less(chain[i], chain[i - 1])) {
-            continue;
-        }
-        const Keyed moving = chain[i];
-        std::size_t j = i;
-        for (; j > 0 && less(moving, chain[j - 1]) && budget > 0; --j, --budget) {
-            chain[j] = chain[j - 1];
-        }
-        chain[j] = moving;
-        if (budget == 0) {
-            std::stable_sort(chain.begin(), chain.end(), less);
-            return;
-        }
-    }
-}
-
 template <typename Entry, typename Key>
 void gapSort(std::span<Entry> entries, Key key) {
     const std::size_t n = entries.size();
     if (n < 2) {
         return;
     }
-    // The phases run over (total, entry number) pairs side by side in
-    // memory; the entries themselves are put in place once at the end.
+    // The chains are sorted as (total, entry number) pairs; the entries
+    // themselves are put in place once at the end.
     struct Keyed {
         std::int64_t total;
         std::size_t entry;
@@ -75,63 +48,16 @@ void gapSort(std::span<Entry> entries, Key key) {
     }
     auto byTotal = [](const Keyed& a, const Keyed& b) { return a.total < b.total; };
     std::vector<Keyed> chain;
-    std::size_t gap = n;
-    while (gap > 1) {
-        const std::size_t previous = gap;
-        gap /= 2;
-        if (previous == 2 * gap) {
-            // Each chain is then two chains of the gap before, taken in turn,
-            // each already in order; the stable order of the whole chain is
-            // their merge, equal totals by their place in the table.
-            for (std::size_t first = 0; first < gap; ++first) {
-                chain.clear();
-                std::size_t a = first;
-                std::size_t b = first + gap;
-                while (a < n && b < n) {
-                    const bool bFirst = table[b].total < table[a].total || (table[b].total == table[a].total && b < a);
-                    std::size_t& next = bFirst ? b : a;
-                    chain.push_back(table[next]);
-                    next += previous;
-                }
-                for (; a < n; a += previous) {
-                    chain.push_back(table[a]);
-                }
-                for (; b < n; b += previous) {
-                    chain.push_back(table[b]);
-                }
-                std::size_t next = 0;
-                for (std::size_t i = first; i < n; i += gap) {
-                    table[i] = chain[next++];
-                }
-            }
-            continue;
-        }
-        // Nearly ordered tables settle in a pass or two, which run through
-        // memory in order; only a gap that needs more gets its chains sorted.
-        bool settled = false;
-        for (int pass = 0; pass < QuickPasses && !settled; ++pass) {
-            settled = true;
-            for (std::size_t i = 0; i + gap < n; ++i) {
-                if (table[i].total > table[i + gap].total) {
-                    std::swap(table[i], table[i + gap]);
-                    settled = false;
-                }
-            }
-        }
-        if (settled) {
-            continue;
-        }
+    for (std::size_t gap = n / 2; gap >= 1; gap /= 2) {
         for (std::size_t first = 0; first < gap; ++first) {
             chain.clear();
-            bool inOrder = true;
             for (std::size_t i = first; i < n; i += gap) {
-                inOrder = inOrder && (chain.empty() || chain.back().total <= table[i].total);
                 chain.push_back(table[i]);
             }
-            if (inOrder) {
+            if (std::is_sorted(chain.begin(), chain.end(), byTotal)) {
                 continue;
             }
-            insertionSortWithin(chain, byTotal);
+            std::stable_sort(chain.begin(), chain.end(), byTotal);
             std::size_t next = 0;
             for (std::size_t i = first; i < n; i += gap) {
                 table[i] = chain[next++];
