@@ -4,8 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <string_view>
 
 #include "app/program.h"
 #include "app/view_state.h"
@@ -47,16 +45,6 @@ static_assert(pieLayouts.size() == MaxSets, "one pie layout for each number of s
 constexpr int LegendRows = 10;
 constexpr int LegendRowHeight = 14;
 constexpr int KeyEntries = 16;
-
-// Texts are put together by appending: the compiler in use warns falsely on
-// a literal added in front of a string.
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (std::string_view part : parts) {
-        text.append(part);
-    }
-    return text;
-}
 
 std::string padLeft(std::string text, std::size_t width) {
     if (text.size() < width) {
@@ -124,7 +112,7 @@ void drawTitles(int s, const PiePlace& place, double total) {
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
     if (!view.diskMode) {
         drawText(place.centreX, titleY(place, 15),
-                 joined({"Set ", std::to_string(s), " (Tot: ", pieTotalText(total), ")"}));
+                 "Set " + std::to_string(s) + " (Tot: " + pieTotalText(total) + ")");
     } else if (dataSets.setCount == 1) {
         drawText(place.centreX, titleY(place, 44), "Disk space usage by file time");
         setColour(7);
@@ -198,7 +186,7 @@ void drawLegend(int s) {
             }
             drawColourBox(x0, y, j);
             drawText(x0 + 11, y,
-                     joined({" ", formatShort(entry.year), " ", padLeft(byteText(entry.bytes), 12)}));
+                     " " + formatShort(entry.year) + " " + padLeft(byteText(entry.bytes), 12));
         } else if (s == 1) {
             const int j = extCount() - k + 1;
             if (j < 1) {
@@ -207,8 +195,7 @@ void drawLegend(int s) {
             const ExtensionEntry& entry = extensionEntry(j);
             drawColourBox(x0, y, j);
             drawText(x0 + 11, y,
-                     joined({" ", padLeft(entry.name.substr(0, 3), 3), " ",
-                             padLeft(byteText(entry.bytes), 12)}));
+                     " " + padLeft(entry.name.substr(0, 3), 3) + " " + padLeft(byteText(entry.bytes), 12));
         } else {
             const int j = dirCount() - k + 1;
             if (j < 1) {
@@ -218,7 +205,7 @@ void drawLegend(int s) {
             drawColourBox(x1, y, j);
             const std::string bytes = byteText(entry.bytes);
             drawText(x1 + 11, y,
-                     fitBefore(joined({" ", shortenPath(upperCase(entry.path))}), x1 + 11,
+                     fitBefore(" " + shortenPath(upperCase(entry.path)), x1 + 11,
                                maxX + 1 - textWidth(bytes)));
             setTextJustify(HorizontalJustify::Right, VerticalJustify::Top);
             drawText(maxX, y, bytes);

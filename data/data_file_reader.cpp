@@ -196,10 +196,9 @@ bool workOutScanRoot(const std::string& name, std::string& root) {
     } else if (isDriveRoot(name)) {
         root = name;
     } else if (isDriveName(name)) {
-        root = name;
-        root.push_back('\\');
+        root = name + "\\";
     } else if (name == "\\") {
-        root.assign(1, '/');
+        root = "/";
     } else {
         SearchRecord record;
         if (name.empty() || findFirstDirectory(name, record) != SearchOk) {
