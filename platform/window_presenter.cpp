@@ -2,6 +2,7 @@
 // fits and letterboxed in black, and turns key events into key bytes.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -19,6 +20,7 @@ struct WindowRecord {
     SDL_Texture* texture = nullptr;
     int textureHeight = 0;
     std::vector<Uint32> rgb;
+    std::vector<std::uint8_t> shown;  // the colour numbers last put in the window
     bool videoStarted = false;
 };
 
@@ -62,6 +64,29 @@ SDL_Rect frameRect(int w, int h) {
     return SDL_Rect{(w - fw) / 2, (h - fh) / 2, fw, fh};
 }
 
+// Converts the screen to the window's colours and shows it.
+void refreshWindow() {
+    if (win.renderer == nullptr) {
+        return;
+    }
+    const Screen& s = screen();
+    win.shown = s.pixels;
+    win.rgb.resize(s.pixels.size());
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) {
+        const PaletteColour& c = screenPalette[s.pixels[i] & 15];
+        win.rgb[i] = 0xFF000000u | (Uint32(c.red) << 16) | (Uint32(c.green) << 8) | c.blue;
+    }
+    sdl.SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), s.width * 4);
+    int w = 0;
+    int h = 0;
+    sdl.SDL_GetRendererOutputSize(win.renderer, &w, &h);
+    SDL_Rect dest = frameRect(w, h);
+    sdl.SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    sdl.SDL_RenderClear(win.renderer);
+    sdl.SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
+    sdl.SDL_RenderPresent(win.renderer);
+}
+
 void pushExtended(std::uint8_t scan) { pushKeyBytes({0, scan}); }
 
 // Function keys F1..F10 with their shift state; false for other keys.
@@ -86,7 +111,7 @@ void toggleFullscreen() {
     Uint32 flags = sdl.SDL_GetWindowFlags(win.window);
     bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     sdl.SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    presentScreen(true);
+    refreshWindow();
 }
 
 // Keys that produce no text: control keys, extended keys and Alt+letter.
@@ -157,7 +182,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            presentScreen(true);
+            refreshWindow();
         }
         break;
     default:
@@ -215,29 +240,16 @@ bool windowOpen(const PresenterOptions& options, std::string& error) {
         return false;
     }
     sdl.SDL_StartTextInput();
-    windowPresent();
+    refreshWindow();
     return true;
 }
 
 void windowPresent() {
-    if (win.renderer == nullptr) {
-        return;
+    // The idle wait presents again and again while nothing changes: only a
+    // changed screen is converted and sent to the window.
+    if (win.renderer != nullptr && win.shown != screen().pixels) {
+        refreshWindow();
     }
-    const Screen& s = screen();
-    win.rgb.resize(s.pixels.size());
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) {
-        const PaletteColour& c = screenPalette[s.pixels[i] & 15];
-        win.rgb[i] = 0xFF000000u | (Uint32(c.red) << 16) | (Uint32(c.green) << 8) | c.blue;
-    }
-    sdl.SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), s.width * 4);
-    int w = 0;
-    int h = 0;
-    sdl.SDL_GetRendererOutputSize(win.renderer, &w, &h);
-    SDL_Rect dest = frameRect(w, h);
-    sdl.SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-    sdl.SDL_RenderClear(win.renderer);
-    sdl.SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
-    sdl.SDL_RenderPresent(win.renderer);
 }
 
 void windowPump(int timeoutMs) {
@@ -265,6 +277,7 @@ void windowClose() {
     win.texture = nullptr;
     win.renderer = nullptr;
     win.window = nullptr;
+    win.shown.clear();
     if (win.videoStarted) {
         sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         win.videoStarted = false;
