@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -82,15 +81,6 @@ void showWaitMessage() {
     drawText(program.maxX / 2, program.maxY / 2 - 20, ScanMessage);
 }
 
-// One scan per run: the tables start empty, all but the year buckets, which
-// start-up filled and the scan adds to.
-void clearCounters() {
-    YearEntry years[YearCount + 1];
-    std::copy(std::begin(usage.years), std::end(usage.years), std::begin(years));
-    resetUsageTables();
-    std::copy(std::begin(years), std::end(years), std::begin(usage.years));
-}
-
 // Set 1 the extension totals, set 2 the directory totals, both ascending.
 // The tables have no caps, so the sets take as many points as they need;
 // both get the same room so that every point up to pointCount exists in
@@ -158,7 +148,8 @@ void sortYears() {
 void runDiskScan() {
     showWaitMessage();
     freeSets();
-    clearCounters();
+    // The year buckets that start-up filled stay; the walk adds to them.
+    clearWalkTables();
     view.diskMode = true;
     walkDirectory(scanRoot);
     fillFirstViewSets();

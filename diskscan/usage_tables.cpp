@@ -41,6 +41,16 @@ int indexedExtension(const std::string& name) {
 
 void resetUsageTables() { usage = UsageTables{}; }
 
+void clearWalkTables() {
+    usage.extensions.clear();
+    usage.directories.clear();
+    usage.directoryRecords.clear();
+    usage.extensionIndex.clear();
+    usage.directoryIndex.clear();
+    usage.lastDirIndex = 0;
+    usage.scanAborted = false;
+}
+
 void fillYearTable() {
     for (int i = 1; i <= YearCount; ++i) {
         usage.years[i] = YearEntry{FirstYear - 1 + i, 0};

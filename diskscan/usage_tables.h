@@ -43,6 +43,9 @@ struct UsageTables {
 extern UsageTables usage;
 
 void resetUsageTables();
+// Empties the extension and directory tables and their indexes for a new
+// walk; the year table keeps its buckets and totals.
+void clearWalkTables();
 // The 81 year buckets with totals 0 (start-up does this once).
 void fillYearTable();
 int extCount();
