@@ -1,4 +1,5 @@
-// Standard output for the program's messages.  Tests can capture it.
+// Standard output for the program's messages, and standard error for what
+// the program says beyond them.  Tests can capture both.
 #pragma once
 
 #include <string>
@@ -8,3 +9,10 @@ void writeLine(std::string_view text);   // the text and a line end
 void writeText(std::string_view text);   // the text alone
 // While a capture is set, output goes to it instead of standard output.
 void setConsoleCapture(std::string* capture);
+
+// One line on standard error: "vp: " followed by the text.  Reasons,
+// warnings, hints and our command-line errors go here, never to standard
+// output, so the program's own texts stay byte for byte what they are.
+void writeNote(std::string_view text);
+// While a capture is set, notes go to it instead of standard error.
+void setNoteCapture(std::string* capture);

@@ -1,4 +1,5 @@
-// Running the whole program in-process with its standard output captured.
+// Running the whole program in-process with its standard output and its
+// notes on standard error captured.
 #pragma once
 
 #include <string>
@@ -9,13 +10,17 @@
 
 struct RunResult {
     int exitCode;
-    std::string output;
+    std::string output;  // standard output
+    std::string notes;   // the "vp: " lines of standard error
 };
 
 inline RunResult runCaptured(const std::vector<std::string>& args) {
     std::string output;
+    std::string notes;
     setConsoleCapture(&output);
+    setNoteCapture(&notes);
     int code = runProgram(args);
     setConsoleCapture(nullptr);
-    return {code, output};
+    setNoteCapture(nullptr);
+    return {code, output, notes};
 }
