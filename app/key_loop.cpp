@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/chart_scene.h"
 #include "app/command_line.h"
 #include "app/program_end.h"
 #include "app/view_state.h"
@@ -42,7 +43,7 @@ constexpr std::array<MoveKey, 8> moveKeys = {{
 }};
 static_assert(moveKeys.size() == 8);
 
-void redraw() { drawChart(view.plotType); }
+void redraw() { drawChart(view.plotType, chartScene()); }
 
 bool always() { return true; }
 bool notPie() { return view.plotType != PlotType::Pie; }
@@ -54,9 +55,9 @@ bool curveNotSmoothest() { return view.plotType == PlotType::Curve && view.smoot
 
 void toggleCursor() {
     if (view.cursorHidden) {
-        showCursor(view.cursorX, view.cursorY);
+        showCursor(cursorScene(), view.cursorX, view.cursorY);
     } else {
-        hideCursor();
+        hideCursor(cursorScene());
     }
 }
 
@@ -64,7 +65,8 @@ void toggleCursor() {
 // turning them off needs a redraw without them.
 void toggleNumbers() {
     if (!view.numbersShown) {
-        drawXNumbers();
+        drawXNumbers(chartScene());
+        view.numbersShown = true;
     } else {
         view.numbersShown = false;
         redraw();
@@ -73,7 +75,8 @@ void toggleNumbers() {
 
 void toggleMarkers() {
     if (!view.pointsShown) {
-        drawMarkers();
+        drawMarkers(chartScene());
+        view.pointsShown = true;
     } else {
         view.pointsShown = false;
         redraw();
@@ -150,7 +153,7 @@ static_assert(commandKeys.size() == 14);
 void moveCommand(std::uint8_t code) {
     for (const MoveKey& key : moveKeys) {
         if (key.code == code) {
-            moveCursor(view.cursorX + key.dx, view.cursorY + key.dy);
+            moveCursor(cursorScene(), view.cursorX + key.dx, view.cursorY + key.dy);
             return;
         }
     }

@@ -2,14 +2,14 @@
 
 #include <new>
 
+#include "app/chart_scene.h"
 #include "app/command_line.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
-#include "chart/cursor.h"
 #include "chart/overlays.h"
-#include "chart/plot_frame.h"
+#include "chart/plot_layout.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
@@ -57,8 +57,9 @@ void startUp() {
     readArgument();
     readDataFile();
     if (!view.diskMode) {
-        drawChart(PlotType::Line);
-        drawHelpAndLegend();
+        view.hasNegative = hasNegativeValue(dataSets);
+        drawChart(PlotType::Line, chartScene());
+        drawHelpAndLegend(chartScene());
     }
     keyLoop();
     finishNormally();

@@ -1,25 +1,8 @@
-// The view state the key loop edits, and the key state of waitKey.
+// The view state of the run: the key loop edits it, every chart is drawn for
+// it.
 #pragma once
 
-#include <cstdint>
-
-enum class PlotType : std::uint8_t { Line = 0, Bar = 1, Stacked = 2, Curve = 3, Pie = 4 };
-
-struct ViewState {
-    PlotType plotType = PlotType::Line;
-    bool numbersShown = true;
-    bool pointsShown = false;
-    bool cursorHidden = true;
-    int smoothness = 3;       // 1..6
-    int lineThickness = 1;    // 1 or 3
-    bool whiteLines = false;
-    bool hasNegative = false; // set by the chart driver, never cleared
-    bool diskMode = false;
-    std::uint8_t lastKey = 0; // upper-cased code of the key last read by keyLoop
-    bool extendedKey = false;
-    int cursorX = 0;          // crosshair centre, set at start-up
-    int cursorY = 0;
-};
+#include "chart/view_state.h"
 
 extern ViewState view;
 

@@ -13,6 +13,7 @@
 #include "platform/png_writer.h"
 #include "platform/screen.h"
 
+#include "app/chart_scene.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
@@ -43,8 +44,9 @@ void prepare(int sets, int points) {
 void redraw(benchmark::State& state, PlotType kind) {
     prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     view.plotType = kind;
+    const ChartScene scene = chartScene();
     for (auto _ : state) {
-        drawChart(kind);
+        drawChart(kind, scene);
         benchmark::ClobberMemory();
     }
 }
@@ -85,7 +87,7 @@ void BM_ReadDataFile(benchmark::State& state) {
 
 void BM_WritePng(benchmark::State& state) {
     prepare(6, MaxPoints);
-    drawChart(PlotType::Line);
+    drawChart(PlotType::Line, chartScene());
     const std::string path = (std::filesystem::temp_directory_path() / "vp_chart_bench.png").string();
     std::string error;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/chart_scene.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
@@ -25,13 +26,14 @@ void cursorMove(benchmark::State& state) {
         }
     }
     view.cursorHidden = false;
-    drawChart(PlotType::Line);
-    showCursor(view.cursorX, view.cursorY);
+    drawChart(PlotType::Line, chartScene());
+    const CursorScene cursor = cursorScene();
+    showCursor(cursor, view.cursorX, view.cursorY);
     // Right and Left in turn, so the crosshair stays in the plot.
     bool right = true;
     for (auto _ : state) {
         view.lastKey = right ? 0x4D : 0x4B;
-        moveCursor(view.cursorX + (right ? 1 : -1), view.cursorY);
+        moveCursor(cursor, view.cursorX + (right ? 1 : -1), view.cursorY);
         right = !right;
     }
     closeGraphics();

@@ -3,11 +3,12 @@
 
 #include <cmath>
 
+#include "app/chart_scene.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/curve.h"
-#include "chart/plot_frame.h"
+#include "chart/plot_layout.h"
 #include "data/data_sets.h"
 #include "platform/graphics.h"
 
@@ -32,8 +33,9 @@ void fillSixSets(int pointCount = MaxPoints) {
 void curveRedraw(benchmark::State& state) {
     fillSixSets();
     view.smoothness = static_cast<int>(state.range(0));
+    const ChartScene scene = chartScene();
     for (auto _ : state) {
-        drawChart(PlotType::Curve);
+        drawChart(PlotType::Curve, scene);
     }
     closeGraphics();
 }
@@ -42,27 +44,24 @@ BENCHMARK(curveRedraw)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 // Few points over the same width: many samples, each of few weights.
 void smallCurveRedraw(benchmark::State& state) {
     fillSixSets(static_cast<int>(state.range(0)));
+    const ChartScene scene = chartScene();
     for (auto _ : state) {
-        drawChart(PlotType::Curve);
+        drawChart(PlotType::Curve, scene);
     }
     closeGraphics();
 }
 BENCHMARK(smallCurveRedraw)->Arg(2)->Arg(50)->Arg(400)->Unit(benchmark::kMillisecond);
 
-// The six traces alone, on the plot frame of a 640x480 chart.
+// The six traces alone, on the plot frame of a 640x480 Curve chart whose
+// scale tops out at 100.
 void traceSixSets(benchmark::State& state) {
     fillSixSets();
     view.smoothness = static_cast<int>(state.range(0));
-    frame.plotLeft = 63;
-    frame.plotBottom = 407;
-    frame.plotWidth = 504;
-    frame.plotHeight = 344;
-    frame.zeroY = 407;
-    frame.yTopValue = 100;
-    frame.xStep = frame.plotWidth * 0.92 / (MaxPoints - 1);
+    layOutFrame(frame, ValueRange{0.0, 95.0}, false, PlotType::Curve, MaxPoints, programScreen());
+    const ChartScene scene = chartScene();
     for (auto _ : state) {
         for (int s = 1; s <= MaxSets; ++s) {
-            traceCurve(s);
+            traceCurve(scene, s);
         }
     }
     closeGraphics();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_scene.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
@@ -116,8 +117,9 @@ void BM_SortTables(benchmark::State& state) {
 void BM_FirstView(benchmark::State& state) {
     fillTables();
     fillFirstView();
+    const ChartScene scene = chartScene();
     for (auto _ : state) {
-        drawChart(PlotType::Pie);
+        drawChart(PlotType::Pie, scene);
         benchmark::ClobberMemory();
     }
 }
@@ -126,8 +128,9 @@ void BM_YearView(benchmark::State& state) {
     fillTables();
     fillFirstView();
     fillYearView();
+    const ChartScene scene = chartScene();
     for (auto _ : state) {
-        drawChart(PlotType::Pie);
+        drawChart(PlotType::Pie, scene);
         benchmark::ClobberMemory();
     }
 }
@@ -171,7 +174,7 @@ void BM_DirectoryPie(benchmark::State& state) {
 void BM_WritePng(benchmark::State& state) {
     fillTables();
     fillFirstView();
-    drawChart(PlotType::Pie);
+    drawChart(PlotType::Pie, chartScene());
     const std::string path = (std::filesystem::temp_directory_path() / "vp_disk_scan_bench.png").string();
     std::string error;
     for (auto _ : state) {

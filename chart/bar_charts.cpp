@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/view_state.h"
-#include "chart/plot_frame.h"
-#include "data/data_sets.h"
+#include "chart/chart_scene.h"
 #include "platform/screen.h"
 
 namespace {
@@ -185,7 +183,10 @@ void finishBars() {
     queue.resolving = false;
 }
 
-void drawLineSet(int set, LineJoining joining) {
+void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
+    const PlotFrame& frame = scene.frame;
+    const bool hasNegative = scene.view.hasNegative;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     // Thick or dotted lines depend on each segment's own ends, so only thin
     // solid segments are joined.
     const GraphicsState& g = graphicsState();
@@ -200,12 +201,13 @@ void drawLineSet(int set, LineJoining joining) {
     bool anySegment = false;
     int endX = 0;
     int endY = 0;
-    for (int p = 1; p <= dataSets.pointCount; ++p) {
-        if (!pointPresent(set, p)) {
+    for (int p = 1; p <= scene.sets.pointCount; ++p) {
+        const PointRecord& point = points[static_cast<std::size_t>(p)];
+        if (!point.present) {
             continue;
         }
-        const int x = pointToX(p);
-        const int y = valueToY(pointValue(set, p));
+        const int x = pointToX(frame, p);
+        const int y = valueToY(frame, hasNegative, point.value);
         if (started) {
             if (join && x == previousX) {
                 if (!columnOpen) {
@@ -240,21 +242,25 @@ void drawLineSet(int set, LineJoining joining) {
     }
 }
 
-void drawBarSet(int set) {
-    const int setCount = dataSets.setCount;
+void drawBarSet(const ChartScene& scene, int set) {
+    const PlotFrame& frame = scene.frame;
+    const bool hasNegative = scene.view.hasNegative;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const int setCount = scene.sets.setCount;
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
     const BarTarget target = barTarget(setCount > 1, roundHalfAway(xStep / 5));
-    for (int p = 1; p <= dataSets.pointCount; ++p) {
-        if (!pointPresent(set, p)) {
+    for (int p = 1; p <= scene.sets.pointCount; ++p) {
+        const PointRecord& point = points[static_cast<std::size_t>(p)];
+        if (!point.present) {
             continue;
         }
-        const double v = pointValue(set, p);
+        const double v = point.value;
         if (v == 0.0) {
             continue;
         }
         const int x = roundHalfAway(frame.plotLeft + (p - 1) * xStep + (set - 1) * barWidth);
-        const int y = valueToY(v);
+        const int y = valueToY(frame, hasNegative, v);
         if (setCount == 1) {
             // The front faces of neighbouring points touch; the depth of one
             // lies over the next.
@@ -265,21 +271,24 @@ void drawBarSet(int set) {
     }
 }
 
-void drawStackedSet(int set) {
-    if (view.hasNegative) {
+void drawStackedSet(const ChartScene& scene, int set) {
+    if (scene.view.hasNegative) {
         return;
     }
+    PlotFrame& frame = scene.frame;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     const double xStep = frame.xStep;
     const BarTarget target = barTarget(false, roundHalfAway(xStep / 5));
-    for (int p = 1; p <= dataSets.pointCount; ++p) {
-        if (!pointPresent(set, p)) {
+    for (int p = 1; p <= scene.sets.pointCount; ++p) {
+        const PointRecord& point = points[static_cast<std::size_t>(p)];
+        if (!point.present) {
             continue;
         }
-        const double v = pointValue(set, p);
+        const double v = point.value;
         if (v == 0.0) {
             continue;
         }
-        const int x = pointToX(p);
+        const int x = pointToX(frame, p);
         double below = 0.0;
         if (set == 1) {
             frame.stackTotals[static_cast<std::size_t>(p)] = 0.0;
@@ -289,7 +298,8 @@ void drawStackedSet(int set) {
         const double top = below + v;
         // The front face is four fifths of a step wide, so a column's depth
         // ends where the next column begins.
-        drawOrHoldBar(target, x, valueToY(top), roundHalfAway(x + xStep - xStep / 5), valueToY(below));
+        drawOrHoldBar(target, x, valueToY(frame, false, top), roundHalfAway(x + xStep - xStep / 5),
+                      valueToY(frame, false, below));
         frame.stackTotals[static_cast<std::size_t>(p)] = top;
     }
 }

@@ -2,6 +2,8 @@
 // colour, fill and line style the chart driver selected.
 #pragma once
 
+struct ChartScene;
+
 // Joins the set's present points with straight segments; absent points are
 // bridged, the first present point has no segment into it.  With more points
 // than columns, the segments that stand upright in one column are drawn as
@@ -9,13 +11,14 @@
 // same as drawing each (LineJoining::EverySegment), since one set is all in
 // one colour.  The current position is left where the last segment leaves it.
 enum class LineJoining { Columns, EverySegment };
-void drawLineSet(int set, LineJoining joining = LineJoining::Columns);
+void drawLineSet(const ChartScene& scene, int set, LineJoining joining = LineJoining::Columns);
 // One bar per present non-zero point: a 3-D bar for a single set, flat bars
 // side by side for several.  A negative value hangs from the zero line.
-void drawBarSet(int set);
+void drawBarSet(const ChartScene& scene, int set);
 // The set's segment of each column on top of what the sets before it built
-// (frame.stackTotals).  Draws nothing when the data has a negative value.
-void drawStackedSet(int set);
+// (the frame's stackTotals).  Draws nothing when the data has a negative
+// value.
+void drawStackedSet(const ChartScene& scene, int set);
 
 // With many points most bars land in columns that later bars paint over.
 // Between beginBars and finishBars, bars that are plain filled rectangles are

@@ -1,20 +1,51 @@
 // The crosshair cursor and its coordinate readout.
 #pragma once
 
-// Save reads the pixels under both bars, Erase writes the last saved ones
-// back, Draw (and any value other than 0 and 2) draws the crosshair at the
-// place, makes it the cursor position and writes the readout box.
+#include <array>
+#include <cstdint>
+
+#include "chart/plot_frame.h"
+#include "chart/screen_size.h"
+#include "chart/view_state.h"
+
+inline constexpr int MaxSavedPixels = 400;
+
+// The pixels under the crosshair's two bars, read before it is drawn and
+// written back to remove it: entries 1..MaxSavedPixels (0 unused).
+struct SavedPixels {
+    std::array<std::uint16_t, MaxSavedPixels + 1> entries{};
+};
+
+// What the cursor operations work on: the view holds the cursor's place, its
+// shown flag, the chart kind and the key that asked for a move.
+struct CursorScene {
+    ViewState& view;
+    const PlotFrame& frame;
+    SavedPixels& savedPixels;
+    ScreenSize screen;
+};
+
+// Save reads the pixels under both bars at the place, Erase writes the last
+// saved ones back there, Draw draws the crosshair at the place, makes it the
+// cursor position, writes the readout box and marks the cursor shown.
 enum class CrosshairMode { Save = 0, Draw = 1, Erase = 2 };
 
-// The saved pixels back to 0.
-void resetCursorState();
-void crosshair(int x, int y, CrosshairMode mode);
+void crosshair(const CursorScene& scene, int x, int y, CrosshairMode mode);
 // Saves the pixels at (x, y), draws the crosshair there and marks it shown.
-void showCursor(int x, int y);
+void showCursor(const CursorScene& scene, int x, int y);
 // Writes the saved pixels back, clears the whole readout box, marks it hidden.
-void hideCursor();
+void hideCursor(const CursorScene& scene);
 // Moves the crosshair to (x, y) unless the chart is a pie or the move leaves
 // the plot rectangle on the side view.lastKey points to.
-void moveCursor(int x, int y);
+void moveCursor(const CursorScene& scene, int x, int y);
+
+// The parts a chart redraw uses, which leave the view as it is.
+// The pixels under both bars at (x, y), the horizontal bar first; the centre
+// pixel has an entry in each pass.
+void saveUnderCrosshair(SavedPixels& saved, const ScreenSize& screen, int x, int y);
+void restoreUnderCrosshair(const SavedPixels& saved, const ScreenSize& screen, int x, int y);
+// The dotted crosshair around (x, y) and the readout of that place on the
+// frame; leaves solid thin lines, colour 7 and left-bottom text in force.
+void drawCrosshair(const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y);
 // Clears the text part of the readout box.
-void clearReadoutText();
+void clearReadoutText(const ScreenSize& screen);

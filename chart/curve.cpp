@@ -5,11 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/view_state.h"
+#include "chart/chart_scene.h"
 #include "chart/overlays.h"
-#include "chart/plot_frame.h"
-#include "data/data_sets.h"
-#include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace {
@@ -31,9 +28,6 @@ static_assert(sampleStepTable.back().minLastPresent == 0, "the last row must cat
 // span would otherwise give far weights so small that the quotients overflow.
 constexpr double FarWeightFloor = 1e-20;
 
-// W of the trace in progress, which kernelWeight reads.
-std::uint16_t curveWidth = 0;
-
 // The weight of every whole distance 0..W for the sample in progress.  All
 // distances are whole pixels, so a sample with more points than distances
 // weighs them from this table instead of raising the kernel to its power for
@@ -49,11 +43,12 @@ struct WeighedPoint {
 };
 std::vector<WeighedPoint> weighedPoints;
 
-void collectPresentPoints(int set, int lastPresent) {
+void collectPresentPoints(const std::vector<PointRecord>& points, int lastPresent, double xStep) {
     weighedPoints.clear();
     for (int j = 1; j <= lastPresent; ++j) {
-        if (pointPresent(set, j)) {
-            weighedPoints.push_back({roundHalfAway((j - 1) * frame.xStep), pointValue(set, j)});
+        const PointRecord& point = points[static_cast<std::size_t>(j)];
+        if (point.present) {
+            weighedPoints.push_back({roundHalfAway((j - 1) * xStep), point.value});
         }
     }
 }
@@ -67,9 +62,9 @@ int sampleStepFor(int lastPresent) {
     return sampleStepTable.back().step;
 }
 
-int findLastPresent(int set) {
-    int j = dataSets.pointCount;
-    while (j > 0 && !pointPresent(set, j)) {
+int findLastPresent(const std::vector<PointRecord>& points, int pointCount) {
+    int j = pointCount;
+    while (j > 0 && !points[static_cast<std::size_t>(j)].present) {
         --j;
     }
     return j;
@@ -87,7 +82,7 @@ double repeatedSquare(double x, unsigned n) {
 // The kernel of the curve: 1 at distance 0, falling to nearly 0 at the span W
 // of the set; the full span itself is weighed as W - 1 so no point ever gets a
 // weight of exactly 0.
-double kernelWeight(double d) {
+double kernelWeight(double d, std::uint16_t curveWidth, int smoothness) {
     if (d == 0.0) {
         return 1.0;
     }
@@ -95,33 +90,39 @@ double kernelWeight(double d) {
     if (d == width) {
         d = width - 1.0;
     }
-    return repeatedSquare(1.0 - d / width, static_cast<unsigned>(view.smoothness));
+    return repeatedSquare(1.0 - d / width, static_cast<unsigned>(smoothness));
 }
 
 // Draws the set's points (markers or single pixels), then its curve: at every
 // k-th column a kernel-weighted mean of all present values, the samples joined
-// by straight lines.  A key waiting before any point is weighed ends the
-// trace at once and is left in the buffer for the key loop.
-void traceCurve(int set) {
+// by straight lines.  A stop request before any point of a sample is weighed
+// ends the trace at once (the key loop's request leaves the key it saw in
+// the buffer).
+void traceCurve(const ChartScene& scene, int set) {
+    const ViewState& view = scene.view;
+    const PlotFrame& frame = scene.frame;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     if (view.pointsShown) {
-        drawMarkers();
+        drawMarkers(scene);
     }
-    selectSetColour(set);
+    selectSetColour(view, set);
     const int colour = getColour();
-    const int lastPresent = findLastPresent(set);
+    const int lastPresent = findLastPresent(points, scene.sets.pointCount);
     const double xStep = frame.xStep;
-    curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
+    const std::uint16_t curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
     const int width = curveWidth;
+    const int smoothness = view.smoothness;
 
     if (!view.pointsShown) {
         for (int j = 1; j <= lastPresent; ++j) {
-            if (pointPresent(set, j)) {
-                putPixel(pointToX(j), valueToY(pointValue(set, j)), colour);
+            const PointRecord& point = points[static_cast<std::size_t>(j)];
+            if (point.present) {
+                putPixel(pointToX(frame, j), valueToY(frame, view.hasNegative, point.value), colour);
             }
         }
     }
 
-    collectPresentPoints(set, lastPresent);
+    collectPresentPoints(points, lastPresent, xStep);
     const bool useTable = weighedPoints.size() > static_cast<std::size_t>(width) + 1;
     const int step = sampleStepFor(lastPresent);
     const int plotLeft = frame.plotLeft;
@@ -133,21 +134,21 @@ void traceCurve(int set) {
             continue;
         }
         const int farDistance = i > halfWidth ? i : width - i;
-        double farWeight = kernelWeight(farDistance);
+        double farWeight = kernelWeight(farDistance, curveWidth, smoothness);
         if (farWeight < FarWeightFloor) {
             farWeight = FarWeightFloor;
         }
         // Keys enter the buffer only while the poll takes in window events,
         // never while a sample is being weighed, so this test before the
         // sample's first point stands for the test before each of its points.
-        if (keyWaiting()) {
+        if (scene.stopRequested()) {
             return;
         }
         double weightSum = 0.0;
         double weightedSum = 0.0;
         if (useTable) {
             for (int d = 0; d <= width; ++d) {
-                sampleWeights[d] = kernelWeight(d) / farWeight / 1e8;
+                sampleWeights[d] = kernelWeight(d, curveWidth, smoothness) / farWeight / 1e8;
             }
             for (const WeighedPoint& point : weighedPoints) {
                 const double weight = sampleWeights[std::abs(i - point.offset)];
@@ -157,14 +158,14 @@ void traceCurve(int set) {
         } else {
             for (const WeighedPoint& point : weighedPoints) {
                 const std::int32_t distance = std::abs(i - point.offset);
-                const double weight = kernelWeight(distance) / farWeight / 1e8;
+                const double weight = kernelWeight(distance, curveWidth, smoothness) / farWeight / 1e8;
                 weightSum = weightSum + weight;
                 weightedSum = point.value * weight + weightedSum;
             }
         }
         const double mean = weightedSum / weightSum;
         const int x = plotLeft + i - 1;
-        const int y = valueToY(mean);
+        const int y = valueToY(frame, view.hasNegative, mean);
         if (i == 1) {
             putPixel(x, y, colour);
         } else {

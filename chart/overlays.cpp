@@ -4,14 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
-#include "app/view_state.h"
-#include "chart/plot_frame.h"
-#include "data/data_file_reader.h"
-#include "data/data_sets.h"
+#include "chart/chart_scene.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
-#include "text/path_text.h"
 
 namespace {
 
@@ -82,23 +77,21 @@ std::string withoutLeadingBlanks(const std::string& text) {
 
 // The x of point n's number: under the middle of its group of bars, of its
 // column's front face, or at the point itself.
-int numberX(int n) {
+int numberX(const PlotFrame& frame, PlotType kind, int n) {
     const double left = (n - 1) * frame.xStep + frame.xStep / 2;
-    switch (view.plotType) {
+    switch (kind) {
     case PlotType::Bar:
         return roundHalfAway(frame.plotLeft + left);
     case PlotType::Stacked:
         return roundHalfAway(frame.plotLeft + left - frame.xStep / 5 / 2);
     default:
-        return pointToX(n);
+        return pointToX(frame, n);
     }
 }
 
 }  // namespace
 
-// The set's colour for lines and its solid fill; white lines (not fills) on
-// Line and Curve charts when they are asked for.
-void selectSetColour(int set) {
+void selectSetColour(const ViewState& view, int set) {
     int colour = setColours[static_cast<std::size_t>(set - 1)];
     setColour(colour);
     setFillColour(colour);
@@ -107,11 +100,10 @@ void selectSetColour(int set) {
     }
 }
 
-// The help lines at the bottom of the screen and, for more than one set, the
-// set legend at the bottom left.  A pie gets only the chart kinds, centred.
-void drawHelpAndLegend() {
-    const int maxX = program.maxX;
-    const int maxY = program.maxY;
+void drawHelpAndLegend(const ChartScene& scene) {
+    const ViewState& view = scene.view;
+    const int maxX = scene.screen.maxX;
+    const int maxY = scene.screen.maxY;
     const int helpX = (maxX / 20) * 8;
     setColour(7);
     if (view.plotType == PlotType::Pie) {
@@ -122,7 +114,7 @@ void drawHelpAndLegend() {
     setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
     drawText(helpX, maxY - 35, cursorHelp);
     drawText(helpX, maxY - 20, fastCursorHelp);
-    const int setCount = dataSets.setCount;
+    const int setCount = scene.sets.setCount;
     if (setCount > 1) {
         // The last set's number stands at the same place whatever the count:
         // six lines of 15 pixels up from the bottom.  Anchored to the bottom
@@ -131,7 +123,7 @@ void drawHelpAndLegend() {
         const int legendY = maxY - 96 + (MaxSets - setCount) * 15;
         drawText(0, legendY, "Set");
         for (int s = 1; s <= setCount; ++s) {
-            selectSetColour(s);
+            selectSetColour(view, s);
             drawText(8, legendY + 15 * s, std::to_string(s));
         }
         setColour(7);
@@ -143,28 +135,21 @@ void drawHelpAndLegend() {
     }
 }
 
-// The title line at the top; the stored data file name is upper-cased for
-// good, the scan root only for the title.
-void drawTitle() {
-    program.dataFileName = upperCase(program.dataFileName);
-    const int titleX = (program.maxX / 10) * 5;
-    const int titleY = program.maxY / 30;
+void drawTitle(const ChartScene& scene) {
+    const int titleX = (scene.screen.maxX / 10) * 5;
+    const int titleY = scene.screen.maxY / 30;
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
     setColour(3);
-    if (view.diskMode) {
-        drawText(titleX, titleY, "DISK SCAN FROM " + upperCase(scanRoot));
-        if (dataSets.setCount == 2) {
-            setColour(7);
-            drawText(titleX, titleY + 20, "Press any key for information on file time");
-        }
-        return;
+    drawText(titleX, titleY, scene.title);
+    if (scene.view.diskMode && scene.sets.setCount == 2) {
+        setColour(7);
+        drawText(titleX, titleY + 20, "Press any key for information on file time");
     }
-    drawText(titleX, titleY, "DATA FILE: " + program.dataFileName);
 }
 
 // Fewer numbers the more points there are, so the texts do not overlap.
-bool numberWanted(int n) {
-    const int count = dataSets.pointCount;
+bool numberWanted(int n, int pointCount) {
+    const int count = pointCount;
     if (count <= 20) {
         return true;
     }
@@ -180,32 +165,35 @@ bool numberWanted(int n) {
     return n % 100 == 0;
 }
 
-// A tick and the number under the x axis for every wanted point; they follow
-// the axis through the plot when there is negative data.
-void drawXNumbers() {
+// The numbers follow the x axis through the plot when there is negative
+// data.
+void drawXNumbers(const ChartScene& scene) {
+    const PlotFrame& frame = scene.frame;
+    const int pointCount = scene.sets.pointCount;
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
     setColour(15);
-    for (int n = 1; n <= dataSets.pointCount; ++n) {
-        if (!numberWanted(n)) {
+    for (int n = 1; n <= pointCount; ++n) {
+        if (!numberWanted(n, pointCount)) {
             continue;
         }
-        const int x = numberX(n);
+        const int x = numberX(frame, scene.view.plotType, n);
         putPixel(x, frame.zeroY + 1, 15);
-        drawText(x, frame.zeroY + 4, withoutLeadingBlanks(formatValue(n)));
+        drawText(x, frame.zeroY + 4, withoutLeadingBlanks(formatValue(n, frame.labelDecimals)));
     }
-    view.numbersShown = true;
 }
 
-// Every present point's marker at its Line chart position, in the line style
-// in force; nothing is erased, so a second call draws them again on top.
-void drawMarkers() {
-    view.pointsShown = true;
-    for (int s = 1; s <= dataSets.setCount; ++s) {
-        selectSetColour(s);
+// Nothing is erased, so a second call draws the markers again on top.
+void drawMarkers(const ChartScene& scene) {
+    const DataSets& sets = scene.sets;
+    const PlotFrame& frame = scene.frame;
+    for (int s = 1; s <= sets.setCount; ++s) {
+        selectSetColour(scene.view, s);
         const MarkerShape& shape = markerShapes[static_cast<std::size_t>(s - 1)];
-        for (int p = 1; p <= dataSets.pointCount; ++p) {
-            if (pointPresent(s, p)) {
-                drawMarker(shape, pointToX(p), valueToY(pointValue(s, p)));
+        const std::vector<PointRecord>& points = sets.slots[static_cast<std::size_t>(s)];
+        for (int p = 1; p <= sets.pointCount; ++p) {
+            const PointRecord& point = points[static_cast<std::size_t>(p)];
+            if (point.present) {
+                drawMarker(shape, pointToX(frame, p), valueToY(frame, scene.view.hasNegative, point.value));
             }
         }
     }

@@ -5,14 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/program.h"
-#include "app/view_state.h"
-#include "chart/plot_frame.h"
-#include "data/data_sets.h"
-#include "diskscan/usage_tables.h"
+#include "chart/chart_scene.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
-#include "text/path_text.h"
 
 namespace {
 
@@ -42,35 +37,8 @@ constexpr std::array<PieLayout, MaxSets> pieLayouts{{
 }};
 static_assert(pieLayouts.size() == MaxSets, "one pie layout for each number of sets");
 
-constexpr int LegendRows = 10;
 constexpr int LegendRowHeight = 14;
 constexpr int KeyEntries = 16;
-
-std::string padLeft(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.insert(0, width - text.size(), ' ');
-    }
-    return text;
-}
-
-// Numbers with more than three commas' worth of digits: the grouping is
-// carried on through the leading digits.
-std::string groupLeadingDigits(const std::string& grouped) {
-    const std::size_t head = grouped.find(',');
-    if (head == std::string::npos || head <= 3) {
-        return grouped;
-    }
-    std::string result;
-    result.reserve(grouped.size() + head / 3);
-    for (std::size_t i = 0; i < head; ++i) {
-        if (i > 0 && (head - i) % 3 == 0) {
-            result.push_back(',');
-        }
-        result.push_back(grouped[i]);
-    }
-    result.append(grouped, head, std::string::npos);
-    return result;
-}
 
 // A shortened path still keeps its whole last component, and names here
 // have no length limit: the text is cut so that a blank's width stays free
@@ -88,10 +56,10 @@ struct PieSum {
     int points = 0;  // the leading present points; the first absent one ends the pie
 };
 
-PieSum sumPie(int s) {
+PieSum sumPie(const DataSets& sets, int s) {
     PieSum sum;
-    const std::vector<PointRecord>& slot = dataSets.slots[static_cast<std::size_t>(s)];
-    for (int i = 1; i <= dataSets.pointCount && static_cast<std::size_t>(i) < slot.size() &&
+    const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
+    for (int i = 1; i <= sets.pointCount && static_cast<std::size_t>(i) < slot.size() &&
                     slot[static_cast<std::size_t>(i)].present;
          ++i) {
         sum.total += slot[static_cast<std::size_t>(i)].value;
@@ -107,13 +75,13 @@ int titleY(const PiePlace& place, int distance) {
     return place.centreY - aspectRadiusY(place.radius + distance);
 }
 
-void drawTitles(int s, const PiePlace& place, double total) {
+void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double total) {
     setColour(15);
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    if (!view.diskMode) {
+    if (!scene.view.diskMode) {
         drawText(place.centreX, titleY(place, 15),
                  "Set " + std::to_string(s) + " (Tot: " + pieTotalText(total) + ")");
-    } else if (dataSets.setCount == 1) {
+    } else if (scene.sets.setCount == 1) {
         drawText(place.centreX, titleY(place, 44), "Disk space usage by file time");
         setColour(7);
         drawText(place.centreX, titleY(place, 22), "Press Esc to exit");
@@ -132,12 +100,12 @@ void drawTitles(int s, const PiePlace& place, double total) {
 // before it ended on that same radius, the line is already there in the same
 // colour, on top of everything, so it is not drawn again: a pie of many
 // small points has thousands of such slices in a row.
-void drawSlices(int s, const PiePlace& place, const PieSum& sum) {
+void drawSlices(const std::vector<PointRecord>& points, const PiePlace& place, const PieSum& sum) {
     double start = 0.0;
     bool endRadiusDrawn = false;
     int endRadius = 0;
     for (int i = 1; i <= sum.points; ++i) {
-        double value = pointValue(s, i);
+        double value = points[static_cast<std::size_t>(i)].value;
         if (value == 0.0) {
             continue;
         }
@@ -167,61 +135,48 @@ void drawColourBox(int x, int y, int entry) {
     floodFill(x, y, 7);
 }
 
-void drawLegend(int s) {
-    const int maxX = program.maxX;
-    const int maxY = program.maxY;
+// The rows stand at fixed places, whether the rows above them are empty or
+// not.
+void drawLegend(const ChartScene& scene, int s) {
+    const int maxX = scene.screen.maxX;
+    const int maxY = scene.screen.maxY;
+    const bool yearView = scene.sets.setCount == 1;
+    const std::vector<LegendRow>& rows =
+        yearView ? scene.legends.years : s == 1 ? scene.legends.extensions : scene.legends.directories;
     setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
     const int y0 = roundHalfAway(maxY / 100.0 * 69.0);
-    const int x0 = dataSets.setCount == 1 ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
+    const int x0 = yearView ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
     const int x1 = roundHalfAway(maxX / 100.0 * 51.0);
+    const int x = yearView || s == 1 ? x0 : x1;
     // Scaled like the pies, so that all ten rows fit on 640x350 too.
     const int rowHeight = aspectRadiusY(LegendRowHeight);
-    for (int k = 1; k <= LegendRows; ++k) {
-        const int y = y0 + rowHeight * k;
-        if (dataSets.setCount == 1) {
-            const int j = YearCount + 1 - k;
-            const YearEntry& entry = yearEntry(j);
-            if (entry.bytes == 0) {
-                continue;
-            }
-            drawColourBox(x0, y, j);
-            drawText(x0 + 11, y,
-                     " " + formatShort(entry.year) + " " + padLeft(byteText(entry.bytes), 12));
-        } else if (s == 1) {
-            const int j = extCount() - k + 1;
-            if (j < 1) {
-                continue;
-            }
-            const ExtensionEntry& entry = extensionEntry(j);
-            drawColourBox(x0, y, j);
-            drawText(x0 + 11, y,
-                     " " + padLeft(entry.name.substr(0, 3), 3) + " " + padLeft(byteText(entry.bytes), 12));
-        } else {
-            const int j = dirCount() - k + 1;
-            if (j < 1) {
-                continue;
-            }
-            const DirectoryEntry& entry = directoryEntry(j);
-            drawColourBox(x1, y, j);
-            const std::string bytes = byteText(entry.bytes);
-            drawText(x1 + 11, y,
-                     fitBefore(" " + shortenPath(upperCase(entry.path)), x1 + 11,
-                               maxX + 1 - textWidth(bytes)));
-            setTextJustify(HorizontalJustify::Right, VerticalJustify::Top);
-            drawText(maxX, y, bytes);
-            setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
+    const int shown = std::min(static_cast<int>(rows.size()), LegendRows);
+    for (int k = 1; k <= shown; ++k) {
+        const LegendRow& row = rows[static_cast<std::size_t>(k - 1)];
+        if (row.entry == 0) {
+            continue;
         }
+        const int y = y0 + rowHeight * k;
+        drawColourBox(x, y, row.entry);
+        if (row.rightText.empty()) {
+            drawText(x + 11, y, row.text);
+            continue;
+        }
+        drawText(x + 11, y, fitBefore(row.text, x + 11, maxX + 1 - textWidth(row.rightText)));
+        setTextJustify(HorizontalJustify::Right, VerticalJustify::Top);
+        drawText(maxX, y, row.rightText);
+        setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
     }
 }
 
 // Every pie draws the same key at the same place, whatever points it holds.
-void drawColourKey() {
+void drawColourKey(const ChartScene& scene) {
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    const int y = roundHalfAway(program.maxY / 14.0 * 13.0);
-    const int last = std::min(dataSets.pointCount, KeyEntries);
+    const int y = roundHalfAway(scene.screen.maxY / 14.0 * 13.0);
+    const int last = std::min(scene.sets.pointCount, KeyEntries);
     for (int k = 1; k <= last; ++k) {
         setColour(k % 16);
-        drawText(program.maxX / 5 + 20 * k, y, formatValue(k));
+        drawText(scene.screen.maxX / 5 + 20 * k, y, formatValue(k, scene.frame.labelDecimals));
     }
 }
 
@@ -252,21 +207,17 @@ std::string pieTotalText(double total) {
     return groupThousands(text);
 }
 
-std::string byteText(std::int64_t bytes) {
-    return groupLeadingDigits(groupThousands(formatValue(static_cast<double>(bytes))));
-}
-
-void drawPie(int s) {
-    const PieSum sum = sumPie(s);
-    const PiePlace place =
-        piePlace(dataSets.setCount, s, program.maxX, program.maxY, view.diskMode);
-    drawTitles(s, place, sum.total);
-    drawSlices(s, place, sum);
-    if (view.diskMode) {
-        if (dataSets.pointCount > 0) {
-            drawLegend(s);
+void drawPie(const ChartScene& scene, int s) {
+    const DataSets& sets = scene.sets;
+    const PieSum sum = sumPie(sets, s);
+    const PiePlace place = piePlace(sets.setCount, s, scene.screen.maxX, scene.screen.maxY, scene.view.diskMode);
+    drawTitles(scene, s, place, sum.total);
+    drawSlices(sets.slots[static_cast<std::size_t>(s)], place, sum);
+    if (scene.view.diskMode) {
+        if (sets.pointCount > 0) {
+            drawLegend(scene, s);
         }
-    } else if (view.numbersShown) {
-        drawColourKey();
+    } else if (scene.view.numbersShown) {
+        drawColourKey(scene);
     }
 }

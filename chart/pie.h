@@ -2,8 +2,9 @@
 // legends.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+struct ChartScene;
 
 // Where the pie of set s (1..6) stands when setCount sets share the screen.
 struct PiePlace {
@@ -21,13 +22,8 @@ PiePlace piePlace(int setCount, int s, int maxX, int maxY, bool diskMode);
 // decimal, then grouped in thousands ("12,345.0", "2.25").
 std::string pieTotalText(double total);
 
-// A byte count as the legends write it: the count as a value text, grouped
-// in thousands ("1,234,567").  Counts of a trillion and more are grouped all
-// the way ("9,223,372,036,900,000,000").
-std::string byteText(std::int64_t bytes);
-
-// Draws set s as a pie with its title, and its legend in disk mode or the
-// colour key of point numbers otherwise.  Reads the data sets, the view
-// state and, in disk mode, the usage tables as the scan sorted them.  Leaves
-// its colour, fill and justification settings in force.
-void drawPie(int s);
+// Draws set s as a pie with its title, and in disk mode its legend rows (the
+// scene's extension, directory or year rows) or otherwise the colour key of
+// point numbers.  Leaves its colour, fill and justification settings in
+// force.
+void drawPie(const ChartScene& scene, int s);

@@ -1,5 +1,5 @@
-// The plot frame: one global record that every chart drawing rewrites, and
-// the two mappings that place points and values on the screen.
+// The plot frame: the record every chart drawing rewrites, and the two
+// mappings that place points and values on the screen.
 #pragma once
 
 #include <cstdint>
@@ -20,17 +20,11 @@ struct PlotFrame {
     double tickStep = 0.0;
     std::vector<double> stackTotals;  // points 1..n at the same index
 
-    // The scale rule's intermediate values.
-    double scaleMantissa = 0.0;
+    // The scale rule's values that the grid reads again.
     double scaleFactor = 0.0;
     std::int32_t scaleCount = 0;
     int mantissaInt = 0;
-    double mantissaFrac = 0.0;
 };
-
-extern PlotFrame frame;
-
-void resetPlotFrame();
 
 // Rounds to the nearest integer, halves away from zero.  Pixel positions are
 // 16-bit numbers: a value far off the screen (a huge data value, or the
@@ -53,7 +47,8 @@ inline int roundHalfAway(double value) {
 }
 
 // Point 1 lies on the y axis.
-inline int pointToX(int p) { return roundHalfAway((p - 1) * frame.xStep + frame.plotLeft); }
-int valueToY(double v);
-// Zeroes the stacked heights for every point the sets hold.
-void clearStackTotals();
+inline int pointToX(const PlotFrame& frame, int p) { return roundHalfAway((p - 1) * frame.xStep + frame.plotLeft); }
+// With negative data the plot spans yMin..yMax; otherwise 0..yTopValue.
+int valueToY(const PlotFrame& frame, bool hasNegative, double v);
+// Zeroes the stacked heights of points 1..pointCount.
+void clearStackTotals(PlotFrame& frame, int pointCount);

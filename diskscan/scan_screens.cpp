@@ -6,10 +6,13 @@
 #include <span>
 #include <vector>
 
+#include "app/chart_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
+#include "app/program_end.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
+#include "chart/plot_layout.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "diskscan/directory_walk.h"
@@ -153,10 +156,16 @@ void runDiskScan() {
     view.diskMode = true;
     walkDirectory(scanRoot);
     fillFirstViewSets();
+    view.hasNegative = view.hasNegative || hasNegativeValue(dataSets);
     view.plotType = PlotType::Pie;
-    drawChart(PlotType::Pie);  // ends the program when no file was found
+    if (dataSets.pointCount == 0) {
+        clearViewport();
+        failWithMessage("No files found");
+    }
+    drawChart(PlotType::Pie, chartScene());
     while (waitKey() == KeptViewKey) {
     }
     fillYearViewSet();
-    drawChart(PlotType::Pie);
+    view.hasNegative = view.hasNegative || hasNegativeValue(dataSets);
+    drawChart(PlotType::Pie, chartScene());
 }

@@ -44,7 +44,7 @@ TEST(Scale, ReferenceGivesTopStepAndGridLines) {
         SCOPED_TRACE(c.reference);
         startScreen();
         fillSets({{c.reference}});
-        drawChart(PlotType::Line);
+        drawChart(PlotType::Line, scene());
         EXPECT_NEAR(frame.yTopValue, c.top, c.top * 1e-12);
         EXPECT_EQ(frame.tickStep, c.step);
         EXPECT_EQ(gridRows(406), std::set<int>(c.lineYs.begin(), c.lineYs.end()));
@@ -68,7 +68,7 @@ TEST(Scale, NormalisingCountsTheMultiplications) {
         SCOPED_TRACE(r.reference);
         startScreen();
         fillSets({{r.reference}});
-        drawChart(PlotType::Line);
+        drawChart(PlotType::Line, scene());
         EXPECT_EQ(frame.scaleFactor, r.factor);
         EXPECT_EQ(frame.scaleCount, r.count);
         EXPECT_EQ(frame.mantissaInt, r.mantissaInt);
@@ -92,7 +92,7 @@ void expectYAxis(int top, int bottom) {
 TEST(Axes, PlotRectangleOn640x480) {
     startScreen(Mode640x480);
     fillSets({{3}});
-    drawChart(PlotType::Line);
+    drawChart(PlotType::Line, scene());
     EXPECT_EQ(frame.plotLeft, 63);
     EXPECT_EQ(frame.plotWidth, 504);
     EXPECT_EQ(frame.plotBottom, 407);
@@ -111,7 +111,7 @@ TEST(Axes, PlotRectangleOn640x480) {
 TEST(Axes, PlotRectangleOn640x350) {
     startScreen(Mode640x350);
     fillSets({{3}});
-    drawChart(PlotType::Line);
+    drawChart(PlotType::Line, scene());
     EXPECT_EQ(frame.plotBottom, 290);
     EXPECT_EQ(frame.plotHeight, 248);
     for (int x = 63; x <= 567; ++x) {
@@ -124,7 +124,7 @@ TEST(Axes, PlotRectangleOn640x350) {
 TEST(Axes, NegativeDataPutsTheAxisAtZeroAndGridsBothWays) {
     startScreen();
     fillSets({{-3.3, 2.2}});
-    drawChart(PlotType::Line);
+    drawChart(PlotType::Line, scene());
     EXPECT_TRUE(view.hasNegative);
     EXPECT_DOUBLE_EQ(frame.ySpan, 5.5);
     EXPECT_EQ(frame.zeroY, 201);
@@ -156,7 +156,7 @@ TEST(Axes, NegativeDataBelowAndAboveOneTenth) {
         startScreen();
         Column c(r.values.begin(), r.values.end());
         fillSets({c});
-        drawChart(PlotType::Line);
+        drawChart(PlotType::Line, scene());
         std::set<int> rows = rowsWithColour(7, 64, 240, 0, 479);
         int up = 0;
         int down = 0;

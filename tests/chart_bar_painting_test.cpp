@@ -22,14 +22,14 @@ std::vector<std::uint8_t> paintSets(PlotType kind, BarPainting painting, int thi
         }
     }
     setLineStyle(LineStyle::Solid, thickness);
-    clearStackTotals();
+    clearStackTotals(frame, sets.pointCount);
     beginBars(painting);
-    for (int s = 1; s <= dataSets.setCount; ++s) {
-        selectSetColour(s);
+    for (int s = 1; s <= sets.setCount; ++s) {
+        selectSetColour(view, s);
         if (kind == PlotType::Bar) {
-            drawBarSet(s);
+            drawBarSet(scene(), s);
         } else {
-            drawStackedSet(s);
+            drawStackedSet(scene(), s);
         }
     }
     finishBars();
@@ -68,8 +68,7 @@ TEST(BarPainting, HeldBarsGiveTheSamePicture) {
             }
         }
         fillSets(columns);
-        view.plotType = r.kind;
-        drawChart(r.kind);
+        drawKind(r.kind);
         const std::vector<std::uint8_t> direct = paintSets(r.kind, BarPainting::Direct, r.thickness);
         const std::vector<std::uint8_t> held = paintSets(r.kind, BarPainting::Resolved, r.thickness);
         int differing = 0;
@@ -104,8 +103,7 @@ TEST(LineJoining, UprightSegmentsJoinedGiveTheSamePicture) {
             }
         }
         fillSets(columns);
-        view.plotType = PlotType::Line;
-        drawChart(PlotType::Line);
+        drawKind(PlotType::Line);
         std::vector<std::uint8_t> pictures[2];
         int endX[2];
         int endY[2];
@@ -114,8 +112,8 @@ TEST(LineJoining, UprightSegmentsJoinedGiveTheSamePicture) {
             clearViewport();
             setLineStyle(LineStyle::Solid, r.thickness);
             for (int s = 1; s <= r.sets; ++s) {
-                selectSetColour(s);
-                drawLineSet(s, joinings[i]);
+                selectSetColour(view, s);
+                drawLineSet(scene(), s, joinings[i]);
             }
             pictures[i] = screen().pixels;
             endX[i] = graphicsState().currentX;

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "chart/chart_driver.h"
-#include "chart/cursor.h"
 #include "chart/overlays.h"
 #include "chart_fixture.h"
-#include "platform/console.h"
-#include "platform/program_exit.h"
 
 using namespace chart_test;
 
@@ -26,38 +23,76 @@ TEST(PlotFrame, RoundsHalvesAwayFromZero) {
 TEST(PlotFrame, FarOffValuesStayDefinedAndOffScreen) {
     startScreen();
     fillSets({{1e308, 1e308, -1e308}});
-    drawChart(PlotType::Line);
-    drawChart(PlotType::Bar);
+    drawChart(PlotType::Line, scene());
+    drawChart(PlotType::Bar, scene());
     EXPECT_FALSE(std::isfinite(frame.ySpan));
     EXPECT_GT(frame.yTopValue, 0.0);
     EXPECT_EQ(roundHalfAway(1e300), 32767);
     EXPECT_EQ(roundHalfAway(-1e300), -32767);
 }
 
+TEST(NegativeData, OnlyPresentValuesOfTheSetsAndPointsInUseCount) {
+    const struct {
+        const char* name;
+        std::vector<Column> columns;
+        int setCount;    // -1: all columns
+        int pointCount;  // -1: the longest column
+        bool negative;
+    } rows[] = {
+        {"none below 0", {{0, 1, 2}, {3}}, -1, -1, false},
+        {"minus zero is not below 0", {{-0.0, 1}}, -1, -1, false},
+        {"one in a later set", {{1, 2}, {3, -0.5}}, -1, -1, true},
+        {"the last point", {{1, 2, -1e-300}}, -1, -1, true},
+        {"in a set beyond setCount", {{1, 2}, {-3, 4}}, 1, -1, false},
+        {"at a point beyond pointCount", {{1, 2, -3}}, -1, 2, false},
+    };
+    for (const auto& r : rows) {
+        startScreen();
+        fillSets(r.columns);
+        if (r.setCount >= 0) {
+            sets.setCount = r.setCount;
+        }
+        if (r.pointCount >= 0) {
+            sets.pointCount = r.pointCount;
+        }
+        EXPECT_EQ(hasNegativeValue(sets), r.negative) << r.name;
+    }
+    // An absent point's value does not count.
+    startScreen();
+    fillSets({{1, 2}});
+    sets.slots[1][2] = PointRecord{false, -4.0};
+    EXPECT_FALSE(hasNegativeValue(sets));
+}
+
 TEST(ChartDriver, StackedRangeIsTheGreatestColumnSum) {
     startScreen();
     fillSets({{3, 5}, {4, 0}});
-    drawChart(PlotType::Stacked);
+    drawChart(PlotType::Stacked, scene());
     EXPECT_EQ(frame.yMax, 7);
-    drawChart(PlotType::Bar);
+    drawChart(PlotType::Bar, scene());
     EXPECT_EQ(frame.yMax, 5);
-    drawChart(PlotType::Line);
+    drawChart(PlotType::Line, scene());
     EXPECT_EQ(frame.yMax, 5);
 }
 
-TEST(ChartDriver, NegativeDataIsRememberedForTheRestOfTheRun) {
+TEST(ChartDriver, NegativeDataSpansItsRangeAndTheFlagKeepsThatLayout) {
     startScreen();
     fillSets({{1, -2, 3}});
-    drawChart(PlotType::Line);
-    EXPECT_TRUE(view.hasNegative);
+    ASSERT_TRUE(view.hasNegative);
+    drawChart(PlotType::Line, scene());
     EXPECT_EQ(frame.yMin, -2);
     EXPECT_EQ(frame.yMax, 3);
     EXPECT_EQ(frame.ySpan, 5);
+    EXPECT_EQ(frame.zeroY, 269);  // 407 - 2/5 * 344, rounded
+    // A run keeps the flag once any data had a negative value: later data
+    // without one is laid out from its least value, not from a rounded top.
     fillSets({{1, 2, 3}});
-    drawChart(PlotType::Line);
-    EXPECT_TRUE(view.hasNegative);
+    view.hasNegative = true;
+    drawChart(PlotType::Line, scene());
     EXPECT_EQ(frame.yMin, 0);
+    EXPECT_EQ(frame.ySpan, 3);
     EXPECT_EQ(frame.zeroY, 407);  // 0 is the least value, on the bottom edge
+    EXPECT_EQ(valueY(3), 63);     // and 3 the greatest, on the top edge
 }
 
 TEST(ChartDriver, LabelDecimalsFollowTheReference) {
@@ -74,7 +109,7 @@ TEST(ChartDriver, LabelDecimalsFollowTheReference) {
     for (const auto& r : rows) {
         startScreen();
         fillSets({r.values});
-        drawChart(PlotType::Line);
+        drawChart(PlotType::Line, scene());
         EXPECT_EQ(frame.labelDecimals, r.decimals) << r.values.size() << " " << r.values.back().value_or(-1);
     }
 }
@@ -87,26 +122,22 @@ TEST(ChartDriver, PointSpacing) {
     for (const auto& r : rows) {
         startScreen();
         fillSets({Column(static_cast<std::size_t>(r.points), 1.0)});
-        drawChart(PlotType::Line);
+        drawChart(PlotType::Line, scene());
         EXPECT_DOUBLE_EQ(frame.xStep, r.xStep) << r.points;
     }
 }
 
-TEST(ChartDriver, DiskModeWithoutPointsEndsWithNoFilesFound) {
+TEST(ChartDriver, ADiskViewWithoutPointsIsDrawnAndTheProgramGoesOn) {
+    // Whether to show it or to end with "No files found" is the caller's
+    // decision; the chart just draws what it is handed.
     startScreen();
     view.diskMode = true;
     view.plotType = PlotType::Pie;
-    std::string output;
-    setConsoleCapture(&output);
-    int code = -1;
-    try {
-        drawChart(PlotType::Pie);
-    } catch (const ProgramEnd& end) {
-        code = end.exitCode;
-    }
-    setConsoleCapture(nullptr);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(output, "No files found\n");
+    sets.setCount = 2;
+    records.title = "DISK SCAN FROM /EMPTY/";
+    drawChart(PlotType::Pie, scene());
+    EXPECT_GT(countColour(3, 0, 0, 639, 30), 0);  // the title
+    EXPECT_EQ(countColour(7, 0, 300, 639, 479), 0);  // no legend rows
 }
 
 TEST(ChartDriver, DiskSetsLargerThanADataFileAreDrawnWhole) {
@@ -118,15 +149,13 @@ TEST(ChartDriver, DiskSetsLargerThanADataFileAreDrawnWhole) {
     Column a(points, 1.0);
     Column b(points, 2.0);
     fillSets({a, b});
-    view.plotType = PlotType::Stacked;
-    drawChart(PlotType::Stacked);
+    drawKind(PlotType::Stacked);
     EXPECT_EQ(frame.yMax, 3);
     EXPECT_EQ(frame.stackTotals.size(), static_cast<std::size_t>(points) + 1);
     EXPECT_EQ(frame.stackTotals[points], 3);
-    view.plotType = PlotType::Bar;
-    drawChart(PlotType::Bar);
+    drawKind(PlotType::Bar);
     view.plotType = PlotType::Line;
-    drawMarkers();
+    drawMarkers(scene());
 }
 
 TEST(ChartDriver, CrosshairOnLineChartsOnly) {
@@ -135,34 +164,32 @@ TEST(ChartDriver, CrosshairOnLineChartsOnly) {
     view.cursorX = 300;
     view.cursorY = 200;
     view.cursorHidden = false;
-    drawChart(PlotType::Line);
+    drawChart(PlotType::Line, scene());
     const int crossPixels = countColour(11, 280, 170, 320, 230);
     EXPECT_GT(crossPixels, 0);
     EXPECT_GT(countColour(7, 64, 436, 200, 475), 0);  // the readout box
     // A Bar redraw writes back what lay under the crosshair and clears the
     // readout text, but the cursor stays shown for the next Line chart.
-    view.plotType = PlotType::Bar;
-    drawChart(PlotType::Bar);
-    EXPECT_EQ(countColour(11, 0, 0, 639, 479), 0);
+    drawKind(PlotType::Bar);
+    EXPECT_EQ(countColour(11), 0);
     EXPECT_FALSE(view.cursorHidden);
-    view.plotType = PlotType::Line;
-    drawChart(PlotType::Line);
+    drawKind(PlotType::Line);
     EXPECT_EQ(countColour(11, 280, 170, 320, 230), crossPixels);
+    EXPECT_EQ(view.cursorX, 300);
+    EXPECT_EQ(view.cursorY, 200);
 }
 
 TEST(ChartDriver, PieKeepsTheFrameOfTheLastOtherChart) {
     startScreen();
     fillSets({{1, 2}});
-    view.plotType = PlotType::Pie;
-    drawChart(PlotType::Pie);
+    drawKind(PlotType::Pie);
     EXPECT_EQ(frame.plotWidth, 0);
     EXPECT_EQ(frame.plotBottom, 0);
+    EXPECT_EQ(frame.xStep, 0);
     // No axes on a pie.
     EXPECT_EQ(pixel(63, 300), 0);
-    view.plotType = PlotType::Line;
-    drawChart(PlotType::Line);
-    view.plotType = PlotType::Pie;
-    drawChart(PlotType::Pie);
+    drawKind(PlotType::Line);
+    drawKind(PlotType::Pie);
     EXPECT_EQ(frame.plotBottom, 407);
 }
 

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,31 @@ bool readPng(const std::string& path, Picture& picture) {
     return ok;
 }
 
+// Where the pictures of a failing case go: a directory of this run's own.
+std::string failureDirectory() {
+    static std::string directory;
+    if (directory.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vp_golden_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            directory = pattern;
+        }
+    }
+    return directory;
+}
+
+// The difference of two pictures as a screen: white where they differ, dark
+// grey where they agree on something drawn, black where both are black.
+Screen differencePicture(const Screen& actual, const Picture& golden) {
+    Screen difference = actual;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        const PaletteColour& p = screenPalette[actual.pixels[i] & 15];
+        const png_byte* g = &golden.rgb[i * 3];
+        const bool same = g[0] == p.red && g[1] == p.green && g[2] == p.blue;
+        difference.pixels[i] = !same ? 15 : actual.pixels[i] == 0 ? 0 : 8;
+    }
+    return difference;
+}
+
 TEST(Golden, ScreensMatchTheirPictures) {
     std::vector<GoldenCase> cases = goldenCases();
     ASSERT_FALSE(cases.empty());
@@ -95,11 +121,15 @@ TEST(Golden, ScreensMatchTheirPictures) {
             }
         }
         if (differing > 0) {
+            const std::string directory = failureDirectory();
+            const std::string actual = directory + "/" + c.name + "-actual.png";
+            const std::string diff = directory + "/" + c.name + "-diff.png";
             std::string error;
-            const std::string actual = (std::filesystem::temp_directory_path() / (c.name + "-actual.png")).string();
             writeScreenPng(s, actual, error);
+            writeScreenPng(differencePicture(s, golden), diff, error);
             ADD_FAILURE() << differing << " pixels differ, the first at (" << firstX << ", " << firstY
-                          << "); the program's picture is " << actual;
+                          << "); the program's picture is " << actual << ", the differing pixels are white in "
+                          << diff;
         }
     }
 }

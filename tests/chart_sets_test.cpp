@@ -7,11 +7,6 @@ using namespace chart_test;
 
 namespace {
 
-void drawKind(PlotType kind) {
-    view.plotType = kind;
-    drawChart(kind);
-}
-
 TEST(BarChart, OnePointIsOneThreeDimensionalBarOverMostOfTheAxis) {
     startScreen();
     fillSets({{1}});

@@ -4,17 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/key_loop.h"
-#include "app/program.h"
-#include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/cursor.h"
-#include "chart/plot_frame.h"
-#include "data/data_sets.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/program_exit.h"
-#include "platform/screen.h"
+#include "chart_fixture.h"
+
+using namespace chart_test;
 
 namespace {
 
@@ -23,36 +17,28 @@ struct Rect {
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
+int maxX() { return records.screen.maxX; }
+int maxY() { return records.screen.maxY; }
+
 // Where the readout box lies, as a whole (frame included).
-Rect readoutArea() { return {program.maxX / 10, program.maxY - 43, program.maxX / 3, program.maxY - 2}; }
+Rect readoutArea() { return {maxX() / 10, maxY() - 43, maxX() / 3, maxY() - 2}; }
 
 // The part of the box that every readout clears and writes again.
-Rect readoutTextArea() { return {program.maxX / 10, program.maxY - 40, program.maxX / 3, program.maxY - 12}; }
+Rect readoutTextArea() { return {maxX() / 10, maxY() - 40, maxX() / 3, maxY() - 12}; }
 
 bool onCross(int cx, int cy, int x, int y) {
-    const int armX = program.maxX / 45;
-    const int armY = program.maxY / 20;
+    const int armX = maxX() / 45;
+    const int armY = maxY() / 20;
     return (y == cy && x >= cx - armX && x <= cx + armX) || (x == cx && y >= cy - armY && y <= cy + armY);
 }
 
-// The screen of the mode with the plot frame of a non-negative chart whose
-// points lie 10 pixels apart and whose scale tops out at 10.
-void setUpScreen(int mode = Mode640x480) {
-    resetAllState();
-    ASSERT_EQ(initGraphics(mode, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    const bool vga = mode == Mode640x480;
-    frame.plotLeft = 63;
-    frame.plotWidth = 504;
-    frame.plotBottom = vga ? 407 : 290;
-    frame.plotHeight = vga ? 344 : 248;
-    frame.zeroY = frame.plotBottom;
-    frame.xStep = 10;
-    frame.yMin = 0;
-    frame.yMax = 10;
-    frame.ySpan = 10;
-    frame.yTopValue = 10;
-    frame.labelDecimals = 3;
+// The screen of the mode with the plot frame of a Line chart of 47 points
+// (10.08 pixels apart) with values up to 9.5, whose scale tops out at 10; or
+// of values from -4 to 10.
+void setUpScreen(int mode = Mode640x480, bool negative = false) {
+    startScreen(mode);
+    view.hasNegative = negative;
+    layOutFor(negative ? ValueRange{-4.0, 10.0} : ValueRange{0.0, 9.5}, 47);
 }
 
 // Every pixel a colour from 1 to 15 that differs from its neighbours, so a
@@ -84,10 +70,10 @@ std::vector<std::uint8_t> expectedReadout(const std::string& xText, const std::s
     std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
     setColour(7);
     setLineStyle(LineStyle::Solid, 1);
-    drawRectangle(program.maxX / 10, program.maxY - 43, 200, program.maxY - 4);
+    drawRectangle(maxX() / 10, maxY() - 43, 200, maxY() - 4);
     setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
-    drawText(program.maxX / 10 + 12, program.maxY - 25, xText);
-    drawText(program.maxX / 10 + 12, program.maxY - 12, yText);
+    drawText(maxX() / 10 + 12, maxY() - 25, xText);
+    drawText(maxX() / 10 + 12, maxY() - 12, yText);
     std::vector<std::uint8_t> expected = areaPixels(area);
     screen().pixels = saved;
     return expected;
@@ -127,9 +113,9 @@ TEST(Crosshair, SaveAndEraseCoverBothBarsOnEachScreen) {
         setUpScreen(c.mode);
         paintPattern();
         const std::vector<std::uint8_t> pattern = screen().pixels;
-        crosshair(300, 200, CrosshairMode::Save);
+        crosshair(cursorScene(), 300, 200, CrosshairMode::Save);
         std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
-        crosshair(300, 200, CrosshairMode::Erase);
+        crosshair(cursorScene(), 300, 200, CrosshairMode::Erase);
         const Screen& s = screen();
         for (int y = 0; y < s.height; ++y) {
             for (int x = 0; x < s.width; ++x) {
@@ -147,10 +133,10 @@ TEST(Crosshair, ShowThenHideLeavesEverythingOutsideTheReadoutAsItWas) {
         setUpScreen(mode);
         paintPattern();
         const std::vector<std::uint8_t> before = screen().pixels;
-        showCursor(250, 150);
+        showCursor(cursorScene(), 250, 150);
         EXPECT_FALSE(view.cursorHidden);
         EXPECT_NE(screen().pixels, before);
-        hideCursor();
+        hideCursor(cursorScene());
         EXPECT_TRUE(view.cursorHidden);
         const Rect area = readoutArea();
         const Screen& s = screen();
@@ -165,7 +151,7 @@ TEST(Crosshair, ShowThenHideLeavesEverythingOutsideTheReadoutAsItWas) {
 
 TEST(Crosshair, DrawsDottedLightCyanBarsAroundAnUntouchedCentre) {
     setUpScreen();
-    showCursor(300, 200);
+    showCursor(cursorScene(), 300, 200);
     int cyan = 0;
     int gaps = 0;
     for (int x = 300 - 14; x <= 300 + 14; ++x) {
@@ -191,9 +177,9 @@ TEST(Crosshair, MoveTouchesOnlyTheTwoCrossesAndTheReadout) {
     setUpScreen();
     paintPattern();
     const std::vector<std::uint8_t> before = screen().pixels;
-    showCursor(300, 200);
+    showCursor(cursorScene(), 300, 200);
     view.lastKey = 0x4D;
-    moveCursor(301, 200);
+    moveCursor(cursorScene(), 301, 200);
     ASSERT_EQ(view.cursorX, 301);
     const Rect area = readoutArea();
     const Screen& s = screen();
@@ -208,7 +194,8 @@ TEST(Crosshair, MoveTouchesOnlyTheTwoCrossesAndTheReadout) {
         }
     }
     // The readout shows the new place only: the old texts were cleared.
-    EXPECT_EQ(readoutMismatch("x: 24.8", "y: 6.017", readoutTextArea()), "");
+    // (301 - 63) / 10.08 + 1 and (407 - 200) / 344 * 10.
+    EXPECT_EQ(readoutMismatch("x: 24.611", "y: 6.017", readoutTextArea()), "");
 }
 
 TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
@@ -241,7 +228,7 @@ TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
         view.cursorX = c.startX;
         view.cursorY = c.startY;
         view.lastKey = c.lastKey;
-        moveCursor(c.toX, c.toY);
+        moveCursor(cursorScene(), c.toX, c.toY);
         EXPECT_EQ(view.cursorX, c.moves ? c.toX : c.startX) << "key " << int(c.lastKey) << " to " << c.toX << "," << c.toY;
         EXPECT_EQ(view.cursorY, c.moves ? c.toY : c.startY) << "key " << int(c.lastKey) << " to " << c.toX << "," << c.toY;
         EXPECT_EQ(view.cursorHidden, !c.moves);
@@ -250,13 +237,13 @@ TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
 
 TEST(Crosshair, ThreeLeftsReachTheAxisWhereCtrlLeftIsRefused) {
     setUpScreen();
-    showCursor(63 + 3, 200);
+    showCursor(cursorScene(), 63 + 3, 200);
     view.lastKey = 0x53;
-    moveCursor(view.cursorX - 5, view.cursorY);
+    moveCursor(cursorScene(), view.cursorX - 5, view.cursorY);
     EXPECT_EQ(view.cursorX, 66);
     view.lastKey = 0x4B;
     for (int i = 0; i < 4; ++i) {
-        moveCursor(view.cursorX - 1, view.cursorY);
+        moveCursor(cursorScene(), view.cursorX - 1, view.cursorY);
     }
     EXPECT_EQ(view.cursorX, 63);
 }
@@ -267,7 +254,7 @@ TEST(Crosshair, MovesDoNothingOnAPieChart) {
     const std::vector<std::uint8_t> before = screen().pixels;
     view.plotType = PlotType::Pie;
     view.lastKey = 0x4D;
-    moveCursor(view.cursorX + 1, view.cursorY);
+    moveCursor(cursorScene(), view.cursorX + 1, view.cursorY);
     EXPECT_EQ(view.cursorX, 319);
     EXPECT_TRUE(view.cursorHidden);
     EXPECT_EQ(screen().pixels, before);
@@ -278,10 +265,10 @@ TEST(Crosshair, FirstMoveWritesNothingBackAtTheCentre) {
     paintPattern();
     // Saved pixels from some earlier crosshair must not be put back while the
     // cursor is hidden.
-    crosshair(200, 100, CrosshairMode::Save);
+    crosshair(cursorScene(), 200, 100, CrosshairMode::Save);
     std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
     view.lastKey = 0x4D;
-    moveCursor(320, 239);
+    moveCursor(cursorScene(), 320, 239);
     for (int x = 319 - 14; x <= 319 + 14; ++x) {
         if (!onCross(320, 239, x, 239)) {
             EXPECT_EQ(getPixel(x, 239), 0) << x;
@@ -301,9 +288,9 @@ TEST(Readout, ValuesComeBackFromThePixelPosition) {
         std::string xText, yText;
     };
     const Case cases[] = {
-        {false, 63, 407, "x: 1", "y: 0"},      // on the y axis, at zero
-        {false, 73, 63, "x: 2", "y: 10"},      // one step right, the top edge
-        {false, 68, 235, "x: 1.5", "y: 5"},
+        {false, 63, 407, "x: 1", "y: 0"},        // on the y axis, at zero
+        {false, 73, 63, "x: 1.992", "y: 10"},    // point 2's column, the top edge
+        {false, 68, 235, "x: 1.496", "y: 5"},
         // yMin -4, span 14: the bottom edge reads yMin, the top yMin + span.
         {true, 63, 407, "x: 1", "y:-4"},
         {true, 63, 63, "x: 1", "y: 10"},
@@ -311,16 +298,9 @@ TEST(Readout, ValuesComeBackFromThePixelPosition) {
         {true, 63, 337, "x: 1", "y:-1.151"},
     };
     for (const Case& c : cases) {
-        setUpScreen();
-        if (c.negative) {
-            view.hasNegative = true;
-            frame.yMin = -4;
-            frame.yMax = 10;
-            frame.ySpan = 14;
-            frame.zeroY = 309;
-            frame.yTopValue = 0;  // not used with negative data
-        }
-        showCursor(c.x, c.y);
+        setUpScreen(Mode640x480, c.negative);
+        ASSERT_EQ(frame.zeroY, c.negative ? 309 : 407);
+        showCursor(cursorScene(), c.x, c.y);
         EXPECT_EQ(readoutMismatch(c.xText, c.yText), "")
             << "at " << c.x << "," << c.y << ": want " << c.xText << " / " << c.yText;
     }
@@ -329,136 +309,41 @@ TEST(Readout, ValuesComeBackFromThePixelPosition) {
 TEST(Readout, SitsAtTheBottomOfEachScreen) {
     for (int mode : {Mode640x480, Mode640x350}) {
         setUpScreen(mode);
-        showCursor(83, frame.plotBottom - frame.plotHeight / 2);
-        EXPECT_EQ(readoutMismatch("x: 3", "y: 5"), "") << "mode " << mode;
-        EXPECT_EQ(getPixel(program.maxX / 10, program.maxY - 43), 7) << "mode " << mode;
-        EXPECT_EQ(getPixel(200, program.maxY - 4), 7) << "mode " << mode;
+        showCursor(cursorScene(), 83, frame.plotBottom - frame.plotHeight / 2);
+        EXPECT_EQ(readoutMismatch("x: 2.984", "y: 5"), "") << "mode " << mode;
+        EXPECT_EQ(getPixel(maxX() / 10, maxY() - 43), 7) << "mode " << mode;
+        EXPECT_EQ(getPixel(200, maxY() - 4), 7) << "mode " << mode;
     }
 }
 
 TEST(Readout, LeavesTheValuesOutBeforeAnyPlotWasLaidOut) {
     // Disk mode shows pies first: no plot frame yet, nothing to divide by.
-    resetAllState();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    view.plotType = PlotType::Pie;
-    showCursor(view.cursorX, view.cursorY);
+    startScreen();
+    fillSets({{1, 2}});
+    drawKind(PlotType::Pie);
+    ASSERT_EQ(frame.xStep, 0);
+    clearViewport();  // the help line of the pie runs through the readout box
+    showCursor(cursorScene(), view.cursorX, view.cursorY);
     EXPECT_FALSE(view.cursorHidden);
     EXPECT_EQ(readoutMismatch("x:", "y:"), "");
-    hideCursor();
+    hideCursor(cursorScene());
     EXPECT_TRUE(view.cursorHidden);
 }
 
 TEST(Crosshair, MoveNeverRedrawsTheChart) {
-    resetAllState();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    dataSets.pointCount = 3;
-    prepareSet(1);
-    setPoint(1, 1, 1.0);
-    setPoint(1, 2, 4.0);
-    setPoint(1, 3, 2.0);
-    dataSets.setCount = 1;
+    startScreen();
+    fillSets({{1, 4, 2}});
     view.cursorHidden = false;
-    drawChart(PlotType::Line);
+    drawChart(PlotType::Line, scene());
     ASSERT_FALSE(view.cursorHidden);
     // A pixel the chart never draws: a redraw would wipe it.
     putPixel(500, 100, 13);
     view.lastKey = 0x4D;
     for (int i = 0; i < 5; ++i) {
-        moveCursor(view.cursorX + 1, view.cursorY);
+        moveCursor(cursorScene(), view.cursorX + 1, view.cursorY);
     }
     EXPECT_EQ(view.cursorX, 319 + 5);
     EXPECT_EQ(getPixel(500, 100), 13);
-}
-
-// A three-point Line chart as start-up leaves it.
-void setUpLineChart() {
-    resetAllState();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    dataSets.pointCount = 3;
-    prepareSet(1);
-    setPoint(1, 1, 1.0);
-    setPoint(1, 2, 4.0);
-    setPoint(1, 3, 2.0);
-    dataSets.setCount = 1;
-    drawChart(PlotType::Line);
-}
-
-// Types the keys and runs the key loop until it wants one more.
-void typeKeys(const std::vector<std::uint8_t>& keys) {
-    pushKeyBytes(keys);
-    try {
-        keyLoop();
-    } catch (const ProgramEnd&) {
-    }
-}
-
-// An extended key typed `count` times.
-std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
-    std::vector<std::uint8_t> keys;
-    for (int i = 0; i < count; ++i) {
-        keys.push_back(0);
-        keys.push_back(scanCode);
-    }
-    return keys;
-}
-
-int countColour(int colour) {
-    int n = 0;
-    for (std::uint8_t c : screen().pixels) {
-        n += c == colour;
-    }
-    return n;
-}
-
-TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
-    setUpLineChart();
-    const std::vector<std::uint8_t> chart = screen().pixels;
-    typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
-    EXPECT_FALSE(view.cursorHidden);
-    EXPECT_EQ(view.cursorX, 319 + 1 - 5);
-    EXPECT_EQ(view.cursorY, 239 + 5);
-    EXPECT_GT(countColour(11), 10);
-    typeKeys({'h'});
-    EXPECT_TRUE(view.cursorHidden);
-    const Rect area = readoutArea();
-    const Screen& s = screen();
-    for (int y = 0; y < s.height; ++y) {
-        for (int x = 0; x < s.width; ++x) {
-            if (!area.contains(x, y)) {
-                const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
-                ASSERT_EQ(s.pixels[i], chart[i]) << x << "," << y;
-            }
-        }
-    }
-}
-
-TEST(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
-    setUpLineChart();
-    typeKeys(repeatedExtended(0x4B, 319 - 66));
-    ASSERT_EQ(view.cursorX, 66);
-    typeKeys({0, 0x73});
-    EXPECT_EQ(view.cursorX, 66);
-    typeKeys(repeatedExtended(0x4B, 4));
-    EXPECT_EQ(view.cursorX, 63);
-}
-
-TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
-    setUpLineChart();
-    typeKeys({'H', 0, 0x48});
-    ASSERT_FALSE(view.cursorHidden);
-    const std::vector<std::uint8_t> readout = areaPixels(readoutTextArea());
-    typeKeys({'B'});
-    EXPECT_EQ(countColour(11), 0);
-    EXPECT_FALSE(view.cursorHidden);
-    typeKeys({'L'});
-    EXPECT_GT(countColour(11), 10);
-    EXPECT_EQ(view.cursorY, 238);
-    EXPECT_EQ(areaPixels(readoutTextArea()), readout);
-    typeKeys({'C'});
-    EXPECT_GT(countColour(11), 10);
 }
 
 }  // namespace

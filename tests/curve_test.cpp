@@ -6,51 +6,36 @@
 #include <utility>
 #include <vector>
 
-#include "app/key_loop.h"
-#include "app/program.h"
-#include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/curve.h"
 #include "chart/overlays.h"
-#include "chart/plot_frame.h"
-#include "data/data_sets.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/program_exit.h"
-#include "platform/screen.h"
+#include "chart_fixture.h"
+
+using namespace chart_test;
 
 namespace {
 
 using Pixel = std::pair<int, int>;
 
-// A blank 640x480 screen with the plot frame a non-negative chart of the given
-// point count has there (top value 10), so the curve can be traced alone.
+// A blank 640x480 screen with the plot frame a non-negative Curve chart of the
+// given point count has there for values up to 9.5 (top value 10), so the
+// curve can be traced alone.
 void setUpFrame(int pointCount) {
-    resetAllState();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
+    startScreen();
     view.plotType = PlotType::Curve;
-    frame.plotLeft = 63;
-    frame.plotBottom = 407;
-    frame.plotWidth = 504;
-    frame.plotHeight = 344;
-    frame.zeroY = 407;
-    frame.yMin = 0;
-    frame.yMax = 10;
-    frame.ySpan = 10;
-    frame.yTopValue = 10;
-    frame.xStep = pointCount > 1 ? 504 * 0.92 / (pointCount - 1) : 504 * 0.92;
-    dataSets.pointCount = pointCount;
+    layOutFor(ValueRange{0.0, 9.5}, pointCount, PlotType::Curve);
+    ASSERT_EQ(frame.yTopValue, 10);
+    sets.pointCount = pointCount;
 }
 
 // Set s gets the values of `points` ({point number, value}); the others are absent.
 void fillSet(int s, const std::vector<std::pair<int, double>>& points) {
-    prepareSet(s);
+    makeRoom(s);
     for (const auto& [p, v] : points) {
-        setPoint(s, p, v);
+        putPoint(s, p, v);
     }
-    if (dataSets.setCount < s) {
-        dataSets.setCount = s;
+    if (sets.setCount < s) {
+        sets.setCount = s;
     }
 }
 
@@ -70,9 +55,9 @@ std::set<Pixel> litPixels() {
 // The pixels of the set's points alone, as the trace puts them without markers.
 std::set<Pixel> pointPixels(int s) {
     std::set<Pixel> pixels;
-    for (int p = 1; p <= dataSets.pointCount; ++p) {
-        if (pointPresent(s, p)) {
-            pixels.insert({pointToX(p), valueToY(pointValue(s, p))});
+    for (int p = 1; p <= sets.pointCount; ++p) {
+        if (isPresent(s, p)) {
+            pixels.insert({pointX(p), valueY(valueOf(s, p))});
         }
     }
     return pixels;
@@ -94,11 +79,7 @@ TEST(Kernel, RepeatedSquareRaisesToThePowerOfTwoToTheN) {
 }
 
 TEST(Kernel, FullSpanIsWeighedOnePixelShortAndNeverZero) {
-    // Two points across the whole axis: W = 464.
-    setUpFrame(2);
-    fillSet(1, {{1, 1.0}, {2, 1.0}});
-    traceCurve(1);  // kernelWeight reads the span of the last trace
-    view.smoothness = 1;
+    // Two points across the whole axis: W = 464, smoothness 1.
     const struct {
         double d;
         double expected;
@@ -109,9 +90,11 @@ TEST(Kernel, FullSpanIsWeighedOnePixelShortAndNeverZero) {
         {463, (1.0 / 464) * (1.0 / 464)},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(kernelWeight(c.d), c.expected, c.expected * 1e-9) << c.d;
+        EXPECT_NEAR(kernelWeight(c.d, 464, 1), c.expected, c.expected * 1e-9) << c.d;
     }
-    EXPECT_EQ(kernelWeight(464), kernelWeight(463));
+    EXPECT_EQ(kernelWeight(464, 464, 1), kernelWeight(463, 464, 1));
+    // A higher smoothness squares the weight once more.
+    EXPECT_DOUBLE_EQ(kernelWeight(232, 464, 2), 0.0625);
 }
 
 // The curve's value at sample i from the plain kernel mean, worked out in long
@@ -120,7 +103,7 @@ long double referenceMean(int set, int lastPresent, int width, int i) {
     long double weightSum = 0;
     long double weightedSum = 0;
     for (int j = 1; j <= lastPresent; ++j) {
-        if (!pointPresent(set, j)) {
+        if (!isPresent(set, j)) {
             continue;
         }
         long double d = std::abs(i - roundHalfAway((j - 1) * frame.xStep));
@@ -129,7 +112,7 @@ long double referenceMean(int set, int lastPresent, int width, int i) {
         }
         const long double weight = std::pow(1.0L - d / width, std::pow(2.0L, view.smoothness));
         weightSum += weight;
-        weightedSum += weight * pointValue(set, j);
+        weightedSum += weight * valueOf(set, j);
     }
     return weightedSum / weightSum;
 }
@@ -152,14 +135,14 @@ TEST(Curve, SamplesAreTheKernelMeansOfAllPoints) {
             }
         }
         fillSet(1, points);
-        traceCurve(1);
+        traceCurve(scene(), 1);
         const int width = roundHalfAway((c.pointCount - 1) * frame.xStep);
         for (int i = 1; i <= width; ++i) {
             if (i != 1 && i % c.step != 0) {
                 continue;
             }
             const int x = 63 + i - 1;
-            const int y = valueToY(static_cast<double>(referenceMean(1, c.pointCount, width, i)));
+            const int y = valueY(static_cast<double>(referenceMean(1, c.pointCount, width, i)));
             EXPECT_TRUE(columnLitAt(x, y - 1) || columnLitAt(x, y) || columnLitAt(x, y + 1))
                 << c.pointCount << " points, smoothness " << c.smoothness << ": sample " << i << " not near row " << y;
         }
@@ -173,7 +156,7 @@ TEST(Curve, EqualValuesGiveAFlatCurveAtThatValue) {
         points.push_back({p, 5.0});
     }
     fillSet(1, points);
-    traceCurve(1);
+    traceCurve(scene(), 1);
     // W = 464, step 2: samples up to i = 464, the last at column 63 + 463.
     for (const Pixel& pixel : litPixels()) {
         EXPECT_EQ(pixel.second, 235) << "pixel off the flat line at x " << pixel.first;
@@ -187,7 +170,7 @@ TEST(Curve, EqualValuesGiveAFlatCurveAtThatValue) {
 TEST(Curve, TwoPointsMeetAtTheirMeanInTheMiddleColumn) {
     setUpFrame(2);
     fillSet(1, {{1, 0.0}, {2, 10.0}});
-    traceCurve(1);
+    traceCurve(scene(), 1);
     // Sample i = 232 lies 232 pixels from both points and is drawn one
     // column to the left of i, at 63 + 231.
     EXPECT_EQ(getPixel(294, 235), 14);
@@ -213,7 +196,7 @@ TEST(Curve, SpanBelowOnePixelOrBelowOneStepGivesAtMostOneSample) {
     for (const Case& c : cases) {
         setUpFrame(c.pointCount);
         fillSet(1, c.points);
-        traceCurve(1);
+        traceCurve(scene(), 1);
         std::set<Pixel> expected = pointPixels(1);
         expected.insert(c.curvePixels.begin(), c.curvePixels.end());
         EXPECT_EQ(litPixels(), expected) << c.name;
@@ -238,11 +221,11 @@ TEST(Curve, SampleStepFollowsTheLastPresentPoint) {
     for (const auto& c : cases) {
         setUpFrame(c.lastPresent);
         fillSet(1, {{1, 5.0}, {c.lastPresent, 5.0}});
-        traceCurve(1);
+        traceCurve(scene(), 1);
         for (int x = 63; x <= c.lastColumn; ++x) {
             ASSERT_TRUE(columnLitAt(x, 235)) << c.lastPresent << ": gap at column " << x;
         }
-        if (c.lastColumn + 1 != pointToX(c.lastPresent)) {
+        if (c.lastColumn + 1 != pointX(c.lastPresent)) {
             EXPECT_FALSE(columnLitAt(c.lastColumn + 1, 235)) << c.lastPresent << ": curve too long";
         }
         for (const Pixel& pixel : litPixels()) {
@@ -256,13 +239,13 @@ TEST(Curve, AbsentPointsAfterTheLastPresentOneTakeNoPart) {
     // the same span and the same curve.
     setUpFrame(40);
     fillSet(1, {{1, 2.0}, {10, 8.0}, {20, 3.0}});
-    dataSets.pointCount = 20;
-    traceCurve(1);
+    sets.pointCount = 20;
+    traceCurve(scene(), 1);
     const std::vector<std::uint8_t> shortSet = screen().pixels;
 
     setUpFrame(40);
     fillSet(1, {{1, 2.0}, {10, 8.0}, {20, 3.0}});
-    traceCurve(1);
+    traceCurve(scene(), 1);
     EXPECT_EQ(screen().pixels, shortSet);
 }
 
@@ -275,8 +258,8 @@ TEST(Curve, MarkersOfAllSetsReplaceTheSinglePixels) {
         fillSet(1, {{1, 5.0}});
         fillSet(2, {{1, 10.0}, {2, 0.0}, {3, 10.0}});
         view.pointsShown = shown;
-        traceCurve(2);
-        const int x = pointToX(2);
+        traceCurve(scene(), 2);
+        const int x = pointX(2);
         EXPECT_EQ(getPixel(x, 407), shown ? 0 : 2) << "markers " << shown;
         EXPECT_EQ(getPixel(x + 3, 407), shown ? 2 : 0) << "markers " << shown;
         // Set 1's cross is drawn too when markers are on: the trace draws the
@@ -293,7 +276,7 @@ TEST(Curve, WaitingKeyLeavesOnlyThePointsAndStaysUnread) {
     }
     fillSet(1, points);
     pushKeyBytes({'L'});
-    traceCurve(1);
+    traceCurve(scene(), 1);
     EXPECT_EQ(litPixels(), pointPixels(1));
     EXPECT_TRUE(keyWaiting());
     EXPECT_EQ(readKey(), 'L');
@@ -303,7 +286,7 @@ TEST(Curve, WhiteLinesDrawTheWholeCurveInWhite) {
     setUpFrame(5);
     fillSet(1, {{1, 1.0}, {3, 9.0}, {5, 4.0}});
     view.whiteLines = true;
-    traceCurve(1);
+    traceCurve(scene(), 1);
     const std::set<Pixel> lit = litPixels();
     ASSERT_GT(lit.size(), 100u);
     for (const Pixel& pixel : lit) {
@@ -311,17 +294,42 @@ TEST(Curve, WhiteLinesDrawTheWholeCurveInWhite) {
     }
 }
 
-// Two wavy sets of 40 points, ready for the chart driver, as after start-up.
+TEST(Curve, StopsOnItsStopRequestAndNotOnTheKeyboard) {
+    setUpFrame(30);
+    std::vector<std::pair<int, double>> points;
+    for (int p = 1; p <= 30; ++p) {
+        points.push_back({p, p % 3 * 4.0});
+    }
+    fillSet(1, points);
+    ChartScene stopping = scene();
+    stopping.stopRequested = [] { return true; };
+    traceCurve(stopping, 1);
+    EXPECT_EQ(litPixels(), pointPixels(1));
+
+    // A key waiting does not stop a trace whose request never does.
+    setUpFrame(30);
+    fillSet(1, points);
+    traceCurve(scene(), 1);
+    const std::set<Pixel> whole = litPixels();
+    setUpFrame(30);
+    fillSet(1, points);
+    pushKeyBytes({'L'});
+    ChartScene going = scene();
+    going.stopRequested = [] { return false; };
+    traceCurve(going, 1);
+    EXPECT_EQ(litPixels(), whole);
+    EXPECT_GT(whole.size(), pointPixels(1).size() + 100);
+}
+
+// Two wavy sets of 40 points, ready for the chart driver.
 void setUpTwoSets() {
-    resetAllState();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    dataSets.pointCount = 40;
+    startScreen();
+    sets.pointCount = 40;
     fillSet(1, {});
     fillSet(2, {});
     for (int p = 1; p <= 40; ++p) {
-        setPoint(1, p, p % 5 * 2.0 + 1);
-        setPoint(2, p, p % 7 + 0.5);
+        putPoint(1, p, p % 5 * 2.0 + 1);
+        putPoint(2, p, p % 7 + 0.5);
     }
     view.plotType = PlotType::Curve;
 }
@@ -339,60 +347,31 @@ std::vector<std::uint8_t> setColouredPlotPixels() {
     return pixels;
 }
 
-// Runs the key loop on the typed keys until it wants one more key.
-void runKeyLoop() {
-    try {
-        keyLoop();
-    } catch (const ProgramEnd&) {
-    }
-}
-
-TEST(CurveChart, KeyTypedBeforeTheRedrawLeavesOnlyThePointsAndIsReadNext) {
+TEST(CurveChart, KeyTypedBeforeTheRedrawLeavesOnlyThePointsAndStaysWaiting) {
     for (bool markers : {false, true}) {
         setUpTwoSets();
         view.pointsShown = markers;
         pushKeyBytes({'L'});
-        drawChart(PlotType::Curve);
+        drawChart(PlotType::Curve, scene());
         const std::vector<std::uint8_t> drawn = setColouredPlotPixels();
 
         // What the sets' points alone look like on this frame.
         std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
         setLineStyle(LineStyle::Solid, 1);
         if (markers) {
-            drawMarkers();
+            drawMarkers(scene());
         } else {
             for (int s = 1; s <= 2; ++s) {
-                selectSetColour(s);
+                selectSetColour(view, s);
                 for (int p = 1; p <= 40; ++p) {
-                    putPixel(pointToX(p), valueToY(pointValue(s, p)), getColour());
+                    putPixel(pointX(p), valueY(valueOf(s, p)), getColour());
                 }
             }
         }
         EXPECT_EQ(drawn, setColouredPlotPixels()) << "markers " << markers;
-
-        EXPECT_TRUE(keyWaiting());
-        runKeyLoop();
-        EXPECT_EQ(view.plotType, PlotType::Line) << "the waiting key was not the next command";
+        ASSERT_TRUE(keyWaiting());
+        EXPECT_EQ(readKey(), 'L');
     }
-}
-
-TEST(CurveChart, SharperKernelRedrawsTheCurveCloserToThePoints) {
-    setUpTwoSets();
-    view.smoothness = 4;
-    drawChart(PlotType::Curve);
-    const std::vector<std::uint8_t> sharper = screen().pixels;
-
-    setUpTwoSets();
-    drawChart(PlotType::Curve);
-    const std::vector<std::uint8_t> before = screen().pixels;
-    pushKeyBytes({'-'});
-    runKeyLoop();
-    EXPECT_EQ(view.smoothness, 4);
-    EXPECT_EQ(screen().pixels, sharper);
-    EXPECT_NE(screen().pixels, before);
-    pushKeyBytes({'+'});
-    runKeyLoop();
-    EXPECT_EQ(screen().pixels, before);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
+#include "chart/plot_layout.h"
 #include "data/data_sets.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -45,7 +47,8 @@ protected:
         for (std::size_t p = 0; p < values.size(); ++p) setPoint(1, static_cast<int>(p) + 1, values[p]);
         dataSets.setCount = 1;
         dataSets.pointCount = static_cast<int>(values.size());
-        drawChart(PlotType::Line);
+        view.hasNegative = hasNegativeValue(dataSets);
+        drawChart(PlotType::Line, chartScene());
     }
 
     void TearDown() override {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "chart/plot_frame.h"
 #include "text/number_format.h"
 
 namespace {
@@ -99,12 +98,7 @@ TEST(FixedText, ReadsBackAsTheValue) {
     }
 }
 
-class LabelDecimals : public ::testing::Test {
-protected:
-    void TearDown() override { resetPlotFrame(); }
-};
-
-TEST_F(LabelDecimals, FormatValue) {
+TEST(FormatValue, AtMostTheDecimalsItIsGiven) {
     struct Case {
         int decimals;
         double v;
@@ -127,8 +121,20 @@ TEST_F(LabelDecimals, FormatValue) {
         {9, 2.5e-9, "0.000000003"},
     };
     for (const Case& c : cases) {
-        frame.labelDecimals = c.decimals;
-        EXPECT_EQ(formatValue(c.v), c.expected) << c.v << " with " << c.decimals << " decimals";
+        EXPECT_EQ(formatValue(c.v, c.decimals), c.expected) << c.v << " with " << c.decimals << " decimals";
+    }
+}
+
+// The byte counts of the disk legends rely on it: a whole number's value
+// text does not depend on the decimals.
+TEST(FormatValue, WholeNumbersReadTheSameAtEveryDecimals) {
+    const double wholes[] = {0, 1, 999, 1234567, 12345678, 99999999, 123456789, 1e10 + 1, 123456789012,
+                             999999999999, 1e15, 9223372036854775807.0};
+    for (double v : wholes) {
+        const std::string atThree = formatValue(v, 3);
+        for (int decimals : {5, 7, 9}) {
+            EXPECT_EQ(formatValue(v, decimals), atThree) << v << " with " << decimals << " decimals";
+        }
     }
 }
 

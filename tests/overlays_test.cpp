@@ -6,16 +6,10 @@
 #include "chart/chart_driver.h"
 #include "chart/overlays.h"
 #include "chart_fixture.h"
-#include "data/data_file_reader.h"
 
 using namespace chart_test;
 
 namespace {
-
-void drawKind(PlotType kind) {
-    view.plotType = kind;
-    drawChart(kind);
-}
 
 // Some pixel of the colour in the text band whose bottom row is y.
 bool textAt(int colour, int left, int right, int bottomY) { return countColour(colour, left, bottomY - 7, right, bottomY) > 0; }
@@ -45,7 +39,7 @@ TEST(Legend, StaysOnThe350LineScreen) {
         startScreen(Mode640x350);
         fillSets(equalSets(sets));
         drawKind(PlotType::Line);
-        EXPECT_TRUE(textAt(dataSets.setCount == 2 ? 2 : 10, 8, 15, 343)) << sets;
+        EXPECT_TRUE(textAt(sets == 2 ? 2 : 10, 8, 15, 343)) << sets;
         EXPECT_TRUE(textAt(7, 0, 23, 343 - 15 * sets));
     }
 }
@@ -112,27 +106,25 @@ TEST(HelpLines, NotInDiskMode) {
     EXPECT_EQ(countColour(7, 240, 420, 639, 479), 0);
 }
 
-TEST(Title, UpperCasesTheStoredNameForGood) {
+TEST(Title, TheTextItIsHandedCentredAtTheTop) {
     startScreen();
     fillSets({{1, 2}});
-    program.dataFileName = "dir/data.txt";
+    records.title = "DATA FILE: DIR/DATA.TXT";
     drawKind(PlotType::Line);
-    EXPECT_EQ(program.dataFileName, "DIR/DATA.TXT");
-    // "DATA FILE: DIR/DATA.TXT", 23 characters centred on x 315 from y 15.
+    // 23 characters centred on x 315 from y 15.
     EXPECT_TRUE(textAt(3, 315 - 92, 315 - 85, 22));
     EXPECT_EQ(countColour(3, 0, 0, 315 - 93, 40), 0);
     EXPECT_EQ(countColour(3, 315 + 93, 0, 639, 40), 0);
 }
 
-TEST(Title, DiskScanNamesTheRootAndHintsAtTheYearView) {
+TEST(Title, TheFirstDiskViewHintsAtTheYearView) {
     for (int sets : {1, 2}) {
         startScreen();
         fillSets(equalSets(sets));
         view.diskMode = true;
-        scanRoot = "/home/";
+        records.title = "DISK SCAN FROM /HOME/";
         drawKind(PlotType::Line);
-        EXPECT_EQ(scanRoot, "/home/");
-        // "DISK SCAN FROM /HOME/": 21 characters centred on x 315.
+        // 21 characters centred on x 315.
         EXPECT_TRUE(textAt(3, 231, 240, 22));
         EXPECT_EQ(countColour(3, 0, 0, 230, 40), 0);
         EXPECT_EQ(textAt(7, 0, 639, 42), sets == 2);
@@ -160,7 +152,7 @@ TEST(XNumbers, WhichPointsGetANumber) {
         drawKind(PlotType::Line);
         std::vector<int> wanted;
         for (int n = 1; n <= r.points; ++n) {
-            if (numberWanted(n)) {
+            if (numberWanted(n, r.points)) {
                 wanted.push_back(n);
             }
         }
@@ -168,8 +160,8 @@ TEST(XNumbers, WhichPointsGetANumber) {
         // One white tick just under the axis for each, at the point's x.
         EXPECT_EQ(countColour(15, 64, 408, 639, 408), static_cast<int>(r.numbered.size()) - (r.numbered[0] == 1));
         for (int n : r.numbered) {
-            EXPECT_EQ(pixel(pointToX(n), 408), 15) << n;
-            EXPECT_TRUE(textAt(15, pointToX(n) - 12, pointToX(n) + 12, 418)) << n;
+            EXPECT_EQ(pixel(pointX(n), 408), 15) << n;
+            EXPECT_TRUE(textAt(15, pointX(n) - 12, pointX(n) + 12, 418)) << n;
         }
     }
 }
@@ -208,9 +200,9 @@ std::vector<std::string> markerPicture(int s) {
     fillSets(columns);
     drawKind(PlotType::Line);
     clearViewport();
-    drawMarkers();
-    const int x = pointToX(s);
-    const int y = valueToY(1.0);
+    drawMarkers(scene());
+    const int x = pointX(s);
+    const int y = valueY(1.0);
     std::vector<std::string> rows;
     for (int dy = -4; dy <= 4; ++dy) {
         std::string row;
@@ -266,8 +258,7 @@ TEST(Markers, InTheSetColourAtTheLinePositionsOfEveryPresentPoint) {
     startScreen();
     fillSets({{1, std::nullopt, 0}, {0.5, 0.5, 0.5}});
     drawKind(PlotType::Bar);
-    drawMarkers();
-    EXPECT_TRUE(view.pointsShown);
+    drawMarkers(scene());
     // Set 1's cross at point 1 and on the axis at point 3; none at point 2.
     EXPECT_EQ(pixel(63 - 2, 178 - 2), 14);
     EXPECT_EQ(pixel(527 - 2, 407 - 2), 14);  // over set 2's bar of point 2

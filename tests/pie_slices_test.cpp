@@ -7,26 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/view_state.h"
 #include "chart/pie.h"
-#include "chart/plot_frame.h"
-#include "data/data_sets.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "chart_fixture.h"
+
+using namespace chart_test;
 
 namespace {
 
 void setUp(const std::vector<double>& values, int mode) {
-    resetAllState();
-    ASSERT_EQ(initGraphics(mode, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    dataSets.setCount = 1;
-    prepareSet(1);
+    startScreen(mode);
+    sets.setCount = 1;
+    makeRoom(1);
     for (std::size_t p = 0; p < values.size(); ++p) {
-        setPoint(1, static_cast<int>(p) + 1, values[p]);
+        putPoint(1, static_cast<int>(p) + 1, values[p]);
     }
-    dataSets.pointCount = static_cast<int>(values.size());
+    sets.pointCount = static_cast<int>(values.size());
 }
 
 // The pie's box on the screen, row by row; the titles and the key lie
@@ -95,8 +90,8 @@ TEST(PieSliceRuns, RunsOfSlicesWithoutWidthDrawAsEachWouldAlone) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name + (mode == Mode640x350 ? " on 640x350" : ""));
             setUp(c.values, mode);
-            const PiePlace place = piePlace(1, 1, program.maxX, program.maxY, false);
-            drawPie(1);
+            const PiePlace place = piePlace(1, 1, records.screen.maxX, records.screen.maxY, false);
+            drawPie(scene(), 1);
             const std::vector<std::uint8_t> drawn = pieBox(place);
             clearViewport();
             drawEverySlice(c.values, place);

@@ -8,49 +8,39 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
-#include "app/view_state.h"
+#include "chart/disk_legend.h"
 #include "chart/pie.h"
-#include "chart/plot_frame.h"
-#include "data/data_sets.h"
-#include "diskscan/usage_tables.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "chart_fixture.h"
+
+using namespace chart_test;
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-// A fresh 640x480 (or 640x350) screen with the start-up state and one set
-// per entry of `sets`, each holding its values as present points.
-void setUp(const std::vector<std::vector<double>>& sets, int mode = Mode640x480) {
-    resetAllState();
-    ASSERT_EQ(initGraphics(mode, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    frame.labelDecimals = 3;
-    dataSets.setCount = static_cast<int>(sets.size());
-    dataSets.pointCount = 0;
-    for (std::size_t s = 0; s < sets.size(); ++s) {
-        prepareSet(static_cast<int>(s) + 1);
-        for (std::size_t p = 0; p < sets[s].size(); ++p) {
-            setPoint(static_cast<int>(s) + 1, static_cast<int>(p) + 1, sets[s][p]);
+// A fresh 640x480 (or 640x350) screen with the start state and one set per
+// entry of `values`, each holding its values as present points.
+void setUp(const std::vector<std::vector<double>>& values, int mode = Mode640x480) {
+    startScreen(mode);
+    sets.setCount = static_cast<int>(values.size());
+    sets.pointCount = 0;
+    for (std::size_t s = 0; s < values.size(); ++s) {
+        makeRoom(static_cast<int>(s) + 1);
+        for (std::size_t p = 0; p < values[s].size(); ++p) {
+            putPoint(static_cast<int>(s) + 1, static_cast<int>(p) + 1, values[s][p]);
         }
-        dataSets.pointCount = std::max(dataSets.pointCount, static_cast<int>(sets[s].size()));
+        sets.pointCount = std::max(sets.pointCount, static_cast<int>(values[s].size()));
     }
 }
 
-int countColour(int colour, int top = 0, int bottom = -1) {
-    const Screen& sc = screen();
-    if (bottom < 0) {
-        bottom = sc.height - 1;
+// Set s of a disk view: the totals of its table in the order the scan
+// sorted them, ascending.
+void fillDiskSet(int s, const std::vector<std::int64_t>& totals) {
+    makeRoom(s);
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        putPoint(s, static_cast<int>(i) + 1, static_cast<double>(totals[i]));
     }
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = 0; x < sc.width; ++x) {
-            n += sc.pixels[static_cast<std::size_t>(y * sc.width + x)] == colour ? 1 : 0;
-        }
-    }
-    return n;
+    sets.pointCount = std::max(sets.pointCount, static_cast<int>(totals.size()));
 }
 
 // The pixels of a rectangle, row by row.
@@ -133,7 +123,7 @@ TEST(PiePlacement, DrawnDiscsHaveTheirPlaceAndSize) {
         view.numbersShown = false;
         view.diskMode = row.diskMode;
         setColour(15);
-        drawPie(row.s);
+        drawPie(scene(), row.s);
         auto reach = [&](int dx, int dy) {
             int steps = 0;
             while (getPixel(row.centreX + dx * (steps + 1), row.centreY + dy * (steps + 1)) != 0) {
@@ -174,7 +164,7 @@ TEST(PieSlices, ASingleNonZeroPointIsAFullDisc) {
     setUp({{0.0, 7.0, 0.0}});
     view.numbersShown = false;
     setColour(15);
-    drawPie(1);
+    drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     for (int degrees = 5; degrees < 360; degrees += 10) {
         EXPECT_EQ(pixelAt(place, degrees, 0.6), 2) << degrees << " degrees";
@@ -189,7 +179,7 @@ TEST(PieSlices, ColoursFollowPointNumbers) {
     setUp({{1.0, 0.0, 1.0}});
     view.numbersShown = false;
     setColour(15);
-    drawPie(1);
+    drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     EXPECT_EQ(pixelAt(place, 90, 0.6), 1);
     EXPECT_EQ(pixelAt(place, 270, 0.6), 3);
@@ -199,7 +189,7 @@ TEST(PieSlices, ColoursFollowPointNumbers) {
     setUp({std::vector<double>(17, 2.5)});
     view.numbersShown = false;
     setColour(15);
-    drawPie(1);
+    drawPie(scene(), 1);
     for (int i = 1; i <= 17; ++i) {
         double middle = (i - 0.5) * 360.0 / 17.0;
         EXPECT_EQ(pixelAt(place, middle, 0.6), i % 16) << "point " << i;
@@ -212,7 +202,7 @@ TEST(PieSlices, SharesAreMeasuredInDegrees) {
     setUp({{1.0, 3.0}});
     view.numbersShown = false;
     setColour(15);
-    drawPie(1);
+    drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     EXPECT_EQ(pixelAt(place, 80, 0.6), 1);   // 0..90
     EXPECT_EQ(pixelAt(place, 100, 0.6), 2);  // 90..360
@@ -222,23 +212,22 @@ TEST(PieSlices, SharesAreMeasuredInDegrees) {
 
 TEST(PieSlices, ASetWhoseFirstPointIsAbsentHasNoSlices) {
     setUp({{}});
-    dataSets.pointCount = 3;
-    setPoint(1, 2, 4.0);
-    setPoint(1, 3, 6.0);
+    sets.pointCount = 3;
+    putPoint(1, 2, 4.0);
+    putPoint(1, 3, 6.0);
     view.numbersShown = false;
     setColour(15);
-    drawPie(1);
+    drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     int titleY = place.centreY - place.radius - 15;
-    EXPECT_EQ(countColour(15, 0, titleY - 1), 0);
-    EXPECT_EQ(countColour(0, titleY + 8, 479), 640 * (479 - titleY - 7));
+    EXPECT_EQ(countColourInRows(15, 0, titleY - 1), 0);
+    EXPECT_EQ(countColourInRows(0, titleY + 8, 479), 640 * (479 - titleY - 7));
     EXPECT_EQ(region(0, titleY, 639, titleY + 7),
               referenceText(place.centreX, titleY, HorizontalJustify::Centre, 15,
                             "Set 1 (Tot: 0.0)", 0, titleY, 639, titleY + 7));
 }
 
 TEST(PieTitle, TotalTexts) {
-    frame.labelDecimals = 3;
     struct Row {
         double total;
         const char* text;
@@ -257,7 +246,7 @@ TEST(PieTitle, SetTitleStandsAboveEachPie) {
     view.numbersShown = false;
     for (int s = 1; s <= 2; ++s) {
         setColour(s == 1 ? 14 : 2);
-        drawPie(s);
+        drawPie(scene(), s);
     }
     const char* titles[] = {"Set 1 (Tot: 12,345.0)", "Set 2 (Tot: 100.0)"};
     for (int s = 1; s <= 2; ++s) {
@@ -274,7 +263,7 @@ TEST(PieTitle, SetTitleStandsAboveEachPie) {
 TEST(PieKey, PointNumbersBelowThePies) {
     setUp({std::vector<double>(20, 1.0)});
     view.numbersShown = true;
-    drawPie(1);
+    drawPie(scene(), 1);
     const int y = 445;  // 479 / 14 * 13, rounded
     Screen drawn = screen();
     clearViewport();
@@ -286,41 +275,30 @@ TEST(PieKey, PointNumbersBelowThePies) {
     std::vector<std::uint8_t> expected = region(0, y, 639, y + 7);
     screen() = drawn;
     EXPECT_EQ(region(0, y, 639, y + 7), expected);
-    EXPECT_GT(countColour(12, y, y + 7), 0);
+    EXPECT_GT(countColourInRows(12, y, y + 7), 0);
 
     // Without the numbers, no key.
     setUp({std::vector<double>(20, 1.0)});
     view.numbersShown = false;
-    drawPie(1);
-    EXPECT_EQ(countColour(0, y, y + 7), 640 * 8);
+    drawPie(scene(), 1);
+    EXPECT_EQ(countColourInRows(0, y, y + 7), 640 * 8);
 }
 
-// Disk mode: the legends list the largest entries of the usage tables.
+// Disk mode: the legends show the rows they are handed, largest entry first.
 class PieLegend : public ::testing::Test {
 protected:
     static constexpr int RowY(int k) { return 331 + 14 * k; }  // 479 / 100 * 69, rounded
     static constexpr int ExtensionX = 89;                      // 639 / 100 * 14, rounded
     static constexpr int DirectoryX = 326;                     // 639 / 100 * 51, rounded
 
-    void addExtensionRow(const std::string& name, std::int64_t bytes) {
-        usage.extensions.push_back(ExtensionEntry{name, bytes});
-    }
-    void addDirectoryRow(const std::string& path, std::int64_t bytes) {
-        usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{path, bytes}));
-        usage.directories.push_back(usage.directoryRecords.back().get());
-    }
-    void fillSetsFromTables() {
-        int count = std::max(extCount(), dirCount());
-        dataSets.setCount = 2;
-        dataSets.pointCount = count;
-        prepareSet(1);
-        prepareSet(2);
-        for (int i = 1; i <= extCount(); ++i) {
-            setPoint(1, i, static_cast<double>(extensionEntry(i).bytes));
-        }
-        for (int i = 1; i <= dirCount(); ++i) {
-            setPoint(2, i, static_cast<double>(directoryEntry(i).bytes));
-        }
+    // The first view: set 1 the extension totals, set 2 the directory
+    // totals, both ascending as the scan sorted them.
+    void firstView(const std::vector<std::int64_t>& extensions, const std::vector<std::int64_t>& directories) {
+        setUp({});
+        view.diskMode = true;
+        sets.setCount = 2;
+        fillDiskSet(1, extensions);
+        fillDiskSet(2, directories);
     }
     void expectRow(int k, int textX, int left, int right, const std::string& text) {
         int y = RowY(k);
@@ -345,16 +323,16 @@ protected:
 };
 
 TEST_F(PieLegend, ExtensionRowsLargestFirst) {
-    setUp({});
-    view.diskMode = true;
-    addExtensionRow("   ", 10);
-    addExtensionRow("jpeg", 500);
-    addExtensionRow("c", 77777);
-    addExtensionRow("EXE", 1234567);
-    addDirectoryRow("/tmp", 1312854);
-    fillSetsFromTables();
+    firstView({10, 500, 77777, 1234567}, {1312854});
+    records.legends.extensions = {
+        extensionLegendRow(4, "EXE", 1234567),
+        extensionLegendRow(3, "c", 77777),
+        extensionLegendRow(2, "jpeg", 500),
+        extensionLegendRow(1, "   ", 10),
+    };
+    records.legends.directories = {directoryLegendRow(1, "/tmp", 1312854)};
     setColour(14);
-    drawPie(1);
+    drawPie(scene(), 1);
     expectRow(1, ExtensionX + 11, ExtensionX + 5, 319, " EXE    1,234,567");
     expectRow(2, ExtensionX + 11, ExtensionX + 5, 319, "   c       77,777");
     expectRow(3, ExtensionX + 11, ExtensionX + 5, 319, " jpe          500");
@@ -376,14 +354,14 @@ TEST_F(PieLegend, ExtensionRowsLargestFirst) {
 }
 
 TEST_F(PieLegend, DirectoryRowsWithShortenedPathsAndRightAlignedTotals) {
-    setUp({});
-    view.diskMode = true;
-    addExtensionRow("txt", 3);
-    addDirectoryRow("/tmp", 1);
-    addDirectoryRow("c:\\dos\\windows\\system\\drivers\\video", 2);
-    fillSetsFromTables();
+    firstView({3}, {1, 2});
+    records.legends.extensions = {extensionLegendRow(1, "txt", 3)};
+    records.legends.directories = {
+        directoryLegendRow(2, "c:\\dos\\windows\\system\\drivers\\video", 2),
+        directoryLegendRow(1, "/tmp", 1),
+    };
     setColour(2);
-    drawPie(2);
+    drawPie(scene(), 2);
     expectRow(1, DirectoryX + 11, DirectoryX + 5, 560, " C:\\DOS\\WINDOWS\\..\\VIDEO");
     expectRow(2, DirectoryX + 11, DirectoryX + 5, 560, " /TMP");
     expectBox(DirectoryX, 1, 2);
@@ -404,12 +382,9 @@ TEST_F(PieLegend, DirectoryRowsWithShortenedPathsAndRightAlignedTotals) {
 // A long last component would run into the byte count: the row text stops
 // one blank before it.
 TEST_F(PieLegend, LongDirectoryNamesStopBeforeTheirTotals) {
-    setUp({});
-    view.diskMode = true;
-    addExtensionRow("txt", 3);
-    addDirectoryRow("/usr/share/doc/libboost-program-options1.74.0", 23571457);
-    fillSetsFromTables();
-    drawPie(2);
+    firstView({3}, {23571457});
+    records.legends.directories = {directoryLegendRow(1, "/usr/share/doc/libboost-program-options1.74.0", 23571457)};
+    drawPie(scene(), 2);
     // The total "23,571,457" takes columns 560..639; the text from 337 keeps
     // (560 - 337) / 8 - 1 = 26 characters.
     expectRow(1, DirectoryX + 11, DirectoryX + 5, 559, " /../LIBBOOST-PROGRAM-OPTI");
@@ -422,20 +397,19 @@ TEST_F(PieLegend, LongDirectoryNamesStopBeforeTheirTotals) {
 TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
     setUp({});
     view.diskMode = true;
-    fillYearTable();
-    // As the scan leaves them: ascending, the largest last.
-    yearEntry(79) = YearEntry{1999, 64};
-    yearEntry(80) = YearEntry{2003, 0};
-    yearEntry(81) = YearEntry{2024, 3000000000LL};
-    yearEntry(1) = YearEntry{2003, 0};
-    dataSets.setCount = 1;
-    dataSets.pointCount = YearCount;
-    prepareSet(1);
-    for (int i = 1; i <= YearCount; ++i) {
-        setPoint(1, i, static_cast<double>(yearEntry(i).bytes));
+    // As the scan leaves the year totals: ascending, the largest last.
+    std::vector<std::int64_t> totals(81, 0);
+    totals[78] = 64;
+    totals[80] = 3000000000LL;
+    sets.setCount = 1;
+    fillDiskSet(1, totals);
+    records.legends.years = {yearLegendRow(81, 2024, 3000000000LL), yearLegendRow(80, 2003, 0),
+                             yearLegendRow(79, 1999, 64)};
+    for (int j = 78; j > 71; --j) {
+        records.legends.years.push_back(yearLegendRow(j, 1900 + j, 0));
     }
     setColour(14);
-    drawPie(1);
+    drawPie(scene(), 1);
     // The pie reaches down beside the rows: only the left part is the legend.
     expectRow(1, 16, 10, 199, " 2024 3,000,000,000");
     expectBox(5, 1, 81 % 16);
@@ -454,12 +428,18 @@ TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
               referenceText(319, top - 22, HorizontalJustify::Centre, 7, "Press Esc to exit", 0,
                             top - 22, 639, top - 15));
     // The slices are outlined in the grey of the second title line.
-    EXPECT_EQ(countColour(15, top - 10, 330), 0);
-    EXPECT_GT(countColour(7, top - 10, 330), 0);
+    EXPECT_EQ(countColourInRows(15, top - 10, 330), 0);
+    EXPECT_GT(countColourInRows(7, top - 10, 330), 0);
+}
+
+TEST_F(PieLegend, NoneWithoutPoints) {
+    firstView({}, {});
+    records.legends.extensions = {extensionLegendRow(1, "txt", 3)};
+    drawPie(scene(), 1);
+    EXPECT_EQ(countColourInRows(7, RowY(1) - 1, 479), 0);
 }
 
 TEST(PieLegendText, ByteCounts) {
-    frame.labelDecimals = 3;
     struct Row {
         std::int64_t bytes;
         const char* text;
@@ -484,22 +464,21 @@ TEST(PieLegendText, ByteCounts) {
 TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
     setUp({}, Mode640x350);
     view.diskMode = true;
+    sets.setCount = 2;
+    std::vector<std::int64_t> extensions;
+    std::vector<std::int64_t> directories;
     for (int i = 1; i <= 12; ++i) {
-        usage.extensions.push_back(ExtensionEntry{std::string("e") += std::to_string(i), i * 1000});
-        usage.directoryRecords.push_back(
-            std::make_unique<DirectoryEntry>(DirectoryEntry{std::string("/d") += std::to_string(i), i}));
-        usage.directories.push_back(usage.directoryRecords.back().get());
+        extensions.push_back(i * 1000);
+        directories.push_back(i);
     }
-    dataSets.setCount = 2;
-    dataSets.pointCount = 12;
-    prepareSet(1);
-    prepareSet(2);
-    for (int i = 1; i <= 12; ++i) {
-        setPoint(1, i, i * 1000.0);
-        setPoint(2, i, i);
+    fillDiskSet(1, extensions);
+    fillDiskSet(2, directories);
+    for (int j = 12; j > 2; --j) {
+        records.legends.extensions.push_back(extensionLegendRow(j, "e" + std::to_string(j), j * 1000));
+        records.legends.directories.push_back(directoryLegendRow(j, "/d" + std::to_string(j), j));
     }
-    drawPie(1);
-    drawPie(2);
+    drawPie(scene(), 1);
+    drawPie(scene(), 2);
     PiePlace place = piePlace(2, 1, 639, 349, true);
     EXPECT_EQ(place.centreY, 146);
     // 146 - 105: below "Press any key ..." (rows 31..38), above the disc
@@ -508,8 +487,8 @@ TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
     EXPECT_EQ(region(0, titleTop, 319, titleTop + 7),
               referenceText(159, titleTop, HorizontalJustify::Centre, 15,
                             "Disk space usage by extension", 0, titleTop, 319, titleTop + 7));
-    EXPECT_EQ(countColour(15, 0, titleTop - 1), 0);
-    EXPECT_EQ(countColour(15, titleTop + 8, 52), 0);
+    EXPECT_EQ(countColourInRows(15, 0, titleTop - 1), 0);
+    EXPECT_EQ(countColourInRows(15, titleTop + 8, 52), 0);
     EXPECT_NE(getPixel(159, 55), 0);
     // Rows ten pixels apart from 241: the first at 251, the tenth at 341.
     const std::pair<int, const char*> rows[] = {{1, " e12       12,000"}, {10, "  e3        3,000"}};
@@ -521,21 +500,18 @@ TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
     }
     EXPECT_EQ(getPixel(89, 341 + 2), 3);
     // The pies end above the first row's box.
-    EXPECT_EQ(countColour(0, 241, 249), 640 * 9);
+    EXPECT_EQ(countColourInRows(0, 241, 249), 640 * 9);
 }
 
 TEST(PieOn640x350, YearViewTitlesStayOnTheScreen) {
     setUp({}, Mode640x350);
     view.diskMode = true;
-    fillYearTable();
-    yearEntry(81).bytes = 10;
-    dataSets.setCount = 1;
-    dataSets.pointCount = YearCount;
-    prepareSet(1);
-    for (int i = 1; i <= YearCount; ++i) {
-        setPoint(1, i, static_cast<double>(yearEntry(i).bytes));
-    }
-    drawPie(1);
+    std::vector<std::int64_t> totals(81, 0);
+    totals[80] = 10;
+    sets.setCount = 1;
+    fillDiskSet(1, totals);
+    records.legends.years = {yearLegendRow(81, 2024, 10)};
+    drawPie(scene(), 1);
     // The disc's top row is 174 - 116 = 58; the lines at 174 - 148 and
     // 174 - 132.
     EXPECT_EQ(region(0, 26, 639, 33),
@@ -544,7 +520,7 @@ TEST(PieOn640x350, YearViewTitlesStayOnTheScreen) {
     EXPECT_EQ(region(0, 42, 639, 49),
               referenceText(319, 42, HorizontalJustify::Centre, 7, "Press Esc to exit", 0, 42,
                             639, 49));
-    EXPECT_EQ(countColour(0, 0, 25), 640 * 26);
+    EXPECT_EQ(countColourInRows(0, 0, 25), 640 * 26);
     EXPECT_NE(getPixel(319, 60), 0);
 }
 

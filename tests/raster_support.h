@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "colour_count.h"
 #include "platform/screen.h"
 
 namespace rastertest {
+
+using ::countColour;
 
 using Art = std::vector<std::string>;
 
@@ -69,18 +72,6 @@ inline ::testing::AssertionResult screenMatches(const Art& expected, int left = 
                                          << joined(expected) << "actual:\n"
                                          << joined(actual) << "difference (#):\n"
                                          << joined(difference);
-}
-
-// The number of pixels of the colour in the screen rectangle (inclusive corners).
-inline int countColour(int colour, int left, int top, int right, int bottom) {
-    const Screen& s = screen();
-    int count = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            count += s.pixels[static_cast<std::size_t>(y * s.width + x)] == colour ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 struct Box {

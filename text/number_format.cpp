@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "chart/plot_frame.h"
-
 namespace {
 
 constexpr int TakenDigits = 12;
@@ -120,8 +118,8 @@ std::string fixedText(double v, int w, int d) {
     return t;
 }
 
-std::string formatValue(double v) {
-    std::string t = fixedText(v, 7, frame.labelDecimals);
+std::string formatValue(double v, int decimals) {
+    std::string t = fixedText(v, 7, decimals);
     removeTrailingZeros(t);
     padFront(t, 7);
     return t;

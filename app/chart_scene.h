@@ -1,0 +1,27 @@
+// The run's chart records, and the scenes the charts and the cursor are
+// handed, made from the run's records as they are now.
+#pragma once
+
+#include <string>
+
+#include "chart/chart_scene.h"
+#include "chart/cursor.h"
+#include "chart/plot_frame.h"
+
+extern PlotFrame frame;          // rewritten by every chart drawing
+extern SavedPixels savedPixels;  // what lies under the crosshair
+
+void resetPlotFrame();
+void resetCursorState();
+
+ScreenSize programScreen();
+// "DATA FILE: " and the data file name, or "DISK SCAN FROM " and the scan
+// root, upper-cased for the title only.
+std::string chartTitle();
+// The ten largest entries of each usage table, largest first, as the scan
+// sorted them.
+DiskLegends diskLegends();
+// The data sets, the view, the frame, the title, in disk mode the legends,
+// and a waiting key as the curve's stop request.
+ChartScene chartScene();
+CursorScene cursorScene();

@@ -1,0 +1,27 @@
+// What a chart is drawn from.  The caller owns every record and hands the
+// chart its part of them; a chart reads the data, the view, the title and
+// the legends, rewrites the plot frame and the pixels saved under the
+// crosshair, and changes nothing else.
+#pragma once
+
+#include <string>
+
+#include "chart/cursor.h"
+#include "chart/disk_legend.h"
+#include "chart/plot_frame.h"
+#include "chart/screen_size.h"
+#include "chart/view_state.h"
+#include "data/data_sets.h"
+
+struct ChartScene {
+    const DataSets& sets;
+    const ViewState& view;
+    PlotFrame& frame;
+    SavedPixels& savedPixels;
+    ScreenSize screen;
+    std::string title;    // the title line as it is shown
+    DiskLegends legends;  // read in disk mode only
+    // Asked while a curve is traced: true stops it at once (a key waiting,
+    // which the key loop then reads).
+    bool (*stopRequested)();
+};

@@ -1,0 +1,43 @@
+// Laying out a chart: the value range of the data, the plot rectangle of the
+// screen, the scale of the y axis and the spacing of the points.  The chart
+// driver lays out every chart with layOutFrame; a test or a benchmark that
+// wants the frame of some chart gets it from the same function.
+#pragma once
+
+#include "chart/plot_frame.h"
+#include "chart/screen_size.h"
+#include "chart/view_state.h"
+#include "data/data_sets.h"
+
+// The least and greatest present value, never above and below 0.
+struct ValueRange {
+    double yMin = 0.0;
+    double yMax = 0.0;
+};
+
+// Whether some present value of sets 1..setCount, points 1..pointCount is
+// below 0.  Worked out when the data is loaded; a chart only reads it.
+bool hasNegativeValue(const DataSets& sets);
+
+// The range a chart of this kind spans: a Stacked chart reaches up to its
+// tallest column, the other kinds to the greatest value.
+ValueRange findValueRange(const DataSets& sets, PlotType kind);
+
+// The decade rule: the reference (the span with negative data, else yMax)
+// is brought into 1..10; its integer part raised by a half or a whole step
+// is the top of the axis.  Fills scaleFactor, scaleCount, mantissaInt,
+// tickStep and yTopValue.
+void computeScale(PlotFrame& frame, bool hasNegative);
+
+// A value of the normalised scale back in data units: divided by the factor
+// once for each multiplication that brought the reference into 1..10.
+// Repeated division, not one power, so the values come out exactly as the
+// normalising loop made them.
+double rescaled(const PlotFrame& frame, double v);
+
+// Rewrites the frame for a chart of this kind over pointCount points: the
+// range, ySpan and labelDecimals; for every kind but Pie the plot rectangle,
+// zeroY and the scale (a Pie keeps those of the last other chart); then
+// xStep.
+void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, PlotType kind, int pointCount,
+                 const ScreenSize& screen);

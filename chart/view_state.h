@@ -1,0 +1,23 @@
+// The view state: what the charts show and how.  The key loop edits it, every
+// chart is drawn for it, and the cursor keeps its place and key in it.
+#pragma once
+
+#include <cstdint>
+
+enum class PlotType : std::uint8_t { Line = 0, Bar = 1, Stacked = 2, Curve = 3, Pie = 4 };
+
+struct ViewState {
+    PlotType plotType = PlotType::Line;
+    bool numbersShown = true;
+    bool pointsShown = false;
+    bool cursorHidden = true;
+    int smoothness = 3;       // 1..6
+    int lineThickness = 1;    // 1 or 3
+    bool whiteLines = false;
+    bool hasNegative = false; // worked out when the data is loaded, never cleared
+    bool diskMode = false;
+    std::uint8_t lastKey = 0; // upper-cased code of the key last read by keyLoop
+    bool extendedKey = false;
+    int cursorX = 0;          // crosshair centre, set at start-up
+    int cursorY = 0;
+};

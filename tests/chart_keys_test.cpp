@@ -1,0 +1,166 @@
+// The key loop driving the charts on the screen: the cursor keys over a
+// finished chart, and the keys that redraw a curve.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/chart_scene.h"
+#include "app/key_loop.h"
+#include "app/program.h"
+#include "app/view_state.h"
+#include "chart/chart_driver.h"
+#include "chart/plot_layout.h"
+#include "colour_count.h"
+#include "data/data_sets.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/program_exit.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct Rect {
+    int left, top, right, bottom;
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+Rect readoutArea() { return {program.maxX / 10, program.maxY - 43, program.maxX / 3, program.maxY - 2}; }
+Rect readoutTextArea() { return {program.maxX / 10, program.maxY - 40, program.maxX / 3, program.maxY - 12}; }
+
+std::vector<std::uint8_t> areaPixels(const Rect& r) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        for (int x = r.left; x <= r.right; ++x) {
+            pixels.push_back(static_cast<std::uint8_t>(getPixel(x, y)));
+        }
+    }
+    return pixels;
+}
+
+// A three-point Line chart as start-up leaves it.
+void setUpLineChart() {
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    dataSets.pointCount = 3;
+    prepareSet(1);
+    setPoint(1, 1, 1.0);
+    setPoint(1, 2, 4.0);
+    setPoint(1, 3, 2.0);
+    dataSets.setCount = 1;
+    view.hasNegative = hasNegativeValue(dataSets);
+    drawChart(PlotType::Line, chartScene());
+}
+
+// Types the keys and runs the key loop until it wants one more.
+void typeKeys(const std::vector<std::uint8_t>& keys) {
+    pushKeyBytes(keys);
+    try {
+        keyLoop();
+    } catch (const ProgramEnd&) {
+    }
+}
+
+// An extended key typed `count` times.
+std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
+    std::vector<std::uint8_t> keys;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back(0);
+        keys.push_back(scanCode);
+    }
+    return keys;
+}
+
+TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
+    setUpLineChart();
+    const std::vector<std::uint8_t> chart = screen().pixels;
+    typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
+    EXPECT_FALSE(view.cursorHidden);
+    EXPECT_EQ(view.cursorX, 319 + 1 - 5);
+    EXPECT_EQ(view.cursorY, 239 + 5);
+    EXPECT_GT(countColour(11), 10);
+    typeKeys({'h'});
+    EXPECT_TRUE(view.cursorHidden);
+    const Rect area = readoutArea();
+    const Screen& s = screen();
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            if (!area.contains(x, y)) {
+                const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
+                ASSERT_EQ(s.pixels[i], chart[i]) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
+    setUpLineChart();
+    typeKeys(repeatedExtended(0x4B, 319 - 66));
+    ASSERT_EQ(view.cursorX, 66);
+    typeKeys({0, 0x73});
+    EXPECT_EQ(view.cursorX, 66);
+    typeKeys(repeatedExtended(0x4B, 4));
+    EXPECT_EQ(view.cursorX, 63);
+}
+
+TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
+    setUpLineChart();
+    typeKeys({'H', 0, 0x48});
+    ASSERT_FALSE(view.cursorHidden);
+    const std::vector<std::uint8_t> readout = areaPixels(readoutTextArea());
+    typeKeys({'B'});
+    EXPECT_EQ(countColour(11), 0);
+    EXPECT_FALSE(view.cursorHidden);
+    typeKeys({'L'});
+    EXPECT_GT(countColour(11), 10);
+    EXPECT_EQ(view.cursorY, 238);
+    EXPECT_EQ(areaPixels(readoutTextArea()), readout);
+    typeKeys({'C'});
+    EXPECT_GT(countColour(11), 10);
+}
+
+// Two wavy sets of 40 points, shown as a Curve chart.
+void setUpTwoSets() {
+    resetAllState();
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState();
+    dataSets.pointCount = 40;
+    dataSets.setCount = 2;
+    prepareSet(1);
+    prepareSet(2);
+    for (int p = 1; p <= 40; ++p) {
+        setPoint(1, p, p % 5 * 2.0 + 1);
+        setPoint(2, p, p % 7 + 0.5);
+    }
+    view.plotType = PlotType::Curve;
+}
+
+TEST(CurveKeys, AKeyTypedDuringTheTraceIsTheNextCommand) {
+    setUpTwoSets();
+    pushKeyBytes({'L'});
+    drawChart(PlotType::Curve, chartScene());
+    ASSERT_TRUE(keyWaiting());
+    typeKeys({});
+    EXPECT_EQ(view.plotType, PlotType::Line) << "the waiting key was not the next command";
+}
+
+TEST(CurveKeys, SharperKernelRedrawsTheCurveCloserToThePoints) {
+    setUpTwoSets();
+    view.smoothness = 4;
+    drawChart(PlotType::Curve, chartScene());
+    const std::vector<std::uint8_t> sharper = screen().pixels;
+
+    setUpTwoSets();
+    drawChart(PlotType::Curve, chartScene());
+    const std::vector<std::uint8_t> before = screen().pixels;
+    typeKeys({'-'});
+    EXPECT_EQ(view.smoothness, 4);
+    EXPECT_EQ(screen().pixels, sharper);
+    EXPECT_NE(screen().pixels, before);
+    typeKeys({'+'});
+    EXPECT_EQ(screen().pixels, before);
+}
+
+}  // namespace
