@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Draws the same screens with two builds of the program and reports every
-# picture that differs: a speed-up must not change a single pixel.
+# picture (and every exit code and standard output) that differs: a change
+# that must not touch the pictures must not change a single pixel.
 #
 #   bash bench/compare_pictures.sh OLD_VP NEW_VP [TREE...]
 #
-# The screens: every example in every chart kind on both screen sizes, and
-# the disk usage views (by extension and directory, then by year) of each
-# TREE (default: the source tree and the benchmark tree when it exists).
+# The screens: every example after each key sequence below (every chart
+# kind, numbers, markers, line thickness, white lines, smoothness, the
+# cursor and its moves) on both screen sizes, and the disk usage views of
+# each TREE after their key sequences (default trees: the source tree and
+# the benchmark tree when it exists).
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,38 +26,65 @@ if [[ ${#trees[@]} -eq 0 ]]; then
     [[ -f /tmp/vp-walk-bench-tree.done ]] && trees+=(/tmp/vp-walk-bench-tree)
 fi
 
+chart_keys=(
+    "" L B S C I N P W H ">" "<" "><" ">B<" "BN" "BP" "SN" "SP" "NN" "PP" "PN" "NP"
+    "C-" "C--" "C------" "C+" "C+++" "C-+" "CP" "CN" "CW" "CW-" "C>" "C>P" "-C" "+C"
+    "W" "WB" "WC" "WL" "WP" ">S" ">C" ">P" "B>" "S>" "I>" "IN" "IP" "IW" "IH"
+    "H" "HB" "HBL" "HS" "HC" "HI" "HH" "HN" "HP" "H{Right 3}" "{Right}" "{Left 4}{Up 2}"
+    "{CtrlLeft}{CtrlRight 2}{PgUp}{PgDn 3}" "{Del}{ShiftF1}{AltF1}{AltF2}{AltF4}{AltF6}{AltF9}{AltF10}"
+    "{Right 3}B" "{Right 3}BL" "{Right 3}I" "I{Right 3}" "IH{Left}" "{Down 300}" "{Up 300}"
+    "{Left 400}" "{Right 400}" "{PgDn 80}{CtrlRight 90}" "P{Right 5}N" "SH{Left 2}P" "C>W-{Up 4}H"
+)
+disk_keys=("" " " " B" " S" " C" " L" " I" " P" " N" " H" " {Right 3}" " B{Right 3}L" "{CtrlY}" "{CtrlY}{AltP}x" " W" " >C")
+
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+kept=$(mktemp -d)
+trap 'rm -rf "$scratch"; rmdir "$kept" 2>/dev/null' EXIT
 compared=0
 differing=0
 
-# Runs both builds with the same arguments from the source tree's root and
-# compares the pictures they write.
+# Runs one build with the arguments from the source tree's root: the picture
+# in $scratch/$1.png, the exit code and the output in $scratch/$1.out.
+run() {
+    local which=$1 vp=$2
+    shift 2
+    (cd "$here" && "$vp" --png "$scratch/$which.png" "$@" >"$scratch/$which.out" 2>/dev/null
+     echo "exit $?" >>"$scratch/$which.out")
+}
+
 compare() {
     local name=$1
     shift
-    (cd "$here" && "$old" --png "$scratch/old.png" "$@" >/dev/null 2>&1)
-    (cd "$here" && "$new" --png "$scratch/new.png" "$@" >/dev/null 2>&1)
+    run old "$old" "$@"
+    run new "$new" "$@"
     compared=$((compared + 1))
-    if ! cmp -s "$scratch/old.png" "$scratch/new.png"; then
-        differing=$((differing + 1))
-        echo "differs: $name ($*)"
-        cp "$scratch/old.png" "/tmp/compare-$compared-old.png" 2>/dev/null
-        cp "$scratch/new.png" "/tmp/compare-$compared-new.png" 2>/dev/null
+    local same=1
+    cmp -s "$scratch/old.out" "$scratch/new.out" || same=0
+    if [[ -e $scratch/old.png || -e $scratch/new.png ]]; then
+        cmp -s "$scratch/old.png" "$scratch/new.png" || same=0
     fi
-    rm -f "$scratch/old.png" "$scratch/new.png"
+    if [[ $same -eq 0 ]]; then
+        differing=$((differing + 1))
+        echo "differs: $name ($*), pictures in $kept/$compared-*"
+        for which in old new; do
+            cp "$scratch/$which.png" "$kept/$compared-$which.png" 2>/dev/null
+            cp "$scratch/$which.out" "$kept/$compared-$which.out"
+        done
+    fi
+    rm -f "$scratch/old.png" "$scratch/new.png" "$scratch/old.out" "$scratch/new.out"
 }
 
 for screen in "" --ega; do
     for example in "$here"/examples/*.txt; do
         file=examples/$(basename "$example")
-        for keys in "" B S C I P N "I{Right 3}"; do
+        for keys in "${chart_keys[@]}"; do
             compare "$file keys '$keys' $screen" ${screen:+"$screen"} ${keys:+--keys "$keys"} "$file"
         done
     done
     for tree in "${trees[@]}"; do
-        compare "$tree $screen" ${screen:+"$screen"} "$tree"
-        compare "$tree by year $screen" ${screen:+"$screen"} --keys " " "$tree"
+        for keys in "${disk_keys[@]}"; do
+            compare "$tree keys '$keys' $screen" ${screen:+"$screen"} ${keys:+--keys "$keys"} "$tree"
+        done
     done
 done
 
