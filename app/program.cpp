@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <new>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/key_loop.h"
@@ -35,6 +36,17 @@ void writeOptionsHelp() {
     writeLine("         --keys KEYS keys typed first, e.g. --keys \"B{Right 5}H\"");
     writeLine("         --ega       the 640x350 screen      --fullscreen  start in full screen");
     writeLine("         --version   the version             -h, --help    this text");
+}
+
+// Only the first argument is used; the others are named so that a mistyped
+// command line does not pass unnoticed.
+void warnAboutExtraArguments() {
+    if (commandLine.extraArguments == 1) {
+        writeNote("ignoring extra argument " + commandLine.firstExtraArgument);
+    } else if (commandLine.extraArguments > 1) {
+        writeNote("ignoring " + std::to_string(commandLine.extraArguments) + " extra arguments (first: " +
+                  commandLine.firstExtraArgument + ")");
+    }
 }
 
 // Steps 3 to 10 of start-up, once the command line is known.
@@ -122,27 +134,30 @@ void readArgument() {
 void outOfMemory() { failWithMessage("Not enough memory."); }
 
 int runProgram(const std::vector<std::string>& args) {
-    resetAllState();
-    CommandLineResult parsed = parseCommandLine(args);
-    switch (parsed.action) {
-    case CommandLineAction::Help:
-        writeUsage();
-        writeOptionsHelp();
-        return 0;
-    case CommandLineAction::Version:
-        writeLine("Vantplot v1.0");
-        return 0;
-    case CommandLineAction::UsageError:
-        writeLine(parsed.error);
-        writeUsage();
-        return 2;
-    case CommandLineAction::Run:
-        break;
-    }
-    commandLine = parsed.line;
-    setScriptedKeys(commandLine.keys);
+    // Everything from the first reset on runs inside the catch: a failed
+    // allocation anywhere, the command line's included, ends with the message.
     int exitCode = 0;
     try {
+        resetAllState();
+        CommandLineResult parsed = parseCommandLine(args);
+        switch (parsed.action) {
+        case CommandLineAction::Help:
+            writeUsage();
+            writeOptionsHelp();
+            return 0;
+        case CommandLineAction::Version:
+            writeLine("Vantplot v1.0");
+            return 0;
+        case CommandLineAction::UsageError:
+            writeNote(parsed.error);
+            writeUsage();
+            return 2;
+        case CommandLineAction::Run:
+            break;
+        }
+        commandLine = std::move(parsed.line);
+        warnAboutExtraArguments();
+        setKeyScript(std::move(commandLine.keys));
         startUp();
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;

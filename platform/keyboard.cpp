@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <deque>
+#include <utility>
 
 #include "platform/graphics.h"
 #include "platform/presenter.h"
@@ -9,9 +10,18 @@
 
 namespace {
 
+// Where the --keys script stands: the entry being handed out, how many of its
+// repeats are done, and whether the 0 of an extended key went out already.
+struct ScriptPosition {
+    std::size_t entry = 0;
+    std::uint16_t repeatsDone = 0;
+    bool scanCodeDue = false;
+};
+
 struct KeyboardRecord {
     std::deque<std::uint8_t> typed;
-    std::deque<std::uint8_t> script;
+    KeyScript script;
+    ScriptPosition scriptAt;
     bool quit = false;
 };
 
@@ -76,19 +86,39 @@ void idleCall() {
 void requestQuit() { keyboard.quit = true; }
 bool quitRequested() { return keyboard.quit; }
 
-void setScriptedKeys(const std::vector<std::uint8_t>& bytes) {
-    keyboard.script.assign(bytes.begin(), bytes.end());
+void setKeyScript(KeyScript script) {
+    keyboard.script = std::move(script);
+    keyboard.scriptAt = ScriptPosition{};
 }
 
-bool scriptedKeysLeft() { return !keyboard.script.empty(); }
+void setScriptedKeys(const std::vector<std::uint8_t>& bytes) {
+    KeyScript script;
+    script.reserve(bytes.size());
+    for (std::uint8_t code : bytes) {
+        script.push_back(ScriptedKey{code, false, 1});
+    }
+    setKeyScript(std::move(script));
+}
+
+bool scriptedKeysLeft() { return keyboard.scriptAt.entry < keyboard.script.size(); }
 
 std::uint8_t readScriptedByte() {
-    if (keyboard.script.empty()) {
+    if (!scriptedKeysLeft()) {
         return 0;
     }
-    std::uint8_t code = keyboard.script.front();
-    keyboard.script.pop_front();
-    return code;
+    ScriptPosition& at = keyboard.scriptAt;
+    const ScriptedKey& key = keyboard.script[at.entry];
+    if (key.extended && !at.scanCodeDue) {
+        at.scanCodeDue = true;
+        return 0;
+    }
+    at.scanCodeDue = false;
+    ++at.repeatsDone;
+    if (at.repeatsDone >= key.count) {
+        ++at.entry;
+        at.repeatsDone = 0;
+    }
+    return key.code;
 }
 
 void installSignalHandlers() {
