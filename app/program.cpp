@@ -133,32 +133,42 @@ void readArgument() {
 
 void outOfMemory() { failWithMessage("Not enough memory."); }
 
-int runProgram(const std::vector<std::string>& args) {
-    // Everything from the first reset on runs inside the catch: a failed
-    // allocation anywhere, the command line's included, ends with the message.
+namespace {
+
+// The whole run for one command line; ends by returning the exit code or by
+// a ProgramEnd.
+int runCommandLine(const std::vector<std::string>& args) {
+    resetAllState();
+    CommandLineResult parsed = parseCommandLine(args);
+    switch (parsed.action) {
+    case CommandLineAction::Help:
+        writeUsage();
+        writeOptionsHelp();
+        return 0;
+    case CommandLineAction::Version:
+        writeLine("Vantplot v1.0");
+        return 0;
+    case CommandLineAction::UsageError:
+        writeNote(parsed.error);
+        writeUsage();
+        return 2;
+    case CommandLineAction::Run:
+        break;
+    }
+    commandLine = std::move(parsed.line);
+    warnAboutExtraArguments();
+    setKeyScript(std::move(commandLine.keys));
+    startUp();
+    return 0;
+}
+
+// Everything the run does, reading the command line included, happens inside
+// this catch, so a failed allocation anywhere ends with the message.
+template <typename Run>
+int runCatchingTheEnd(Run run) {
     int exitCode = 0;
     try {
-        resetAllState();
-        CommandLineResult parsed = parseCommandLine(args);
-        switch (parsed.action) {
-        case CommandLineAction::Help:
-            writeUsage();
-            writeOptionsHelp();
-            return 0;
-        case CommandLineAction::Version:
-            writeLine("Vantplot v1.0");
-            return 0;
-        case CommandLineAction::UsageError:
-            writeNote(parsed.error);
-            writeUsage();
-            return 2;
-        case CommandLineAction::Run:
-            break;
-        }
-        commandLine = std::move(parsed.line);
-        warnAboutExtraArguments();
-        setKeyScript(std::move(commandLine.keys));
-        startUp();
+        exitCode = run();
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {
@@ -168,4 +178,14 @@ int runProgram(const std::vector<std::string>& args) {
     }
     closeGraphics();
     return exitCode;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+    return runCatchingTheEnd([&args] { return runCommandLine(args); });
+}
+
+int runProgram(int argc, char** argv) {
+    return runCatchingTheEnd([argc, argv] { return runCommandLine(std::vector<std::string>(argv, argv + argc)); });
 }
