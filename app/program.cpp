@@ -40,6 +40,7 @@ void writeOptionsHelp() {
 // Steps 3 to 10 of start-up, once the command line is known.
 void startUp() {
     if (!isEgaOrVga()) {
+        writeNote(videoUnavailableReason());
         failWithMessage("Sorry, this program requires an EGA or VGA system");
     }
     PresenterOptions options;
@@ -48,10 +49,7 @@ void startUp() {
     options.fullscreen = commandLine.fullscreen;
     int result = initGraphics(commandLine.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
-        std::string text = graphicsErrorText(result);
-        closeGraphics();
-        writeLine("Graphics error:" + text);
-        endProgram(1);
+        endOnGraphicsError(result, "");
     }
     initialiseState();
     readArgument();
