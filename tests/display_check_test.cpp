@@ -14,6 +14,8 @@
 namespace {
 
 // Sets the display variables for one case and puts the old values back.
+// XDG_RUNTIME_DIR goes too, or a Wayland session's default socket would
+// still be found.
 struct DisplayEnvironment {
     struct Saved {
         std::string name;
@@ -21,10 +23,11 @@ struct DisplayEnvironment {
     };
     std::vector<Saved> saved;
 
-    DisplayEnvironment(const char* display, const char* wayland, const char* videoDriver) {
+    DisplayEnvironment(const char* display, const char* videoDriver) {
         set("DISPLAY", display);
-        set("WAYLAND_DISPLAY", wayland);
+        set("WAYLAND_DISPLAY", nullptr);
         set("SDL_VIDEODRIVER", videoDriver);
+        set("XDG_RUNTIME_DIR", nullptr);
     }
     ~DisplayEnvironment() {
         windowReleaseVideo();
@@ -71,7 +74,7 @@ TEST(DisplayCheck, NoDisplayGivesTheAdapterMessageAndOneReason) {
     for (const Case& c : cases) {
         RunResult r;
         {
-            DisplayEnvironment environment(c.display, nullptr, c.videoDriver);
+            DisplayEnvironment environment(c.display, c.videoDriver);
             r = runCaptured(c.args);
         }
         SCOPED_TRACE(c.args.back());
@@ -82,7 +85,7 @@ TEST(DisplayCheck, NoDisplayGivesTheAdapterMessageAndOneReason) {
 }
 
 TEST(DisplayCheck, ANamedDummyDriverCountsAsADisplay) {
-    DisplayEnvironment environment(nullptr, nullptr, "dummy");
+    DisplayEnvironment environment(nullptr, "dummy");
     RunResult r = runCaptured({"vp", "--keys", "{Esc}", "examples/six-sets.txt"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "");
@@ -90,7 +93,7 @@ TEST(DisplayCheck, ANamedDummyDriverCountsAsADisplay) {
 }
 
 TEST(DisplayCheck, TheWindowOpensOnlyAtTheFirstPicture) {
-    DisplayEnvironment environment(nullptr, nullptr, "dummy");
+    DisplayEnvironment environment(nullptr, "dummy");
     std::string usage;
     for (const std::string& line : usageLines()) {
         usage += line + "\n";

@@ -50,7 +50,8 @@ expect_adapter() {
     [ "$err" = "$note" ] || fail "$name: standard error is '$err', expected '$note'"
 }
 
-without_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+# Without XDG_RUNTIME_DIR a Wayland session's default socket is not found.
+without_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER)
 
 start=$(date +%s%N)
 expect_adapter "no display" "$no_display" "${without_display[@]}" "$vp" "$example"
