@@ -52,6 +52,7 @@ void warnAboutExtraArguments() {
 // Steps 3 to 10 of start-up, once the command line is known.
 void startUp() {
     if (!isEgaOrVga()) {
+        writeNote(videoUnavailableReason());
         failWithMessage("Sorry, this program requires an EGA or VGA system");
     }
     PresenterOptions options;
@@ -60,10 +61,7 @@ void startUp() {
     options.fullscreen = commandLine.fullscreen;
     int result = initGraphics(commandLine.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
-        std::string text = graphicsErrorText(result);
-        closeGraphics();
-        writeLine("Graphics error:" + text);
-        endProgram(1);
+        endOnGraphicsError(result, "");
     }
     initialiseState();
     readArgument();
