@@ -60,11 +60,12 @@ TEST(WalkDeep, FiveThousandLevels) {
     EXPECT_EQ(directoryEntry(1).bytes, 1);
 }
 
-// 10000 nested directories with one file at the bottom: paths of 20000
-// characters at the bottom.  A walk that kept each level's whole path would
-// hold over a hundred megabytes of paths there; one that shares one path between its
-// levels grows with the depth alone.  The peak is the process's own, so a
-// run after other tests can only show less growth, never more.
+// 10000 nested directories with one file at the bottom, whose path is
+// 20000 characters long.  A walk that kept each level's whole path would
+// hold over a hundred megabytes of paths at the bottom; one that shares one
+// path between its levels grows with the depth alone.  The peak is the
+// process's own, so a run after other tests can only show less growth,
+// never more.
 TEST(WalkDeep, MemoryGrowsWithTheDepthNotItsSquare) {
     constexpr int depth = 10000;
     TempTree tree;
