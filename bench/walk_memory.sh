@@ -62,6 +62,7 @@ printf '%-28s %10s %9s %5s %s\n' "tree" "peak MB" "seconds" "exit" "target"
 failed=0
 report_row() {
     local label=$1 tree=$2 target=$3 peak seconds code
+    du -sb "$tree" >/dev/null  # warm cache: the seconds are the walk's, not the disk's
     read -r peak seconds code < <(measure "$vp" --png "$png" "$tree")
     local verdict="under $target MB"
     if awk -v p="$peak" -v t="$target" 'BEGIN { exit !(p >= t) }' || [[ $code != 0 ]]; then

@@ -114,7 +114,7 @@ void countFile(const FoundEntry& entry, const std::string& levelPath) {
 
 bool lacksResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
-// Notes that the top level's directory could not be read, or only in part.
+// Records that the top level's directory could not be read, or only in part.
 void recordUnreadable(int error) {
     bool root = walk.levels.size() == 1;
     // A directory removed, or replaced by a file or a link, since its parent

@@ -32,7 +32,7 @@ struct UnreadableDirectories {
     int count = 0;               // the root included
     std::string firstPath;       // the first met, as the walk formed its path
     int firstError = 0;          // its errno
-    bool rootUnreadable = false; // then it is the only one, and nothing was counted
+    bool rootUnreadable = false; // the first is the root itself (unread, or read in part)
     // The first directory that failed for want of descriptors or memory
     // (EMFILE, ENFILE, ENOMEM): the walk then missed what it could have read.
     std::string resourcePath;

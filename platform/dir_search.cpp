@@ -10,39 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <iterator>
 #include <new>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-// One entry of a snapshot, its name nameLength bytes at nameOffset in the
-// snapshot's names.
-struct ListedEntry {
-    std::int64_t size;
-    std::uint32_t nameOffset;
-    std::uint32_t linkNumber;  // 1 + its place in links for a file of several links, else 0
-    std::int32_t year;
-    std::uint16_t nameLength;
-    std::uint8_t attribute;
-};
-static_assert(sizeof(ListedEntry) == 24, "a listed entry is meant to stay this small");
-
-struct FileIdentity {
-    std::uint64_t device;
-    std::uint64_t inode;
-};
-
-}  // namespace
-
-struct DirectorySnapshot {
-    std::vector<ListedEntry> entries;  // in byte order of the names once read whole
-    std::string names;
-    std::vector<FileIdentity> links;   // only the files with several links need one
-};
 
 namespace {
 
@@ -384,28 +357,26 @@ Listing readDirectory(std::string_view dir, bool interruptible, int& error) {
     return Listing::Complete;
 }
 
-// The scratch listing as a snapshot of its own.
-std::shared_ptr<const DirectorySnapshot> takeScratch() {
-    auto snapshot = std::make_shared<DirectorySnapshot>();
+// The scratch listing, moved or copied into a search's own snapshot.
+void takeScratch(DirectorySnapshot& snapshot) {
     if (scratch.entries.size() >= EntriesHandedOverWhole) {
-        *snapshot = std::move(scratch);
+        snapshot = std::move(scratch);
         scratch = DirectorySnapshot{};
     } else {
-        snapshot->entries.assign(scratch.entries.begin(), scratch.entries.end());
-        snapshot->names.assign(scratch.names);
-        snapshot->links.assign(scratch.links.begin(), scratch.links.end());
+        snapshot.entries.assign(scratch.entries.begin(), scratch.entries.end());
+        snapshot.names.assign(scratch.names);
+        snapshot.links.assign(scratch.links.begin(), scratch.links.end());
     }
-    return snapshot;
 }
 
-// The named entry itself, following a symbolic link; error is the errno of
-// a failed look-up.
-std::shared_ptr<const DirectorySnapshot> lookUpEntry(std::string_view pattern, int& error) {
-    auto snapshot = std::make_shared<DirectorySnapshot>();
+// The named entry itself, following a symbolic link, as the snapshot's one
+// entry; error is the errno of a failed look-up.
+void lookUpEntry(std::string_view pattern, DirectorySnapshot& snapshot, int& error) {
+    clearSnapshot(snapshot);
     std::string_view trimmed = trimDirectory(pattern);
     if (trimmed.empty()) {
         error = ENOENT;
-        return snapshot;
+        return;
     }
     std::size_t slash = trimmed.rfind('/');
     std::string_view last = slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
@@ -414,7 +385,7 @@ std::shared_ptr<const DirectorySnapshot> lookUpEntry(std::string_view pattern, i
     if (pattern.size() < PATH_MAX) {
         if (stat(std::string(pattern).c_str(), &st) != 0) {
             error = errno;
-            return snapshot;
+            return;
         }
     } else {
         std::string_view parent = slash == std::string_view::npos ? std::string_view(".")
@@ -423,17 +394,16 @@ std::shared_ptr<const DirectorySnapshot> lookUpEntry(std::string_view pattern, i
         int fd = openBelow(AT_FDCWD, parent, OpenFlags);
         if (fd < 0) {
             error = errno;
-            return snapshot;
+            return;
         }
         int result = fstatat(fd, name.c_str(), &st, 0);
         error = result != 0 ? errno : 0;
         close(fd);
         if (result != 0) {
-            return snapshot;
+            return;
         }
     }
-    addListed(*snapshot, st, name);
-    return snapshot;
+    addListed(snapshot, st, name);
 }
 
 bool reported(const ListedEntry& entry, std::uint8_t mask) {
@@ -495,12 +465,13 @@ int startSearch(std::string_view pattern, std::uint8_t attributeMask, SearchReco
     if (endsWithAllPattern(pattern)) {
         Listing result = readDirectory(pattern.substr(0, pattern.size() - 3), interruptible, record.systemError);
         if (result == Listing::Interrupted) {
-            record.snapshot.reset();
+            clearSnapshot(record.snapshot);
+            record.nextIndex = 0;
             return SearchInterrupted;
         }
-        record.snapshot = takeScratch();
+        takeScratch(record.snapshot);
     } else {
-        record.snapshot = lookUpEntry(pattern, record.systemError);
+        lookUpEntry(pattern, record.snapshot, record.systemError);
     }
     return findFirstAgain(attributeMask, record);
 }
@@ -522,10 +493,7 @@ int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record) {
 }
 
 int findNext(SearchRecord& record) {
-    if (!record.snapshot) {
-        return SearchNoMoreEntries;
-    }
-    const DirectorySnapshot& snapshot = *record.snapshot;
+    const DirectorySnapshot& snapshot = record.snapshot;
     while (record.nextIndex < snapshot.entries.size()) {
         const ListedEntry& entry = snapshot.entries[record.nextIndex++];
         if (reported(entry, record.attributeMask)) {
@@ -537,12 +505,10 @@ int findNext(SearchRecord& record) {
 }
 
 int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second) {
-    if (record.snapshot) {
-        const std::vector<ListedEntry>& entries = record.snapshot->entries;
-        while (record.nextIndex < entries.size() && entries[record.nextIndex].attribute != first &&
-               entries[record.nextIndex].attribute != second) {
-            ++record.nextIndex;
-        }
+    const std::vector<ListedEntry>& entries = record.snapshot.entries;
+    while (record.nextIndex < entries.size() && entries[record.nextIndex].attribute != first &&
+           entries[record.nextIndex].attribute != second) {
+        ++record.nextIndex;
     }
     return findNext(record);
 }

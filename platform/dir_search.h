@@ -19,9 +19,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Attribute bits as the walk reads them.
 inline constexpr std::uint8_t AttributeReadOnly = 1;
@@ -42,10 +42,29 @@ struct FoundEntry {
     std::uint64_t inode = 0;
 };
 
-// The entries a first-match search read, kept compact: a directory of a
-// million entries is a million small fixed-size records and one block of
+// A directory as a first-match search read it, kept compact: a directory of
+// a million entries is a million small fixed-size records and one block of
 // names.
-struct DirectorySnapshot;
+struct ListedEntry {
+    std::int64_t size;
+    std::uint32_t nameOffset;  // the name is nameLength bytes there in names
+    std::uint32_t linkNumber;  // 1 + its place in links for a file of several links, else 0
+    std::int32_t year;
+    std::uint16_t nameLength;
+    std::uint8_t attribute;
+};
+static_assert(sizeof(ListedEntry) == 24, "a listed entry is meant to stay this small");
+
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t inode;
+};
+
+struct DirectorySnapshot {
+    std::vector<ListedEntry> entries;  // in byte order of the names
+    std::string names;
+    std::vector<FileIdentity> links;   // only the files with several links need one
+};
 
 struct SearchRecord {
     FoundEntry found;            // the entry of the last successful step
@@ -55,7 +74,7 @@ struct SearchRecord {
     // the entries that could, and the errno of the first that could not.
     int systemError = 0;
     // The search's private continuation data.
-    std::shared_ptr<const DirectorySnapshot> snapshot;
+    DirectorySnapshot snapshot;
     std::size_t nextIndex = 0;
     std::uint8_t attributeMask = 0;
 };
