@@ -32,7 +32,6 @@ if [[ -n ${VP_MEMORY_TREES:-} ]]; then
     mkdir -p "$trees"
 else
     trees=$(mktemp -d /tmp/vp-walk-memory-XXXXXX)
-    trap 'rm -rf "$trees"' EXIT
 fi
 png=$(mktemp /tmp/vp-walk-memory-XXXXXX.png)
 trap 'rm -f "$png"; [[ -n ${VP_MEMORY_TREES:-} ]] || rm -rf "$trees"' EXIT
