@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <deque>
 
@@ -92,8 +94,26 @@ std::uint8_t readScriptedByte() {
 }
 
 void installSignalHandlers() {
-    std::signal(SIGINT, recordSignal);
-    std::signal(SIGTERM, recordSignal);
+    // Without SA_RESTART a read, write or open that is blocked when the
+    // signal arrives returns EINTR, so the loop around it sees the signal.
+    struct sigaction action {};
+    action.sa_handler = recordSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 int pendingSignal() { return receivedSignal; }
+
+void endIfSignalled() { endOnSignal(); }
+
+void pollWhileReading() {
+    endOnSignal();
+    servicePresenter();
+    endOnSignal();
+    if (keyboard.quit) {
+        closeGraphics();
+        endProgram(0);
+    }
+}
