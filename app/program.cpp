@@ -121,7 +121,8 @@ void readArgument() {
 
 void outOfMemory() { failWithMessage("Not enough memory."); }
 
-int runProgram(const std::vector<std::string>& args) {
+// The run itself; runProgram adds the check of standard output.
+static int runWithArguments(const std::vector<std::string>& args) {
     resetAllState();
     CommandLineResult parsed = parseCommandLine(args);
     switch (parsed.action) {
@@ -152,5 +153,14 @@ int runProgram(const std::vector<std::string>& args) {
         exitCode = 1;
     }
     closeGraphics();
+    return exitCode;
+}
+
+int runProgram(const std::vector<std::string>& args) {
+    int exitCode = runWithArguments(args);
+    // A message that never reached standard output fails the run.
+    if (reportOutputFailure() && exitCode == 0) {
+        exitCode = 1;
+    }
     return exitCode;
 }

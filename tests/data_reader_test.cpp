@@ -314,14 +314,16 @@ std::string rootFor(const std::string& argument) {
 }
 
 TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
-    // The drive forms keep their own separators; none of them is checked.
+    // A drive root keeps its own separator, a drive name gets "/"; none of
+    // them is checked.
     const struct {
         std::string argument;
         std::string root;
     } cases[] = {
         {"c:\\", "c:\\"},
         {"D:/", "D:/"},
-        {"c:", "c:\\"},
+        {"c:", "c:/"},
+        {"q:", "q:/"},
         {"\\", "/"},
         {".", currentDirectory()},
         {"c:\\x", "(not found)"},
