@@ -29,7 +29,10 @@ void writeText(std::string_view text) {
     }
     errno = 0;
     std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
-    if ((written != text.size() || std::fflush(stdout) != 0) && outputError == 0) {
+    bool failed = written != text.size() || std::fflush(stdout) != 0;
+    // A write cut short by SIGINT or SIGTERM is not reported: the program is
+    // ending for that signal, with its own exit code.
+    if (failed && errno != EINTR && outputError == 0) {
         outputError = errno != 0 ? errno : EIO;
     }
     // A later text is tried again: the flag would otherwise stop every write.

@@ -139,6 +139,7 @@ bool encodeRows(PngSink& sink, const Screen& screen, png_bytep indexes, std::str
     // A failed write or a signal ends the rows at once.
     for (int y = 0; y < screen.height && !sinkFailed(sink); ++y) {
         png_write_row(png, indexes + static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width));
+        sink.stopped = sink.stopped || pendingSignal() != 0;
     }
     if (!sinkFailed(sink)) {
         png_write_end(png, nullptr);
