@@ -178,12 +178,21 @@ int runCatchingTheEnd(Run run) {
     return exitCode;
 }
 
+// A message that never reached standard output fails the run.
+int withOutputChecked(int exitCode) {
+    if (reportOutputFailure() && exitCode == 0) {
+        return 1;
+    }
+    return exitCode;
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args) {
-    return runCatchingTheEnd([&args] { return runCommandLine(args); });
+    return withOutputChecked(runCatchingTheEnd([&args] { return runCommandLine(args); }));
 }
 
 int runProgram(int argc, char** argv) {
-    return runCatchingTheEnd([argc, argv] { return runCommandLine(std::vector<std::string>(argv, argv + argc)); });
+    return withOutputChecked(
+        runCatchingTheEnd([argc, argv] { return runCommandLine(std::vector<std::string>(argv, argv + argc)); }));
 }

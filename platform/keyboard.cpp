@@ -1,5 +1,8 @@
 #include "platform/keyboard.h"
 
+#include <signal.h>
+
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <utility>
@@ -23,10 +26,16 @@ struct KeyboardRecord {
     KeyScript script;
     ScriptPosition scriptAt;
     bool quit = false;
+    bool readPolled = false;                // a long read has polled already
+    std::chrono::steady_clock::time_point firstReadPoll;
 };
 
 KeyboardRecord keyboard;
 volatile std::sig_atomic_t receivedSignal = 0;
+
+// A read that is over sooner than this shows no picture of its own: the
+// window then opens at the first chart, not at "Reading data file . . .".
+constexpr auto ReadShownAfter = std::chrono::milliseconds(150);
 
 // How long one idle call sleeps at most when no event arrives.
 constexpr int IdleTimeoutMs = 50;
@@ -122,8 +131,33 @@ std::uint8_t readScriptedByte() {
 }
 
 void installSignalHandlers() {
-    std::signal(SIGINT, recordSignal);
-    std::signal(SIGTERM, recordSignal);
+    // Without SA_RESTART a read, write or open that is blocked when the
+    // signal arrives returns EINTR, so the loop around it sees the signal.
+    struct sigaction action {};
+    action.sa_handler = recordSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 int pendingSignal() { return receivedSignal; }
+
+void endIfSignalled() { endOnSignal(); }
+
+void pollWhileReading() {
+    endOnSignal();
+    auto now = std::chrono::steady_clock::now();
+    if (!keyboard.readPolled) {
+        keyboard.readPolled = true;
+        keyboard.firstReadPoll = now;
+    }
+    if (windowWasShown() || now - keyboard.firstReadPoll >= ReadShownAfter) {
+        servicePresenter();
+    }
+    endOnSignal();
+    if (keyboard.quit) {
+        closeGraphics();
+        endProgram(0);
+    }
+}

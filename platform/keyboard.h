@@ -47,3 +47,10 @@ std::uint8_t readScriptedByte();
 // wait leaves graphics mode and ends the program with 128 + the signal number.
 void installSignalHandlers();
 int pendingSignal();
+// Ends the program at once when a signal was recorded.
+void endIfSignalled();
+// The poll of a long read, which takes no keys itself: once the read has
+// lasted a moment (a quick one shows no window of its own), takes in window
+// events (typed keys wait in the buffer); ends the program on a recorded
+// signal, or normally (exit 0) when the window was closed.
+void pollWhileReading();
