@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/command_line.h"
+#include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
 #include "app/view_state.h"
@@ -29,12 +30,10 @@ void writeUsage() {
     }
 }
 
-void writeOptionsHelp() {
-    writeLine("");
-    writeLine("Options: --png FILE  draw offscreen and write the screen to FILE");
-    writeLine("         --keys KEYS keys typed first, e.g. --keys \"B{Right 5}H\"");
-    writeLine("         --ega       the 640x350 screen      --fullscreen  start in full screen");
-    writeLine("         --version   the version             -h, --help    this text");
+void writeLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        writeLine(line);
+    }
 }
 
 // Steps 3 to 10 of start-up, once the command line is known.
@@ -126,11 +125,10 @@ int runProgram(const std::vector<std::string>& args) {
     CommandLineResult parsed = parseCommandLine(args);
     switch (parsed.action) {
     case CommandLineAction::Help:
-        writeUsage();
-        writeOptionsHelp();
+        writeLines(helpLines());
         return 0;
     case CommandLineAction::Version:
-        writeLine("Vantplot v1.0");
+        writeLines(versionLines());
         return 0;
     case CommandLineAction::UsageError:
         writeLine(parsed.error);
