@@ -5,7 +5,9 @@
 #   tools/install-deps.sh --test     also GoogleTest, Xvfb, xdotool, xwd, man-db and
 #                                    desktop-file-utils for the tests
 #   tools/install-deps.sh --fuzz     also clang and its fuzzer runtime
-#   tools/install-deps.sh --bench    also Google Benchmark, gnuplot, gdu and time
+#   tools/install-deps.sh --bench    also Google Benchmark, for the benchmarks
+#   tools/install-deps.sh --compare  also gnuplot, gdu and time, which the benchmark
+#                                    scripts time vp against
 #   tools/install-deps.sh --package  also lintian, to check the Debian package
 # It prints one line for each set of packages it installs and writes apt's
 # own output to a log whose name it prints.
@@ -17,9 +19,10 @@ for option in "$@"; do
     --test) sets="$sets test" ;;
     --fuzz) sets="$sets fuzz" ;;
     --bench) sets="$sets bench" ;;
+    --compare) sets="$sets compare" ;;
     --package) sets="$sets package" ;;
     *)
-        echo "install-deps.sh: unknown option $option (use --test, --fuzz, --bench or --package)" >&2
+        echo "install-deps.sh: unknown option $option (use --test, --fuzz, --bench, --compare or --package)" >&2
         exit 2
         ;;
     esac
@@ -30,7 +33,8 @@ packages_of() {
     build) echo "build-essential cmake pkg-config libsdl2-dev libpng-dev" ;;
     test) echo "libgtest-dev xvfb xdotool x11-apps man-db desktop-file-utils" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
-    bench) echo "libbenchmark-dev gnuplot-nox gdu time" ;;
+    bench) echo "libbenchmark-dev" ;;
+    compare) echo "gnuplot-nox gdu time" ;;
     package) echo "lintian" ;;
     esac
 }
@@ -40,7 +44,8 @@ title_of() {
     build) echo "the compiler, CMake, SDL2 and libpng" ;;
     test) echo "the test tools" ;;
     fuzz) echo "clang for the fuzzer" ;;
-    bench) echo "the benchmark tools" ;;
+    bench) echo "Google Benchmark" ;;
+    compare) echo "the programs the benchmarks compare against" ;;
     package) echo "lintian for the Debian package" ;;
     esac
 }
