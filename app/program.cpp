@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/command_line.h"
+#include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
 #include "app/view_state.h"
@@ -30,12 +31,10 @@ void writeUsage() {
     }
 }
 
-void writeOptionsHelp() {
-    writeLine("");
-    writeLine("Options: --png FILE  draw offscreen and write the screen to FILE");
-    writeLine("         --keys KEYS keys typed first, e.g. --keys \"B{Right 5}H\"");
-    writeLine("         --ega       the 640x350 screen      --fullscreen  start in full screen");
-    writeLine("         --version   the version             -h, --help    this text");
+void writeLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        writeLine(line);
+    }
 }
 
 // Only the first argument is used; the others are named so that a mistyped
@@ -140,11 +139,10 @@ int runCommandLine(const std::vector<std::string>& args) {
     CommandLineResult parsed = parseCommandLine(args);
     switch (parsed.action) {
     case CommandLineAction::Help:
-        writeUsage();
-        writeOptionsHelp();
+        writeLines(helpLines());
         return 0;
     case CommandLineAction::Version:
-        writeLine("Vantplot v1.0");
+        writeLines(versionLines());
         return 0;
     case CommandLineAction::UsageError:
         writeNote(parsed.error);

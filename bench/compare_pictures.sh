@@ -6,7 +6,8 @@
 #
 # The screens: every example in every chart kind on both screen sizes, and
 # the disk usage views (by extension and directory, then by year) of each
-# TREE (default: the source tree and the benchmark tree when it exists).
+# TREE (default: the source tree and the benchmark tree of walk_bench.sh when
+# it exists).  The pictures that differ are kept in a folder it names.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,11 +21,13 @@ shift 2
 trees=("$@")
 if [[ ${#trees[@]} -eq 0 ]]; then
     trees=("$here")
-    [[ -f /tmp/vp-walk-bench-tree.done ]] && trees+=(/tmp/vp-walk-bench-tree)
+    bench_tree=${VP_WALK_TREE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantplot/walk-bench-tree}
+    [[ -f $bench_tree.done ]] && trees+=("$bench_tree")
 fi
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+differences=$(mktemp -d)
+trap 'rm -rf "$scratch"; rmdir "$differences" 2>/dev/null' EXIT
 compared=0
 differing=0
 
@@ -39,8 +42,8 @@ compare() {
     if ! cmp -s "$scratch/old.png" "$scratch/new.png"; then
         differing=$((differing + 1))
         echo "differs: $name ($*)"
-        cp "$scratch/old.png" "/tmp/compare-$compared-old.png" 2>/dev/null
-        cp "$scratch/new.png" "/tmp/compare-$compared-new.png" 2>/dev/null
+        cp "$scratch/old.png" "$differences/$compared-old.png" 2>/dev/null
+        cp "$scratch/new.png" "$differences/$compared-new.png" 2>/dev/null
     fi
     rm -f "$scratch/old.png" "$scratch/new.png"
 }
@@ -59,4 +62,5 @@ for screen in "" --ega; do
 done
 
 echo "$compared screens compared, $differing differ"
+[[ $differing -eq 0 ]] || echo "the pictures that differ: $differences"
 [[ $differing -eq 0 ]]

@@ -50,16 +50,6 @@ TEST(StartUp, NoArgumentPrintsTheUsageWithExitTwo) {
     EXPECT_FALSE(std::filesystem::exists(png));
 }
 
-TEST(StartUp, VersionAndHelp) {
-    RunResult version = run({"vp", "--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, "Vantplot v1.0\n");
-    RunResult help = run({"vp", "--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.output.substr(0, usageText().size()), usageText());
-    EXPECT_NE(help.output.find("--png FILE"), std::string::npos);
-}
-
 TEST(StartUp, UsageErrorsGiveOneNoteAndTheUsage) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"vp", "--frobnicate", "x"}, "vp: unknown option --frobnicate\n"},

@@ -64,7 +64,7 @@ high=262144
 limited "$high" --version "$plain" || fail "--version under $high KB: exit $?"
 while [ $((high - low)) -gt 16 ]; do
     middle=$(((low + high) / 2))
-    if limited "$middle" --version "$plain" && [ "$(cat "$work/out")" = "Vantplot v1.0" ]; then
+    if limited "$middle" --version "$plain" && [ "$(head -n 1 "$work/out")" = "Vantplot v1.0" ]; then
         high=$middle
     else
         low=$middle
