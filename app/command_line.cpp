@@ -20,10 +20,24 @@ std::string lowerText(std::string_view text) {
     return lower;
 }
 
+// A key of the --keys text before its count is known.
 struct KeyStroke {
     std::uint8_t code;
     bool extended;
 };
+
+// Repeats of one key merge into one script entry up to this many.
+constexpr int MaxMergedRepeat = 0xFFFF;
+
+// Error messages quote the user's text; a long text is cut so the message
+// stays one readable line.
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t MaxQuoted = 24;
+    if (text.size() <= MaxQuoted) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, MaxQuoted)) + "...";
+}
 
 // "f1".."f10" after a prefix, as 0..9.
 std::optional<int> functionIndex(std::string_view rest) {
@@ -46,7 +60,7 @@ std::optional<int> letterIndex(std::string_view rest) {
     return rest[0] - 'a';
 }
 
-std::optional<KeyStroke> namedKeyStroke(const std::string& name) {
+std::optional<KeyStroke> namedKeyStroke(std::string_view name) {
     std::string lower = lowerText(name);
     for (const NamedKey& key : namedKeys) {
         if (lowerText(key.name) == lower) {
@@ -82,59 +96,61 @@ std::optional<KeyStroke> namedKeyStroke(const std::string& name) {
     return std::nullopt;
 }
 
-void appendStroke(std::vector<std::uint8_t>& bytes, KeyStroke stroke, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (stroke.extended) {
-            bytes.push_back(0);
+void appendStroke(KeyScript& keys, KeyStroke stroke, int count) {
+    if (!keys.empty()) {
+        ScriptedKey& last = keys.back();
+        if (last.code == stroke.code && last.extended == stroke.extended && last.count + count <= MaxMergedRepeat) {
+            last.count = static_cast<std::uint16_t>(last.count + count);
+            return;
         }
-        bytes.push_back(stroke.code);
     }
+    keys.push_back(ScriptedKey{stroke.code, stroke.extended, static_cast<std::uint16_t>(count)});
 }
 
 // The text inside one pair of braces: a name and an optional repeat count.
-bool parseBraced(const std::string& inside, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::string name = inside;
+bool parseBraced(std::string_view inside, KeyScript& keys, std::string& error) {
+    std::string_view name = inside;
     int count = 1;
     std::size_t blank = inside.find(' ');
-    if (blank != std::string::npos) {
+    if (blank != std::string_view::npos) {
         name = inside.substr(0, blank);
-        std::string countText = inside.substr(blank + 1);
+        std::string_view countText = inside.substr(blank + 1);
         auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
         if (ec != std::errc{} || end != countText.data() + countText.size() || count < 1 || count > MaxRepeat) {
-            error = "--keys: bad repeat count in {" + inside + "} (1 to " + std::to_string(MaxRepeat) + ")";
+            error = "--keys: bad repeat count in {" + excerpt(inside) + "} (1 to " + std::to_string(MaxRepeat) + ")";
             return false;
         }
     }
     std::optional<KeyStroke> stroke = namedKeyStroke(name);
     if (!stroke) {
-        error = "--keys: unknown key name {" + name + "}";
+        error = "--keys: unknown key name {" + excerpt(name) + "}";
         return false;
     }
-    appendStroke(bytes, *stroke, count);
+    appendStroke(keys, *stroke, count);
     return true;
 }
 
 }  // namespace
 
-bool parseKeyText(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& error) {
-    bytes.clear();
+bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error) {
+    keys.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c != '{') {
-            bytes.push_back(static_cast<std::uint8_t>(c));
+            appendStroke(keys, KeyStroke{static_cast<std::uint8_t>(c), false}, 1);
             continue;
         }
         if (i + 1 < text.size() && text[i + 1] == '{') {
-            bytes.push_back('{');
+            appendStroke(keys, KeyStroke{'{', false}, 1);
             ++i;
             continue;
         }
         std::size_t close = text.find('}', i + 1);
-        if (close == std::string::npos) {
-            error = "--keys: unclosed brace in \"" + text + "\"";
+        if (close == std::string_view::npos) {
+            error = "--keys: unclosed brace in \"" + excerpt(text.substr(i)) + "\"";
             return false;
         }
-        if (!parseBraced(text.substr(i + 1, close - i - 1), bytes, error)) {
+        if (!parseBraced(text.substr(i + 1, close - i - 1), keys, error)) {
             return false;
         }
         i = close;
@@ -153,6 +169,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!line.hasArgument) {
                 line.hasArgument = true;
                 line.argument = arg;
+            } else if (line.extraArguments++ == 0) {
+                line.firstExtraArgument = arg;
             }
             continue;
         }
@@ -167,21 +185,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--png" || arg == "--keys") {
             if (i + 1 >= args.size()) {
                 result.action = CommandLineAction::UsageError;
-                result.error = "vp: " + arg + " needs a value";
+                result.error = arg + " needs a value";
                 return result;
             }
             const std::string& value = args[++i];
             if (arg == "--png") {
                 if (value.empty()) {
                     result.action = CommandLineAction::UsageError;
-                    result.error = "vp: --png needs a file name";
+                    result.error = "--png needs a file name";
                     return result;
                 }
                 line.png = true;
                 line.pngPath = value;
             } else if (!parseKeyText(value, line.keys, result.error)) {
                 result.action = CommandLineAction::UsageError;
-                result.error = "vp: " + result.error;
                 return result;
             }
         } else if (arg == "--ega") {
@@ -190,7 +207,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             line.fullscreen = true;
         } else {
             result.action = CommandLineAction::UsageError;
-            result.error = "vp: unknown option " + arg;
+            result.error = "unknown option " + arg;
             return result;
         }
     }

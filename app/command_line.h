@@ -1,16 +1,20 @@
 // The command line: options, the argument, and the --keys text.
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/keyboard.h"
 
 struct CommandLine {
     bool hasArgument = false;
     std::string argument;
+    int extraArguments = 0;          // further arguments, which are ignored
+    std::string firstExtraArgument;  // the first of them, for the warning
     bool png = false;
     std::string pngPath;
-    std::vector<std::uint8_t> keys;  // key bytes of --keys
+    KeyScript keys;  // the keys of --keys
     bool ega = false;
     bool fullscreen = false;
 };
@@ -20,12 +24,13 @@ enum class CommandLineAction { Run, Help, Version, UsageError };
 struct CommandLineResult {
     CommandLineAction action = CommandLineAction::Run;
     CommandLine line;
-    std::string error;  // one line saying what is wrong, for UsageError
+    std::string error;  // what is wrong, for UsageError (a note without "vp: ")
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
-// Turns a --keys text into key bytes; false with the reason in error.
-bool parseKeyText(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& error);
+// Turns a --keys text into its keys, a repeated key kept as one entry with
+// its count; false with the reason in error.
+bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error);
 
 // The options of the last parse, read by start-up and finishNormally.
 extern CommandLine commandLine;

@@ -6,6 +6,7 @@
 
 #include "app/chart_scene.h"
 #include "app/command_line.h"
+#include "app/key_tables.h"
 #include "app/program_end.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
@@ -17,31 +18,6 @@
 #include "platform/screen.h"
 
 namespace {
-
-// Every code is upper-cased as if it were a character, extended codes too:
-// that is what makes Alt+F1 (68h) move like Up (48h) and Ctrl+Left (73h)
-// arrive as 53h.
-constexpr std::uint8_t upperCode(std::uint8_t code) {
-    return (code >= 0x61 && code <= 0x7A) ? static_cast<std::uint8_t>(code - 0x20) : code;
-}
-
-struct MoveKey {
-    std::uint8_t code;  // after upper-casing
-    int dx;
-    int dy;
-};
-
-constexpr std::array<MoveKey, 8> moveKeys = {{
-    {ScanLeft, -1, 0},
-    {ScanRight, 1, 0},
-    {ScanUp, 0, -1},
-    {ScanDown, 0, 1},
-    {upperCode(ScanCtrlLeft), -5, 0},
-    {upperCode(ScanCtrlRight), 5, 0},
-    {ScanPgDn, 0, 5},
-    {ScanPgUp, 0, -5},
-}};
-static_assert(moveKeys.size() == 8);
 
 void redraw() { drawChart(view.plotType, chartScene()); }
 
@@ -126,29 +102,38 @@ void smoothCurve() {
 
 void nothing() {}
 
-struct CommandKey {
-    std::uint8_t code;  // after upper-casing
+struct CommandAction {
+    Command command;
     bool (*condition)();
     void (*effect)();
 };
 
-constexpr std::array<CommandKey, 14> commandKeys = {{
-    {'H', always, toggleCursor},
-    {'N', notPie, toggleNumbers},
-    {'P', notPie, toggleMarkers},
-    {'B', always, showBar},
-    {'C', always, showCurve},
-    {'L', always, showLine},
-    {'S', noNegative, showStacked},
-    {'I', noNegative, showPie},
-    {'>', thinLines, thickenLines},
-    {'<', thickLines, thinLinesOut},
-    {'W', always, flipWhiteLines},
-    {'-', curveNotSharpest, sharpenCurve},
-    {'+', curveNotSmoothest, smoothCurve},
-    {KeyEsc, always, nothing},
+// In the order of Command, so a command's action is commandActions[command].
+constexpr std::array<CommandAction, CommandCount> commandActions = {{
+    {Command::ToggleCursor, always, toggleCursor},
+    {Command::ToggleNumbers, notPie, toggleNumbers},
+    {Command::ToggleMarkers, notPie, toggleMarkers},
+    {Command::ShowBar, always, showBar},
+    {Command::ShowCurve, always, showCurve},
+    {Command::ShowLine, always, showLine},
+    {Command::ShowStacked, noNegative, showStacked},
+    {Command::ShowPie, noNegative, showPie},
+    {Command::ThickLines, thinLines, thickenLines},
+    {Command::ThinLines, thickLines, thinLinesOut},
+    {Command::FlipWhiteLines, always, flipWhiteLines},
+    {Command::SharpenCurve, curveNotSharpest, sharpenCurve},
+    {Command::SmoothCurve, curveNotSmoothest, smoothCurve},
+    {Command::Quit, always, nothing},
 }};
-static_assert(commandKeys.size() == 14);
+
+constexpr bool everyCommandHasItsAction() {
+    for (std::size_t i = 0; i < commandActions.size(); ++i) {
+        const CommandAction& action = commandActions[i];
+        if (static_cast<std::size_t>(action.command) != i || !action.condition || !action.effect) return false;
+    }
+    return true;
+}
+static_assert(everyCommandHasItsAction(), "commandActions must give every Command its action, in enumeration order");
 
 void moveCommand(std::uint8_t code) {
     for (const MoveKey& key : moveKeys) {
@@ -162,7 +147,8 @@ void moveCommand(std::uint8_t code) {
 void keyCommand(std::uint8_t code) {
     for (const CommandKey& key : commandKeys) {
         if (key.code == code) {
-            if (key.condition()) key.effect();
+            const CommandAction& action = commandActions[static_cast<std::size_t>(key.command)];
+            if (action.condition()) action.effect();
             return;
         }
     }

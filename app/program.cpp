@@ -1,9 +1,11 @@
 #include "app/program.h"
 
 #include <new>
+#include <utility>
 
 #include "app/chart_scene.h"
 #include "app/command_line.h"
+#include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
 #include "app/view_state.h"
@@ -29,17 +31,27 @@ void writeUsage() {
     }
 }
 
-void writeOptionsHelp() {
-    writeLine("");
-    writeLine("Options: --png FILE  draw offscreen and write the screen to FILE");
-    writeLine("         --keys KEYS keys typed first, e.g. --keys \"B{Right 5}H\"");
-    writeLine("         --ega       the 640x350 screen      --fullscreen  start in full screen");
-    writeLine("         --version   the version             -h, --help    this text");
+void writeLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        writeLine(line);
+    }
+}
+
+// Only the first argument is used; the others are named so that a mistyped
+// command line does not pass unnoticed.
+void warnAboutExtraArguments() {
+    if (commandLine.extraArguments == 1) {
+        writeNote("ignoring extra argument " + commandLine.firstExtraArgument);
+    } else if (commandLine.extraArguments > 1) {
+        writeNote("ignoring " + std::to_string(commandLine.extraArguments) + " extra arguments (first: " +
+                  commandLine.firstExtraArgument + ")");
+    }
 }
 
 // Steps 3 to 10 of start-up, once the command line is known.
 void startUp() {
     if (!isEgaOrVga()) {
+        writeNote(videoUnavailableReason());
         failWithMessage("Sorry, this program requires an EGA or VGA system");
     }
     PresenterOptions options;
@@ -48,10 +60,7 @@ void startUp() {
     options.fullscreen = commandLine.fullscreen;
     int result = initGraphics(commandLine.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
-        std::string text = graphicsErrorText(result);
-        closeGraphics();
-        writeLine("Graphics error:" + text);
-        endProgram(1);
+        endOnGraphicsError(result, "");
     }
     initialiseState();
     readArgument();
@@ -122,29 +131,41 @@ void readArgument() {
 
 void outOfMemory() { failWithMessage("Not enough memory."); }
 
-int runProgram(const std::vector<std::string>& args) {
+namespace {
+
+// The whole run for one command line; ends by returning the exit code or by
+// a ProgramEnd.
+int runCommandLine(const std::vector<std::string>& args) {
     resetAllState();
     CommandLineResult parsed = parseCommandLine(args);
     switch (parsed.action) {
     case CommandLineAction::Help:
-        writeUsage();
-        writeOptionsHelp();
+        writeLines(helpLines());
         return 0;
     case CommandLineAction::Version:
-        writeLine("Vantplot v1.0");
+        writeLines(versionLines());
         return 0;
     case CommandLineAction::UsageError:
-        writeLine(parsed.error);
+        writeNote(parsed.error);
         writeUsage();
         return 2;
     case CommandLineAction::Run:
         break;
     }
-    commandLine = parsed.line;
-    setScriptedKeys(commandLine.keys);
+    commandLine = std::move(parsed.line);
+    warnAboutExtraArguments();
+    setKeyScript(std::move(commandLine.keys));
+    startUp();
+    return 0;
+}
+
+// Everything the run does, reading the command line included, happens inside
+// this catch, so a failed allocation anywhere ends with the message.
+template <typename Run>
+int runCatchingTheEnd(Run run) {
     int exitCode = 0;
     try {
-        startUp();
+        exitCode = run();
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {
@@ -154,4 +175,23 @@ int runProgram(const std::vector<std::string>& args) {
     }
     closeGraphics();
     return exitCode;
+}
+
+// A message that never reached standard output fails the run.
+int withOutputChecked(int exitCode) {
+    if (reportOutputFailure() && exitCode == 0) {
+        return 1;
+    }
+    return exitCode;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+    return withOutputChecked(runCatchingTheEnd([&args] { return runCommandLine(args); }));
+}
+
+int runProgram(int argc, char** argv) {
+    return withOutputChecked(
+        runCatchingTheEnd([argc, argv] { return runCommandLine(std::vector<std::string>(argv, argv + argc)); }));
 }

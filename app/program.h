@@ -16,6 +16,9 @@ extern ProgramRecord program;
 // and returns the exit code.  Every global record is reset first, so one
 // process can run it many times.
 int runProgram(const std::vector<std::string>& args);
+// The same for main's own arguments, copied inside the program's catch: a
+// long command line that cannot be copied ends with "Not enough memory.".
+int runProgram(int argc, char** argv);
 
 // Puts every global record of every part back to its start value.
 void resetAllState();

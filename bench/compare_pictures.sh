@@ -23,7 +23,8 @@ shift 2
 trees=("$@")
 if [[ ${#trees[@]} -eq 0 ]]; then
     trees=("$here")
-    [[ -f /tmp/vp-walk-bench-tree.done ]] && trees+=(/tmp/vp-walk-bench-tree)
+    bench_tree=${VP_WALK_TREE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantplot/walk-bench-tree}
+    [[ -f $bench_tree.done ]] && trees+=("$bench_tree")
 fi
 
 chart_keys=(
@@ -89,4 +90,5 @@ for screen in "" --ega; do
 done
 
 echo "$compared screens compared, $differing differ"
+[[ $differing -eq 0 ]] || echo "the pictures that differ: $kept"
 [[ $differing -eq 0 ]]

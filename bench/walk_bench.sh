@@ -6,36 +6,45 @@
 #   bash bench/walk_bench.sh [BUILD_DIR]
 #
 # The tree (about 200k files in 20k directories, sparse) is built once and
-# kept under /tmp.
+# kept in ~/.cache/vantplot/walk-bench-tree (or VP_WALK_TREE), outside the
+# source tree, whose own scan compare_pictures.sh draws.  A run that fails
+# stops the script with exit status 1.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
-tree=${VP_WALK_TREE:-/tmp/vp-walk-bench-tree}
+tree=${VP_WALK_TREE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantplot/walk-bench-tree}
 vp=$build/vp
 walk_only=$build/bench/walk_only_bench
 generator=$build/bench/walk_tree_gen
 
 for program in "$vp" "$walk_only" "$generator"; do
     if [[ ! -x $program ]]; then
-        echo "missing $program: build with Google Benchmark installed first" >&2
+        echo "missing $program: build with -DVP_BENCH=ON first (tools/install-deps.sh --bench)" >&2
         exit 1
     fi
 done
 
 if [[ ! -f $tree.done ]]; then
     rm -rf "$tree"
+    mkdir -p "$(dirname "$tree")"
     echo "building the tree in $tree ..."
     "$generator" "$tree"
     touch "$tree.done"
 fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 # Seconds of the fastest of three runs of a command.
 best_of_3() {
     local best="" start end
     for _ in 1 2 3; do
         start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || true
+        if ! "$@" >/dev/null 2>"$scratch/errors"; then
+            echo "failed: $* ($(head -n 1 "$scratch/errors"))" >&2
+            exit 1
+        fi
         end=$(date +%s.%N)
         best=$(awk -v s="$start" -v e="$end" -v b="$best" \
             'BEGIN { t = e - s; if (b == "" || t < b) b = t; printf "%.3f", b }')
@@ -50,9 +59,9 @@ du -sb "$tree" >/dev/null
 
 # The whole program when the disk scan screens are built; the walk alone
 # until then.
-scan_png=/tmp/vp-walk-bench-scan.png
+scan_png=$scratch/scan.png
 if "$vp" --png "$scan_png" "$tree" >/dev/null 2>&1 && [[ -s $scan_png ]]; then
-    ours_label="vp --png $scan_png TREE"
+    ours_label="vp --png SCAN.png TREE"
     ours=("$vp" --png "$scan_png" "$tree")
 else
     ours_label="walk_only_bench --walk-once TREE (the program cannot scan yet)"
@@ -79,10 +88,9 @@ fi
 # Maximum resident set size in MB of one run of a command.
 peak_mb() {
     local report
-    report=$(mktemp)
+    report=$scratch/time.txt
     /usr/bin/time -v -o "$report" "$@" >/dev/null 2>&1 || true
     awk -F: '/Maximum resident/ {printf "%.1f", $2 / 1024}' "$report"
-    rm -f "$report"
 }
 
 if [[ -x /usr/bin/time ]]; then
@@ -93,4 +101,9 @@ else
 fi
 
 echo "Esc to end of walk (target under 50 ms):"
-VP_WALK_TREE=$tree "$walk_only" --benchmark_filter=BM_EscStop 2>/dev/null | grep -E 'BM_EscStop|ERROR|error' || true
+if ! VP_WALK_TREE=$tree "$walk_only" --benchmark_filter=BM_EscStop >"$scratch/esc.txt" 2>&1; then
+    cat "$scratch/esc.txt" >&2
+    echo "failed: walk_only_bench --benchmark_filter=BM_EscStop" >&2
+    exit 1
+fi
+grep -E 'BM_EscStop' "$scratch/esc.txt"

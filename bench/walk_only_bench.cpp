@@ -8,12 +8,17 @@
 // just before the walk reads a directory, the longest wait there is for the
 // key to be seen.  Arg 0 starts at the tree's root (a few entries), arg 1 at
 // its wide directory (10000 entries, whose read the key cuts short).
+//
+// Exit status 1 when a case reports an error or --walk-once counts nothing,
+// so a script that runs it sees the failure.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
@@ -73,6 +78,11 @@ void BM_EscStop(benchmark::State& state) {
 BENCHMARK(BM_EscStop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int walkOnce(const char* dir) {
+    struct stat info {};
+    if (::stat(dir, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "walk_only_bench: %s is not a directory\n", dir);
+        return 1;
+    }
     freshTables();
     walkDirectory(dir);
     std::int64_t total = 0;
@@ -81,8 +91,24 @@ int walkOnce(const char* dir) {
     }
     std::printf("%lld bytes, %d extensions, %d directories with files\n", static_cast<long long>(total),
                 extCount(), dirCount());
+    if (dirCount() == 0) {
+        std::fprintf(stderr, "walk_only_bench: no file counted under %s\n", dir);
+        return 1;
+    }
     return 0;
 }
+
+// The console's report, counting the runs that ended in an error.
+class CountingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) ++errors;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    int errors = 0;
+};
 
 }  // namespace
 
@@ -91,7 +117,9 @@ int main(int argc, char** argv) {
         return walkOnce(argv[2]);
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CountingReporter reporter;
+    std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return ran > 0 && reporter.errors == 0 ? 0 : 1;
 }

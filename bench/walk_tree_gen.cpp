@@ -1,16 +1,23 @@
-// Builds the synthetic tree the walk benchmarks read: about 200k files in
-// 20k directories, with sparse files of varied sizes, extensions and dates,
-// some dot-directories and one wide directory.
+// Builds the synthetic trees the walk benchmarks read.
 //
-//   walk_tree_gen ROOT
+//   walk_tree_gen ROOT             about 200k files in 20k directories, with
+//                                  sparse files of varied sizes, extensions
+//                                  and dates, some dot-directories and one
+//                                  wide directory
+//   walk_tree_gen --deep N ROOT    N directories nested in one another, each
+//                                  named "d", with one file at the bottom
+//   walk_tree_gen --wide N ROOT    one directory of N empty files
 //
 // ROOT must not exist.  The same tree is built on every run.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <string>
@@ -41,17 +48,82 @@ bool makeFile(int dirFd, const std::string& name, off_t size, std::time_t mtime)
     return ok;
 }
 
+// Each level is made and entered relative to the one above it, so the
+// depth is not bounded by the length of a path.
+int buildDeepTree(const std::string& root, long depth) {
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(root.c_str());
+        return 1;
+    }
+    for (long level = 1; level <= depth; ++level) {
+        int next = -1;
+        if (mkdirat(fd, "d", 0755) != 0 || (next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
+            std::fprintf(stderr, "level %ld: %s\n", level, std::strerror(errno));
+            close(fd);
+            return 1;
+        }
+        close(fd);
+        fd = next;
+    }
+    bool ok = makeFile(fd, "bottom.dat", 4096, 1700000000);
+    close(fd);
+    if (!ok) {
+        std::perror("bottom.dat");
+        return 1;
+    }
+    std::printf("%ld nested directories\n", depth);
+    return 0;
+}
+
+int buildWideDirectory(const std::string& root, long count) {
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(root.c_str());
+        return 1;
+    }
+    for (long i = 0; i < count; ++i) {
+        std::string name = "file" + std::to_string(i);
+        int file = openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (file < 0) {
+            std::perror(name.c_str());
+            close(fd);
+            return 1;
+        }
+        close(file);
+    }
+    close(fd);
+    std::printf("%ld files in one directory\n", count);
+    return 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: walk_tree_gen [--deep N | --wide N] ROOT\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: walk_tree_gen ROOT\n");
-        return 2;
+    if (argc != 2 && argc != 4) {
+        return usage();
     }
-    std::string root = argv[1];
+    std::string root = argv[argc - 1];
+    long count = 0;
+    if (argc == 4) {
+        char* end = nullptr;
+        count = std::strtol(argv[2], &end, 10);
+        if (*argv[2] == '\0' || *end != '\0' || count < 1 ||
+            (std::strcmp(argv[1], "--deep") != 0 && std::strcmp(argv[1], "--wide") != 0)) {
+            return usage();
+        }
+    }
     if (mkdir(root.c_str(), 0755) != 0) {
         std::perror(root.c_str());
         return 1;
+    }
+    if (argc == 4) {
+        return std::strcmp(argv[1], "--deep") == 0 ? buildDeepTree(root, count) : buildWideDirectory(root, count);
     }
     std::mt19937_64 random(20261230);
     std::vector<std::string> dirs{root};

@@ -1,6 +1,8 @@
 #include "data/data_file_reader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "app/program.h"
 #include "app/program_end.h"
@@ -11,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/current_dir.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 
 std::string scanRoot;
@@ -96,10 +99,12 @@ ReadResult readLine(LineSource& source, int first, std::string& line) {
 bool isDroppedCharacter(char c) { return c == '$' || c == '%' || c == ','; }
 
 [[noreturn]] void failNumber(int lineNumber, const std::string& field) {
-    // The field follows on its own line with no line end after it.
+    // The field follows on its own line with no line end after it.  A signal
+    // that came while the file was read is the real end of the run.
+    endIfSignalled();
     closeGraphics();
     writeLine("Error in number, line " + std::to_string(lineNumber));
-    writeText(field);
+    writeEchoedText(field);
     endProgram(1);
 }
 
@@ -167,6 +172,9 @@ void readDataText(TextFile& file) {
     LineSource source{file};
     std::string line;
     for (;;) {
+        // Blocks that are always there at once (a device, a large file) never
+        // make the read wait, so the signals are also looked at every line.
+        endIfSignalled();
         int first = 0;
         ReadResult skipped = skipToLine(source, first);
         if (skipped == ReadResult::End) {
@@ -196,7 +204,7 @@ bool workOutScanRoot(const std::string& name, std::string& root) {
     } else if (isDriveRoot(name)) {
         root = name;
     } else if (isDriveName(name)) {
-        root = name + "\\";
+        root = name + "/";
     } else if (name == "\\") {
         root = "/";
     } else {
@@ -209,9 +217,15 @@ bool workOutScanRoot(const std::string& name, std::string& root) {
     return true;
 }
 
-void scanDirectoryArgument(const std::string& name) {
+void scanDirectoryArgument(const std::string& name, int openError) {
     std::string root;
     if (!workOutScanRoot(name, root)) {
+        // Why the file did not open; a directory the walk cannot take has no
+        // reason worth telling beyond the message itself.
+        if (openError != 0 && openError != EISDIR && !name.empty()) {
+            endIfSignalled();
+            writeNote(name + ": " + std::strerror(openError));
+        }
         failWithMessage("Data file not found");
     }
     scanRoot = root;
@@ -222,7 +236,7 @@ void readDataFile() {
     program.dataFileName = trimBlanks(program.dataFileName);
     TextFile file;
     if (!openTextFile(program.dataFileName, file)) {
-        scanDirectoryArgument(program.dataFileName);
+        scanDirectoryArgument(program.dataFileName, file.openError);
         return;
     }
     readDataText(file);

@@ -23,7 +23,8 @@ void readDataText(TextFile& file);
 // a file; false when it names no directory that the walk can take.
 bool workOutScanRoot(const std::string& name, std::string& root);
 // The directory part alone: sets scanRoot from the trimmed argument and runs
-// the disk scan, or ends with "Data file not found".
-void scanDirectoryArgument(const std::string& name);
+// the disk scan, or ends with "Data file not found", after a note with the
+// reason the file did not open (openError, an errno value; 0 for none).
+void scanDirectoryArgument(const std::string& name, int openError = 0);
 // The argument without its leading and trailing blanks (code 32 only).
 std::string trimBlanks(std::string_view text);

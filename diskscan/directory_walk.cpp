@@ -1,6 +1,8 @@
 #include "diskscan/directory_walk.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -15,7 +17,9 @@ constexpr std::uint8_t EscKey = 27;
 constexpr std::uint8_t ReadOnlyDirectory = AttributeDirectory | AttributeReadOnly;
 
 struct WalkLevel {
-    std::string path;      // as the level was entered; its files are recorded under it
+    // The level's path is the walk's path up to this length; its files are
+    // recorded under it.
+    std::size_t pathLength = 0;
     SearchRecord search;   // belongs to the level: children search while it is open
     PassKind pass = PassKind::FilePass;
     bool passStarted = false;
@@ -34,6 +38,10 @@ struct LinkKeyHash {
 };
 
 struct WalkRecord {
+    // The path of the level on top, the root as it was passed in first.  The
+    // path of every level below is the start of it, so each name is held
+    // once and the walk's memory grows with the depth, not with its square.
+    std::string path;
     std::vector<WalkLevel> levels;  // the walk's stack, root first
     // Regular files with several links that were already counted.
     std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
@@ -46,6 +54,7 @@ WalkRecord walk;
 struct WalkScope {
     explicit WalkScope(const std::string& root) {
         walk = WalkRecord{};
+        walk.path = root;
         setScanRootDevice(root);
     }
     ~WalkScope() {
@@ -56,11 +65,13 @@ struct WalkScope {
     WalkScope& operator=(const WalkScope&) = delete;
 };
 
-std::string searchPathOf(const std::string& path) {
-    if (!path.empty() && path.back() == '/') {
-        return path;
+// Adds a name to the walk's path as the level below the top one: after the
+// top's search path (its path with "/" appended unless it ends with one).
+void appendToPath(std::string_view name) {
+    if (walk.path.empty() || walk.path.back() != '/') {
+        walk.path.push_back('/');
     }
-    return path + "/";
+    walk.path.append(name);
 }
 
 bool isWalkedDirectory(std::uint8_t attribute) {
@@ -91,8 +102,7 @@ void pollForEsc() {
 
 void countFile(const FoundEntry& entry, const std::string& levelPath) {
     std::int64_t size = entry.size;
-    if (entry.regularFile && entry.linkCount > 1 &&
-        !walk.countedLinks.insert(LinkKey{entry.device, entry.inode}).second) {
+    if (entry.severalLinks && !walk.countedLinks.insert(LinkKey{entry.device, entry.inode}).second) {
         size = 0;
     }
     if (entry.year >= FirstYear && entry.year < FirstYear + YearCount) {
@@ -102,34 +112,83 @@ void countFile(const FoundEntry& entry, const std::string& levelPath) {
     addDirectory(levelPath, size);
 }
 
+bool lacksResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
+// Records that the top level's directory could not be read, or only in part.
+void recordUnreadable(int error) {
+    bool root = walk.levels.size() == 1;
+    // A directory removed, or replaced by a file or a link, since its parent
+    // was read is simply no longer part of the tree.
+    if (!root && (error == ENOENT || error == ENOTDIR || error == ELOOP)) {
+        return;
+    }
+    UnreadableDirectories& unreadable = usage.unreadable;
+    if (unreadable.count == 0) {
+        unreadable.firstPath = walk.path;
+        unreadable.firstError = error;
+        unreadable.rootUnreadable = root;
+    }
+    ++unreadable.count;
+    if (lacksResources(error) && unreadable.resourceError == 0) {
+        unreadable.resourcePath = walk.path;
+        unreadable.resourceError = error;
+    }
+}
+
+// The first-match search over every entry of the top level's directory: its
+// search path followed by "*.*", put on the end of the walk's path for the
+// call.
+int searchTopDirectory(WalkLevel& level, bool interruptible) {
+    std::size_t length = walk.path.size();
+    appendToPath("*.*");
+    int error = interruptible ? findFirstInterruptible(walk.path, AttributeMaskAll, level.search)
+                              : findFirst(walk.path, AttributeMaskAll, level.search);
+    walk.path.resize(length);
+    return error;
+}
+
+// The first search of the file pass.  A key typed while a large directory
+// was read cut the read short, so that Esc is seen at once; any other key
+// reads it again, whole.
+int startFilePass(WalkLevel& level) {
+    int error = searchTopDirectory(level, true);
+    pollForEsc();
+    if (error == SearchInterrupted && !usage.scanAborted) {
+        error = searchTopDirectory(level, false);
+        pollForEsc();
+    }
+    if (error != SearchInterrupted && level.search.systemError != 0) {
+        recordUnreadable(level.search.systemError);
+    }
+    return error;
+}
+
 // The whole file pass of the top level.
 void runFilePass(WalkLevel& level) {
-    std::string pattern = searchPathOf(level.path) + "*.*";
     level.passStarted = false;
     while (!usage.scanAborted) {
-        int error = level.passStarted ? findNext(level.search)
-                                      : findFirstInterruptible(pattern, AttributeMaskAll, level.search);
-        pollForEsc();
-        // A key typed while a large directory was read cut the read short,
-        // so that Esc is seen at once; any other key reads it again, whole.
-        if (error == SearchInterrupted && !usage.scanAborted) {
-            error = findFirst(pattern, AttributeMaskAll, level.search);
+        int error = SearchOk;
+        if (level.passStarted) {
+            error = findNext(level.search);
             pollForEsc();
+        } else {
+            error = startFilePass(level);
         }
         if (error != SearchOk) {
             break;
         }
         level.passStarted = true;
         if (level.search.found.attribute != AttributeDirectory) {
-            countFile(level.search.found, level.path);
+            countFile(level.search.found, walk.path);
         }
     }
 }
 
-// One step of the directory pass of the top level.  Returns the path of the
-// next subdirectory to walk, or false when the pass is over.  The pass reads
-// the snapshot that the file pass took of the same directory.
-bool stepDirectoryPass(WalkLevel& level, std::string& child) {
+// One step of the directory pass of the top level.  Puts the next
+// subdirectory to walk on the walk's path, or returns false when the pass
+// is over.  The pass reads the snapshot that the file pass took of the same
+// directory.
+bool stepDirectoryPass(WalkLevel& level) {
     if (usage.scanAborted) {
         return false;
     }
@@ -149,7 +208,7 @@ bool stepDirectoryPass(WalkLevel& level, std::string& child) {
         return false;
     }
     level.passStarted = true;
-    child = searchPathOf(level.path) + level.search.found.name;
+    appendToPath(level.search.found.name);
     return true;
 }
 
@@ -163,7 +222,7 @@ std::string extensionOf(const std::string& name) {
     return name.substr(dot + 1);
 }
 
-int findFirstDirectory(const std::string& pattern, SearchRecord& record) {
+int findFirstDirectory(std::string_view pattern, SearchRecord& record) {
     int error = findFirst(pattern, AttributeDirectory, record);
     while (error == SearchOk && !isWalkedDirectory(record.found.attribute)) {
         error = findNext(record);
@@ -178,10 +237,11 @@ int findNextDirectory(SearchRecord& record) {
 void walkDirectory(const std::string& path) {
     WalkScope scope(path);
     rebuildUsageIndexes();
-    walk.levels.push_back(WalkLevel{path, {}, PassKind::FilePass, false});
-    std::string child;
+    usage.unreadable = UnreadableDirectories{};
+    walk.levels.push_back(WalkLevel{walk.path.size(), {}, PassKind::FilePass, false});
     while (!walk.levels.empty()) {
         WalkLevel& level = walk.levels.back();
+        walk.path.resize(level.pathLength);
         if (level.pass == PassKind::FilePass) {
             runFilePass(level);
             if (usage.scanAborted) {
@@ -192,8 +252,8 @@ void walkDirectory(const std::string& path) {
             level.passStarted = false;
             continue;
         }
-        if (stepDirectoryPass(level, child)) {
-            walk.levels.push_back(WalkLevel{std::move(child), {}, PassKind::FilePass, false});
+        if (stepDirectoryPass(level)) {
+            walk.levels.push_back(WalkLevel{walk.path.size(), {}, PassKind::FilePass, false});
         } else {
             walk.levels.pop_back();
         }

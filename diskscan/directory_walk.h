@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/dir_search.h"
 
@@ -15,12 +16,13 @@ enum class PassKind { FilePass, DirectoryPass };
 // Walks the tree below path and adds every file met to the usage tables.
 // The caller empties the extension and directory tables and clears
 // usage.scanAborted first.  The depth is carried on the heap, so any depth
-// the file system allows is walked.
+// the file system allows is walked, in memory that grows with the depth.
+// The directories that could not be read are counted in usage.unreadable.
 void walkDirectory(const std::string& path);
 
 // The directory search start and step that pass over every entry whose
 // attribute is not exactly 16 or 17 (plain or read-only directories).
-int findFirstDirectory(const std::string& pattern, SearchRecord& record);
+int findFirstDirectory(std::string_view pattern, SearchRecord& record);
 int findNextDirectory(SearchRecord& record);
 
 // The extension a file of this name is counted under: the text after its

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/chart_scene.h"
@@ -17,6 +19,7 @@
 #include "data/data_sets.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
+#include "platform/console.h"
 #include "platform/screen.h"
 
 namespace {
@@ -131,7 +134,27 @@ void fillYearViewSet() {
     }
 }
 
+std::string failureText(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
 }  // namespace
+
+void noteUnreadableDirectories() {
+    const UnreadableDirectories& unreadable = usage.unreadable;
+    if (unreadable.count == 0) {
+        return;
+    }
+    if (unreadable.rootUnreadable && unreadable.count == 1) {
+        writeNote(failureText(unreadable.firstPath, unreadable.firstError));
+    } else {
+        writeNote(std::to_string(unreadable.count) +
+                  (unreadable.count == 1 ? " directory could not be read" : " directories could not be read") +
+                  " (first: " + failureText(unreadable.firstPath, unreadable.firstError) + ")");
+    }
+    if (unreadable.resourceError != 0 && unreadable.resourcePath != unreadable.firstPath) {
+        writeNote("the walk ran out of resources at " +
+                  failureText(unreadable.resourcePath, unreadable.resourceError));
+    }
+}
 
 void sortExtensions() {
     gapSort(std::span<ExtensionEntry>(usage.extensions),
@@ -155,6 +178,9 @@ void runDiskScan() {
     clearWalkTables();
     view.diskMode = true;
     walkDirectory(scanRoot);
+    // Before the first view, so that an unreadable root's reason comes
+    // before "No files found".
+    noteUnreadableDirectories();
     fillFirstViewSets();
     view.hasNegative = view.hasNegative || hasNegativeValue(dataSets);
     view.plotType = PlotType::Pie;

@@ -7,6 +7,12 @@
 // file was found or memory runs out.
 void runDiskScan();
 
+// The notes on standard error about usage.unreadable after a walk: an
+// unreadable root alone gives its reason; otherwise how many directories
+// could not be read and the first of them; and the first that failed for
+// want of descriptors or memory, when that was not the first.
+void noteUnreadableDirectories();
+
 // Each sorts one usage table in place, ascending by bytes, with the same gap
 // sort: entries with equal totals end in the order its exchanges leave them.
 void sortExtensions();   // entries 1..extCount(), whole records

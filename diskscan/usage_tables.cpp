@@ -49,6 +49,7 @@ void clearWalkTables() {
     usage.directoryIndex.clear();
     usage.lastDirIndex = 0;
     usage.scanAborted = false;
+    usage.unreadable = UnreadableDirectories{};
 }
 
 void fillYearTable() {

@@ -26,6 +26,19 @@ struct YearEntry {
     std::int64_t bytes = 0;
 };
 
+// The directories a walk could not read, for the notes after the scan (and
+// for anything else that tells the user how complete the totals are).
+struct UnreadableDirectories {
+    int count = 0;               // the root included
+    std::string firstPath;       // the first met, as the walk formed its path
+    int firstError = 0;          // its errno
+    bool rootUnreadable = false; // the first is the root itself (unread, or read in part)
+    // The first directory that failed for want of descriptors or memory
+    // (EMFILE, ENFILE, ENOMEM): the walk then missed what it could have read.
+    std::string resourcePath;
+    int resourceError = 0;
+};
+
 struct UsageTables {
     std::vector<ExtensionEntry> extensions;  // entries 1..extCount at index 0..extCount-1
     // References to the heap records; the sort exchanges references only.
@@ -38,13 +51,15 @@ struct UsageTables {
     YearEntry years[YearCount + 1];                      // entries 1..81
     int lastDirIndex = 0;
     bool scanAborted = false;
+    UnreadableDirectories unreadable;
 };
 
 extern UsageTables usage;
 
 void resetUsageTables();
-// Empties the extension and directory tables and their indexes for a new
-// walk; the year table keeps its buckets and totals.
+// Empties the extension and directory tables, their indexes and the record
+// of unreadable directories for a new walk; the year table keeps its
+// buckets and totals.
 void clearWalkTables();
 // The 81 year buckets with totals 0 (start-up does this once).
 void fillYearTable();

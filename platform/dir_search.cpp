@@ -10,19 +10,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <ctime>
 #include <iterator>
+#include <new>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 struct ScanRecord {
     bool rootDeviceSet = false;
     dev_t rootDevice = 0;
+    bool scanning = false;
+    std::string rootPath;  // the one directory of the scan opened through a link
     // During a scan the last directory read stays open, so that its children
     // (which the depth-first walk reads next) are opened relative to it and
     // the kernel does not resolve the whole path again at every level.
-    bool scanning = false;
     int keptFd = -1;
     std::string keptPath;
 };
@@ -43,9 +47,13 @@ struct YearCache {
 
 YearCache yearCache;
 
-// A directory's entries are gathered here, in a buffer kept from call to
+// A directory's entries are gathered here, in buffers kept from call to
 // call during a scan, so a directory costs no regrowth of its own.
-std::vector<FoundEntry> listing;
+DirectorySnapshot scratch;
+
+// From this many entries on, a listing is handed over whole instead of
+// copied out of the scratch buffers, so a huge directory is never held twice.
+constexpr std::size_t EntriesHandedOverWhole = 65536;
 
 constexpr int OpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
@@ -57,15 +65,15 @@ void closeKept() {
     scan.keptPath.clear();
 }
 
-// Opens a directory below base.  A path of PATH_MAX or more is opened
-// component group by component group, each group shorter than PATH_MAX,
-// holding at most two descriptors at a time.
-int openBelow(int base, std::string_view path) {
+// Opens a directory below base, its last component with lastFlags.  A path
+// of PATH_MAX or more is opened component group by component group, each
+// group shorter than PATH_MAX, holding at most two descriptors at a time.
+int openBelow(int base, std::string_view path, int lastFlags) {
     if (path.empty()) {
         path = ".";
     }
     if (path.size() < PATH_MAX) {
-        return openat(base, std::string(path).c_str(), OpenFlags);
+        return openat(base, std::string(path).c_str(), lastFlags);
     }
     int current = base;
     bool owned = false;
@@ -93,11 +101,13 @@ int openBelow(int base, std::string_view path) {
             group = path.substr(0, cut);
             rest = path.substr(cut + 1);
         }
-        int next = openat(current, std::string(group).c_str(), OpenFlags);
+        int next = openat(current, std::string(group).c_str(), rest.empty() ? lastFlags : OpenFlags);
+        int openError = errno;
         if (owned) {
             close(current);
         }
         if (next < 0) {
+            errno = openError;
             return -1;
         }
         current = next;
@@ -118,30 +128,59 @@ std::string_view trimDirectory(std::string_view dir) {
     return dir;
 }
 
-int openDirectory(std::string_view dir) {
-    dir = trimDirectory(dir);
-    if (scan.scanning && scan.keptFd >= 0 && !scan.keptPath.empty()) {
-        std::string_view kept = scan.keptPath;
-        std::size_t n = kept.size();
-        if (dir.size() > n && dir.compare(0, n, kept) == 0 && (kept.back() == '/' || dir[n] == '/')) {
-            std::string_view rest = dir.substr(kept.back() == '/' ? n : n + 1);
-            if (!rest.empty() && rest.front() != '/') {
-                return openBelow(scan.keptFd, rest);
-            }
-        }
+struct OpenedDirectory {
+    int fd;
+    // The part of the path below the kept directory when it was opened
+    // from there, else empty.
+    std::string_view belowKept;
+};
+
+// The part of dir below the kept directory, or empty when it does not lie
+// there.
+std::string_view pathBelowKept(std::string_view dir) {
+    if (!scan.scanning || scan.keptFd < 0 || scan.keptPath.empty()) {
+        return {};
     }
-    return openBelow(AT_FDCWD, dir);
+    std::string_view kept = scan.keptPath;
+    std::size_t n = kept.size();
+    if (dir.size() <= n || (kept.back() != '/' && dir[n] != '/') || dir.compare(0, n, kept) != 0) {
+        return {};
+    }
+    std::string_view rest = dir.substr(kept.back() == '/' ? n : n + 1);
+    return !rest.empty() && rest.front() != '/' ? rest : std::string_view{};
 }
 
-void keepOpen(std::string_view dir, int fd) {
-    closeKept();
-    scan.keptFd = fd;
-    scan.keptPath.assign(trimDirectory(dir));
+OpenedDirectory openDirectory(std::string_view dir) {
+    dir = trimDirectory(dir);
+    int flags = scan.scanning && dir != scan.rootPath ? OpenFlags | O_NOFOLLOW : OpenFlags;
+    std::string_view rest = pathBelowKept(dir);
+    if (!rest.empty()) {
+        return {openBelow(scan.keptFd, rest, flags), rest};
+    }
+    return {openBelow(AT_FDCWD, dir, flags), {}};
 }
 
-FoundEntry describe(const struct stat& st, std::string name) {
-    FoundEntry entry;
-    entry.name = std::move(name);
+// Keeps the directory just read open in place of the one kept before.  A
+// child of the kept directory only adds its name to the kept path, so going
+// down a deep tree copies no whole path at each level.
+void keepOpen(std::string_view dir, const OpenedDirectory& opened) {
+    if (scan.keptFd >= 0) {
+        close(scan.keptFd);
+    }
+    scan.keptFd = opened.fd;
+    if (!opened.belowKept.empty()) {
+        if (scan.keptPath.back() != '/') {
+            scan.keptPath.push_back('/');
+        }
+        scan.keptPath.append(opened.belowKept);
+    } else {
+        scan.keptPath.assign(trimDirectory(dir));
+    }
+}
+
+// Adds the entry described by st under this name.
+void addListed(DirectorySnapshot& snapshot, const struct stat& st, std::string_view name) {
+    ListedEntry entry{};
     bool readOnly = (st.st_mode & 0222) == 0;
     if (S_ISDIR(st.st_mode)) {
         entry.attribute = AttributeDirectory;
@@ -154,7 +193,11 @@ FoundEntry describe(const struct stat& st, std::string name) {
     } else if (S_ISREG(st.st_mode)) {
         entry.attribute = readOnly ? AttributeReadOnly : 0;
         entry.size = static_cast<std::int64_t>(st.st_size);
-        entry.regularFile = true;
+        if (st.st_nlink > 1) {
+            snapshot.links.push_back(
+                FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+            entry.linkNumber = static_cast<std::uint32_t>(snapshot.links.size());
+        }
     } else if (S_ISLNK(st.st_mode)) {
         entry.attribute = 0;
         entry.size = static_cast<std::int64_t>(st.st_size);
@@ -162,21 +205,39 @@ FoundEntry describe(const struct stat& st, std::string name) {
         entry.attribute = AttributeSystem;
     }
     entry.year = localYear(static_cast<std::int64_t>(st.st_mtime));
-    entry.device = static_cast<std::uint64_t>(st.st_dev);
-    entry.inode = static_cast<std::uint64_t>(st.st_ino);
-    entry.linkCount = static_cast<std::uint64_t>(st.st_nlink);
-    return entry;
+    // Names are at most 255 bytes; a directory whose names pass 4 GiB cannot
+    // be held.
+    if (name.size() > UINT16_MAX || snapshot.names.size() + name.size() > UINT32_MAX) {
+        throw std::bad_alloc();
+    }
+    entry.nameOffset = static_cast<std::uint32_t>(snapshot.names.size());
+    entry.nameLength = static_cast<std::uint16_t>(name.size());
+    snapshot.names.append(name);
+    snapshot.entries.push_back(entry);
+}
+
+std::string_view nameOf(const DirectorySnapshot& snapshot, const ListedEntry& entry) {
+    return std::string_view(snapshot.names).substr(entry.nameOffset, entry.nameLength);
+}
+
+void clearSnapshot(DirectorySnapshot& snapshot) {
+    snapshot.entries.clear();
+    snapshot.names.clear();
+    snapshot.links.clear();
 }
 
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Adds the entry of this name, unless it vanished since the listing.
-void addEntry(std::vector<FoundEntry>& entries, int dirFd, const char* name) {
+// Adds the entry of this name, unless it vanished since the listing.  Any
+// other failure to look it up is remembered (the first one) in error.
+void addEntry(DirectorySnapshot& snapshot, int dirFd, const char* name, int& error) {
     struct stat st;
     if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        entries.push_back(describe(st, name));
+        addListed(snapshot, st, name);
+    } else if (errno != ENOENT && error == 0) {
+        error = errno;
     }
 }
 
@@ -193,12 +254,13 @@ bool keyStopsListing(bool interruptible, std::size_t count) {
 #if defined(__linux__)
 // The entries of an open directory, read in large blocks straight from the
 // kernel (no stream to set up and tear down per directory).
-Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptible) {
+Listing listDirectory(int fd, DirectorySnapshot& snapshot, bool interruptible, int& error) {
     alignas(8) static char block[32768];
     std::size_t seen = 0;
     for (;;) {
         ssize_t length = getdents64(fd, block, sizeof block);
         if (length < 0) {
+            error = errno;
             return Listing::Failed;
         }
         if (length == 0) {
@@ -208,7 +270,7 @@ Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptib
             const auto* item = reinterpret_cast<const dirent64*>(block + at);
             at += item->d_reclen;
             if (!isDotOrDotDot(item->d_name)) {
-                addEntry(entries, fd, item->d_name);
+                addEntry(snapshot, fd, item->d_name, error);
                 if (keyStopsListing(interruptible, ++seen)) {
                     return Listing::Interrupted;
                 }
@@ -217,10 +279,11 @@ Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptib
     }
 }
 #else
-Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptible) {
+Listing listDirectory(int fd, DirectorySnapshot& snapshot, bool interruptible, int& error) {
     int listFd = dup(fd);
     DIR* stream = listFd < 0 ? nullptr : fdopendir(listFd);
     if (stream == nullptr) {
+        error = errno;
         if (listFd >= 0) {
             close(listFd);
         }
@@ -228,9 +291,18 @@ Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptib
     }
     Listing result = Listing::Complete;
     std::size_t seen = 0;
-    while (dirent* item = readdir(stream)) {
+    for (;;) {
+        errno = 0;
+        dirent* item = readdir(stream);
+        if (item == nullptr) {
+            if (errno != 0) {
+                error = errno;
+                result = Listing::Failed;
+            }
+            break;
+        }
         if (!isDotOrDotDot(item->d_name)) {
-            addEntry(entries, fd, item->d_name);
+            addEntry(snapshot, fd, item->d_name, error);
             if (keyStopsListing(interruptible, ++seen)) {
                 result = Listing::Interrupted;
                 break;
@@ -244,61 +316,67 @@ Listing listDirectory(int fd, std::vector<FoundEntry>& entries, bool interruptib
 
 // Closes a descriptor on every way out, a key check ending the program
 // included.
-struct OpenDirectory {
+struct DescriptorGuard {
     int fd;
-    explicit OpenDirectory(int descriptor) : fd(descriptor) {}
-    ~OpenDirectory() {
+    explicit DescriptorGuard(int descriptor) : fd(descriptor) {}
+    ~DescriptorGuard() {
         if (fd >= 0) {
             close(fd);
         }
     }
-    int release() {
-        int kept = fd;
-        fd = -1;
-        return kept;
-    }
-    OpenDirectory(const OpenDirectory&) = delete;
-    OpenDirectory& operator=(const OpenDirectory&) = delete;
+    void release() { fd = -1; }
+    DescriptorGuard(const DescriptorGuard&) = delete;
+    DescriptorGuard& operator=(const DescriptorGuard&) = delete;
 };
 
-// Every entry of the directory, in byte order of the names; empty when the
-// directory cannot be opened or read.
-Listing readDirectory(std::string_view dir, bool interruptible, std::vector<FoundEntry>& sorted) {
-    std::vector<FoundEntry>& scratch = listing;
-    scratch.clear();
-    sorted.clear();
-    OpenDirectory opened(openDirectory(dir));
+// Every entry of the directory, in byte order of the names, in the scratch
+// snapshot; nothing when the directory cannot be opened or read.  error is
+// the errno of what failed, or of the first entry that could not be looked
+// up (the others are kept), or 0.
+Listing readDirectory(std::string_view dir, bool interruptible, int& error) {
+    clearSnapshot(scratch);
+    error = 0;
+    OpenedDirectory opened = openDirectory(dir);
     if (opened.fd < 0) {
+        error = errno;
         return Listing::Failed;
     }
-    Listing result = listDirectory(opened.fd, scratch, interruptible);
+    DescriptorGuard guard(opened.fd);
+    Listing result = listDirectory(opened.fd, scratch, interruptible, error);
     if (scan.scanning) {
-        keepOpen(dir, opened.release());
+        guard.release();
+        keepOpen(dir, opened);
     }
     if (result != Listing::Complete) {
-        scratch.clear();
+        clearSnapshot(scratch);
         return result;
     }
-    // Sorting the positions moves each entry once instead of at every swap.
-    std::vector<std::uint32_t> order(scratch.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::sort(order.begin(), order.end(),
-              [](std::uint32_t a, std::uint32_t b) { return scratch[a].name < scratch[b].name; });
-    sorted.reserve(scratch.size());
-    for (std::uint32_t i : order) {
-        sorted.push_back(std::move(scratch[i]));
-    }
+    const DirectorySnapshot& names = scratch;
+    std::sort(scratch.entries.begin(), scratch.entries.end(),
+              [&names](const ListedEntry& a, const ListedEntry& b) { return nameOf(names, a) < nameOf(names, b); });
     return Listing::Complete;
 }
 
-// The named entry itself, following a symbolic link.
-std::vector<FoundEntry> lookUpEntry(std::string_view pattern) {
-    std::vector<FoundEntry> entries;
+// The scratch listing, moved or copied into a search's own snapshot.
+void takeScratch(DirectorySnapshot& snapshot) {
+    if (scratch.entries.size() >= EntriesHandedOverWhole) {
+        snapshot = std::move(scratch);
+        scratch = DirectorySnapshot{};
+    } else {
+        snapshot.entries.assign(scratch.entries.begin(), scratch.entries.end());
+        snapshot.names.assign(scratch.names);
+        snapshot.links.assign(scratch.links.begin(), scratch.links.end());
+    }
+}
+
+// The named entry itself, following a symbolic link, as the snapshot's one
+// entry; error is the errno of a failed look-up.
+void lookUpEntry(std::string_view pattern, DirectorySnapshot& snapshot, int& error) {
+    clearSnapshot(snapshot);
     std::string_view trimmed = trimDirectory(pattern);
     if (trimmed.empty()) {
-        return entries;
+        error = ENOENT;
+        return;
     }
     std::size_t slash = trimmed.rfind('/');
     std::string_view last = slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
@@ -306,27 +384,29 @@ std::vector<FoundEntry> lookUpEntry(std::string_view pattern) {
     struct stat st;
     if (pattern.size() < PATH_MAX) {
         if (stat(std::string(pattern).c_str(), &st) != 0) {
-            return entries;
+            error = errno;
+            return;
         }
     } else {
         std::string_view parent = slash == std::string_view::npos ? std::string_view(".")
                                   : slash == 0                    ? std::string_view("/")
                                                                   : trimmed.substr(0, slash);
-        int fd = openBelow(AT_FDCWD, parent);
+        int fd = openBelow(AT_FDCWD, parent, OpenFlags);
         if (fd < 0) {
-            return entries;
+            error = errno;
+            return;
         }
         int result = fstatat(fd, name.c_str(), &st, 0);
+        error = result != 0 ? errno : 0;
         close(fd);
         if (result != 0) {
-            return entries;
+            return;
         }
     }
-    entries.push_back(describe(st, std::move(name)));
-    return entries;
+    addListed(snapshot, st, name);
 }
 
-bool reported(const FoundEntry& entry, std::uint8_t mask) {
+bool reported(const ListedEntry& entry, std::uint8_t mask) {
     constexpr std::uint8_t special = AttributeHidden | AttributeSystem | AttributeDirectory;
     return (entry.attribute & special & ~mask) == 0;
 }
@@ -335,21 +415,39 @@ bool endsWithAllPattern(std::string_view pattern) {
     return pattern.size() >= 3 && pattern.substr(pattern.size() - 3) == "*.*";
 }
 
+void copyOut(const DirectorySnapshot& snapshot, const ListedEntry& entry, FoundEntry& found) {
+    found.name.assign(nameOf(snapshot, entry));
+    found.attribute = entry.attribute;
+    found.size = entry.size;
+    found.year = entry.year;
+    found.severalLinks = entry.linkNumber != 0;
+    if (found.severalLinks) {
+        const FileIdentity& file = snapshot.links[entry.linkNumber - 1];
+        found.device = file.device;
+        found.inode = file.inode;
+    } else {
+        found.device = 0;
+        found.inode = 0;
+    }
+}
+
 }  // namespace
 
-void setScanRootDevice(const std::string& root) {
+void setScanRootDevice(std::string_view root) {
     closeKept();
+    std::string path(root.empty() ? std::string_view(".") : root);
     struct stat st;
-    scan.rootDeviceSet = stat(root.empty() ? "." : root.c_str(), &st) == 0;
+    scan.rootDeviceSet = stat(path.c_str(), &st) == 0;
     if (!scan.rootDeviceSet) {
         // Too long for one path: look it up the way the search opens it.
-        int fd = openBelow(AT_FDCWD, root);
+        int fd = openBelow(AT_FDCWD, root, OpenFlags);
         if (fd >= 0) {
             scan.rootDeviceSet = fstat(fd, &st) == 0;
             close(fd);
         }
     }
     scan.rootDevice = scan.rootDeviceSet ? st.st_dev : 0;
+    scan.rootPath.assign(trimDirectory(root));
     scan.scanning = true;
 }
 
@@ -357,34 +455,34 @@ void endDirectoryScan() {
     closeKept();
     scan = ScanRecord{};
     yearCache = YearCache{};
-    listing = std::vector<FoundEntry>{};
+    scratch = DirectorySnapshot{};
 }
 
 namespace {
 
-int startSearch(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record,
-                bool interruptible) {
-    std::string_view text = pattern;
-    std::vector<FoundEntry> entries;
-    if (endsWithAllPattern(text)) {
-        if (readDirectory(text.substr(0, text.size() - 3), interruptible, entries) == Listing::Interrupted) {
-            record.snapshot.reset();
+int startSearch(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record, bool interruptible) {
+    record.systemError = 0;
+    if (endsWithAllPattern(pattern)) {
+        Listing result = readDirectory(pattern.substr(0, pattern.size() - 3), interruptible, record.systemError);
+        if (result == Listing::Interrupted) {
+            clearSnapshot(record.snapshot);
+            record.nextIndex = 0;
             return SearchInterrupted;
         }
+        takeScratch(record.snapshot);
     } else {
-        entries = lookUpEntry(text);
+        lookUpEntry(pattern, record.snapshot, record.systemError);
     }
-    record.snapshot = std::make_shared<const std::vector<FoundEntry>>(std::move(entries));
     return findFirstAgain(attributeMask, record);
 }
 
 }  // namespace
 
-int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record) {
+int findFirst(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record) {
     return startSearch(pattern, attributeMask, record, false);
 }
 
-int findFirstInterruptible(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record) {
+int findFirstInterruptible(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record) {
     return startSearch(pattern, attributeMask, record, true);
 }
 
@@ -395,14 +493,11 @@ int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record) {
 }
 
 int findNext(SearchRecord& record) {
-    if (!record.snapshot) {
-        return SearchNoMoreEntries;
-    }
-    const std::vector<FoundEntry>& entries = *record.snapshot;
-    while (record.nextIndex < entries.size()) {
-        const FoundEntry& entry = entries[record.nextIndex++];
+    const DirectorySnapshot& snapshot = record.snapshot;
+    while (record.nextIndex < snapshot.entries.size()) {
+        const ListedEntry& entry = snapshot.entries[record.nextIndex++];
         if (reported(entry, record.attributeMask)) {
-            record.found = entry;
+            copyOut(snapshot, entry, record.found);
             return SearchOk;
         }
     }
@@ -410,12 +505,10 @@ int findNext(SearchRecord& record) {
 }
 
 int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second) {
-    if (record.snapshot) {
-        const std::vector<FoundEntry>& entries = *record.snapshot;
-        while (record.nextIndex < entries.size() && entries[record.nextIndex].attribute != first &&
-               entries[record.nextIndex].attribute != second) {
-            ++record.nextIndex;
-        }
+    const std::vector<ListedEntry>& entries = record.snapshot.entries;
+    while (record.nextIndex < entries.size() && entries[record.nextIndex].attribute != first &&
+           entries[record.nextIndex].attribute != second) {
+        ++record.nextIndex;
     }
     return findNext(record);
 }

@@ -19,8 +19,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Attribute bits as the walk reads them.
@@ -35,16 +35,46 @@ struct FoundEntry {
     std::uint8_t attribute = 0;  // see the rules above
     std::int64_t size = 0;       // bytes; 0 for directories and other kinds
     int year = 0;                // modification year, local time
+    // A regular file with several hard links, and what identifies the file
+    // behind them (both 0 for any other entry), so that it is counted once.
+    bool severalLinks = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    std::uint64_t linkCount = 0;
-    bool regularFile = false;
+};
+
+// A directory as a first-match search read it, kept compact: a directory of
+// a million entries is a million small fixed-size records and one block of
+// names.
+struct ListedEntry {
+    std::int64_t size;
+    std::uint32_t nameOffset;  // the name is nameLength bytes there in names
+    std::uint32_t linkNumber;  // 1 + its place in links for a file of several links, else 0
+    std::int32_t year;
+    std::uint16_t nameLength;
+    std::uint8_t attribute;
+};
+static_assert(sizeof(ListedEntry) == 24, "a listed entry is meant to stay this small");
+
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t inode;
+};
+
+struct DirectorySnapshot {
+    std::vector<ListedEntry> entries;  // in byte order of the names
+    std::string names;
+    std::vector<FileIdentity> links;   // only the files with several links need one
 };
 
 struct SearchRecord {
     FoundEntry found;            // the entry of the last successful step
+    // The errno of the open, read or look-up that failed in the last
+    // first-match search, 0 when everything was read.  A directory whose
+    // listing worked but some of whose entries could not be looked up keeps
+    // the entries that could, and the errno of the first that could not.
+    int systemError = 0;
     // The search's private continuation data.
-    std::shared_ptr<const std::vector<FoundEntry>> snapshot;
+    DirectorySnapshot snapshot;
     std::size_t nextIndex = 0;
     std::uint8_t attributeMask = 0;
 };
@@ -56,19 +86,21 @@ inline constexpr int SearchInterrupted = 255;
 // The device of the scan root: a directory on any other device gets the
 // system bit, so it is counted but never walked.  Also starts the scan's
 // reuse of the last opened directory as the base for opening its children.
-void setScanRootDevice(const std::string& root);
+// Below the root, a scan opens no directory through a symbolic link, even
+// one that replaced a directory after its parent was read.
+void setScanRootDevice(std::string_view root);
 // Ends the scan: forgets the root device and closes the kept descriptor.
 void endDirectoryScan();
 
 // Non-zero when no entry was found (no further entry, or the directory or
-// the entry cannot be read).
-int findFirst(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record);
+// the entry cannot be read: then record.systemError says why).
+int findFirst(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record);
 int findNext(SearchRecord& record);
 // The same first-match search, except that reading a directory of many
 // thousand entries stops when a key is typed meanwhile: the search then
 // reports SearchInterrupted and no entry, and the caller reads the key and
 // searches again (with findFirst) if it goes on.
-int findFirstInterruptible(const std::string& pattern, std::uint8_t attributeMask, SearchRecord& record);
+int findFirstInterruptible(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record);
 // The next reported entry whose attribute is exactly first or second; the
 // entries passed over are not copied out.
 int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second);

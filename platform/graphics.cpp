@@ -1,6 +1,8 @@
 #include "platform/graphics.h"
 
+#include "platform/console.h"
 #include "platform/presenter.h"
+#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -36,6 +38,16 @@ std::string graphicsErrorText(int code) {
     default:
         return "Unknown graphics error";
     }
+}
+
+void endOnGraphicsError(int code, const std::string& reason) {
+    if (!reason.empty()) {
+        graphicsMode.lastError = reason;
+    }
+    std::string text = graphicsErrorText(code);
+    closeGraphics();
+    writeLine("Graphics error:" + text);
+    endProgram(1);
 }
 
 int getGraphicsMode() { return graphicsMode.modeNumber; }

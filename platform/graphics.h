@@ -22,11 +22,16 @@ inline constexpr int GraphicsNoDisplay = -2;
 inline constexpr int GraphicsWindowFailed = -3;
 
 // Sizes the screen for the mode, resets the graphics state and opens the
-// presenter.  Returns GraphicsOk or an error code for graphicsErrorText.
+// presenter.  Returns GraphicsOk or an error code for graphicsErrorText.  The
+// window itself opens at the first picture it must show (presenter.h).
 int initGraphics(int modeNumber, const PresenterOptions& options);
 // The error text for a result code (the window system's own message when the
 // window could not be opened).
 std::string graphicsErrorText(int code);
+// Ends the program on a graphics error: leaves graphics mode, writes
+// "Graphics error:" directly followed by the error text, and ends with exit
+// code 1.  A reason that is not empty is the window system's message for it.
+[[noreturn]] void endOnGraphicsError(int code, const std::string& reason);
 int getGraphicsMode();
 int getMaxX();
 int getMaxY();

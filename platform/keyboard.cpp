@@ -1,7 +1,11 @@
 #include "platform/keyboard.h"
 
+#include <signal.h>
+
+#include <chrono>
 #include <csignal>
 #include <deque>
+#include <utility>
 
 #include "platform/graphics.h"
 #include "platform/presenter.h"
@@ -9,14 +13,29 @@
 
 namespace {
 
+// Where the --keys script stands: the entry being handed out, how many of its
+// repeats are done, and whether the 0 of an extended key went out already.
+struct ScriptPosition {
+    std::size_t entry = 0;
+    std::uint16_t repeatsDone = 0;
+    bool scanCodeDue = false;
+};
+
 struct KeyboardRecord {
     std::deque<std::uint8_t> typed;
-    std::deque<std::uint8_t> script;
+    KeyScript script;
+    ScriptPosition scriptAt;
     bool quit = false;
+    bool readPolled = false;                // a long read has polled already
+    std::chrono::steady_clock::time_point firstReadPoll;
 };
 
 KeyboardRecord keyboard;
 volatile std::sig_atomic_t receivedSignal = 0;
+
+// A read that is over sooner than this shows no picture of its own: the
+// window then opens at the first chart, not at "Reading data file . . .".
+constexpr auto ReadShownAfter = std::chrono::milliseconds(150);
 
 // How long one idle call sleeps at most when no event arrives.
 constexpr int IdleTimeoutMs = 50;
@@ -76,24 +95,69 @@ void idleCall() {
 void requestQuit() { keyboard.quit = true; }
 bool quitRequested() { return keyboard.quit; }
 
-void setScriptedKeys(const std::vector<std::uint8_t>& bytes) {
-    keyboard.script.assign(bytes.begin(), bytes.end());
+void setKeyScript(KeyScript script) {
+    keyboard.script = std::move(script);
+    keyboard.scriptAt = ScriptPosition{};
 }
 
-bool scriptedKeysLeft() { return !keyboard.script.empty(); }
+void setScriptedKeys(const std::vector<std::uint8_t>& bytes) {
+    KeyScript script;
+    script.reserve(bytes.size());
+    for (std::uint8_t code : bytes) {
+        script.push_back(ScriptedKey{code, false, 1});
+    }
+    setKeyScript(std::move(script));
+}
+
+bool scriptedKeysLeft() { return keyboard.scriptAt.entry < keyboard.script.size(); }
 
 std::uint8_t readScriptedByte() {
-    if (keyboard.script.empty()) {
+    if (!scriptedKeysLeft()) {
         return 0;
     }
-    std::uint8_t code = keyboard.script.front();
-    keyboard.script.pop_front();
-    return code;
+    ScriptPosition& at = keyboard.scriptAt;
+    const ScriptedKey& key = keyboard.script[at.entry];
+    if (key.extended && !at.scanCodeDue) {
+        at.scanCodeDue = true;
+        return 0;
+    }
+    at.scanCodeDue = false;
+    ++at.repeatsDone;
+    if (at.repeatsDone >= key.count) {
+        ++at.entry;
+        at.repeatsDone = 0;
+    }
+    return key.code;
 }
 
 void installSignalHandlers() {
-    std::signal(SIGINT, recordSignal);
-    std::signal(SIGTERM, recordSignal);
+    // Without SA_RESTART a read, write or open that is blocked when the
+    // signal arrives returns EINTR, so the loop around it sees the signal.
+    struct sigaction action {};
+    action.sa_handler = recordSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 int pendingSignal() { return receivedSignal; }
+
+void endIfSignalled() { endOnSignal(); }
+
+void pollWhileReading() {
+    endOnSignal();
+    auto now = std::chrono::steady_clock::now();
+    if (!keyboard.readPolled) {
+        keyboard.readPolled = true;
+        keyboard.firstReadPoll = now;
+    }
+    if (windowWasShown() || now - keyboard.firstReadPoll >= ReadShownAfter) {
+        servicePresenter();
+    }
+    endOnSignal();
+    if (keyboard.quit) {
+        closeGraphics();
+        endProgram(0);
+    }
+}

@@ -24,12 +24,33 @@ void idleCall();
 void requestQuit();
 bool quitRequested();
 
-// The --keys script.
+// One entry of the --keys script: a key typed count times.  The script keeps
+// these entries, not the key bytes they stand for, so its memory follows the
+// length of the --keys text and not the sum of its repeat counts.
+struct ScriptedKey {
+    std::uint8_t code;  // the character, or the scan code of an extended key
+    bool extended;
+    std::uint16_t count;  // 1 or more
+};
+using KeyScript = std::vector<ScriptedKey>;
+
+// The --keys script.  Its bytes come out one at a time, as typed keys would:
+// an extended key is a 0 and then its scan code, each time it is repeated.
+void setKeyScript(KeyScript script);
+// A script of these key bytes, each handed out once as it stands.
 void setScriptedKeys(const std::vector<std::uint8_t>& bytes);
 bool scriptedKeysLeft();
+// The next byte of the script; 0 when none is left.
 std::uint8_t readScriptedByte();
 
 // SIGINT and SIGTERM: the handler only records the signal; the next poll or
 // wait leaves graphics mode and ends the program with 128 + the signal number.
 void installSignalHandlers();
 int pendingSignal();
+// Ends the program at once when a signal was recorded.
+void endIfSignalled();
+// The poll of a long read, which takes no keys itself: once the read has
+// lasted a moment (a quick one shows no window of its own), takes in window
+// events (typed keys wait in the buffer); ends the program on a recorded
+// signal, or normally (exit 0) when the window was closed.
+void pollWhileReading();

@@ -1,18 +1,103 @@
 #include "platform/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <csetjmp>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <csetjmp>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/palette.h"
 
 namespace {
 
+constexpr std::size_t WriteBlockSize = 64 * 1024;
+// How long one wait for room lasts before the signals are looked at again.
+constexpr int WriteWaitMs = 25;
+constexpr int TemporaryNameAttempts = 100;
+
+std::vector<std::string> testTemporaryNames;
+
+// Where the encoded bytes go: a fixed buffer, written out a block at a time.
+// The callbacks below run inside libpng, so nothing here allocates or
+// throws once the writing has begun.
+struct PngSink {
+    int descriptor = -1;
+    std::vector<png_byte> buffer;
+    std::size_t filled = 0;
+    int error = 0;         // the errno of a failed write
+    bool stopped = false;  // a signal came
+};
+
+bool sinkFailed(const PngSink& sink) { return sink.error != 0 || sink.stopped; }
+
+// Waits until the descriptor takes bytes (a FIFO whose reader is slow, a
+// terminal on hold); false when a signal came meanwhile.
+bool waitForRoom(int descriptor) {
+    for (;;) {
+        if (pendingSignal() != 0) {
+            return false;
+        }
+        pollfd request{descriptor, POLLOUT, 0};
+        int ready = ::poll(&request, 1, WriteWaitMs);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            return true;
+        }
+    }
+}
+
+void writeAll(PngSink& sink, const png_byte* data, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length && !sinkFailed(sink)) {
+        if (!waitForRoom(sink.descriptor)) {
+            sink.stopped = true;
+            return;
+        }
+        ssize_t put = ::write(sink.descriptor, data + done, length - done);
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put == 0) {
+            sink.error = EIO;
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            sink.error = errno;
+        }
+    }
+}
+
+void flushSink(PngSink& sink) {
+    writeAll(sink, sink.buffer.data(), sink.filled);
+    sink.filled = 0;
+}
+
+extern "C" void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+    PngSink& sink = *static_cast<PngSink*>(png_get_io_ptr(png));
+    while (length > 0 && !sinkFailed(sink)) {
+        std::size_t room = sink.buffer.size() - sink.filled;
+        std::size_t part = length < room ? length : room;
+        std::memcpy(sink.buffer.data() + sink.filled, data, part);
+        sink.filled += part;
+        data += part;
+        length -= part;
+        if (sink.filled == sink.buffer.size()) {
+            flushSink(sink);
+        }
+    }
+}
+
+extern "C" void pngFlush(png_structp) {}
+
 extern "C" void pngWarning(png_structp, png_const_charp) {}
+
+// libpng's own errors end the encoding through the jump below, without its
+// text on standard error.
+extern "C" void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // The pixels of one screen row as palette indexes, for every row.
 std::vector<png_byte> paletteIndexes(const Screen& screen) {
@@ -23,12 +108,13 @@ std::vector<png_byte> paletteIndexes(const Screen& screen) {
     return indexes;
 }
 
-// libpng reports its errors by a long jump back to the setjmp below, so this
-// function holds no object with a destructor between the two.
-bool writeRows(std::FILE* file, const Screen& screen, png_bytep indexes, std::string& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+// Encodes the screen into the sink.  libpng reports its errors by a long jump
+// back to the setjmp below, so this function holds no object with a
+// destructor between the two.
+bool encodeRows(PngSink& sink, const Screen& screen, png_bytep indexes, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (png == nullptr) {
-        error = "out of memory";
+        error = std::strerror(ENOMEM);
         return false;
     }
     png_infop info = png_create_info_struct(png);
@@ -37,7 +123,7 @@ bool writeRows(std::FILE* file, const Screen& screen, png_bytep indexes, std::st
         error = "cannot encode the image";
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &sink, pngWrite, pngFlush);
     // A screen of a few flat colours compresses well at the fastest level,
     // and row filters gain nothing on palette indexes.
     png_set_compression_level(png, 1);
@@ -50,44 +136,187 @@ bool writeRows(std::FILE* file, const Screen& screen, png_bytep indexes, std::st
     }
     png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
-    for (int y = 0; y < screen.height; ++y) {
+    // A failed write or a signal ends the rows at once.
+    for (int y = 0; y < screen.height && !sinkFailed(sink); ++y) {
         png_write_row(png, indexes + static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width));
+        sink.stopped = sink.stopped || pendingSignal() != 0;
     }
-    png_write_end(png, nullptr);
+    if (!sinkFailed(sink)) {
+        png_write_end(png, nullptr);
+    }
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Encodes and writes the whole PNG to the descriptor.
+bool writePng(int descriptor, const Screen& screen, std::string& error) {
+    PngSink sink;
+    sink.descriptor = descriptor;
+    sink.buffer.resize(WriteBlockSize);
+    std::vector<png_byte> indexes = paletteIndexes(screen);
+    if (!encodeRows(sink, screen, indexes.data(), error)) {
+        return false;
+    }
+    if (!sinkFailed(sink)) {
+        flushSink(sink);
+    }
+    if (sink.stopped) {
+        error = "interrupted";
+        return false;
+    }
+    if (sink.error != 0) {
+        error = std::strerror(sink.error);
+        return false;
+    }
+    return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A link that names the program's own standard output or error, such as
+// /dev/stdout when the output goes to a regular file: the descriptor is
+// written, as renaming over the link would replace the link.  -1 otherwise.
+int descriptorBehindLink(const std::string& path, const struct stat& target) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        return -1;
+    }
+    for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        if (::fstat(descriptor, &open) == 0 && sameFile(open, target)) {
+            return descriptor;
+        }
+    }
+    return -1;
+}
+
+// Opens an existing file that is written in place.  Opening a FIFO waits for
+// its reader; a signal ends that wait.  -1 with errno set on failure.
+int openInPlace(const std::string& path) {
+    for (;;) {
+        int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (descriptor >= 0 || errno != EINTR || pendingSignal() != 0) {
+            return descriptor;
+        }
+    }
+}
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::uint64_t randomBits() {
+    std::uint64_t bits = 0;
+    if (::getentropy(&bits, sizeof bits) != 0) {
+        static std::uint64_t counter = 0;
+        bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++counter * 0x9E3779B97F4A7C15ull;
+    }
+    return bits;
+}
+
+std::string temporaryName(int attempt) {
+    if (static_cast<std::size_t>(attempt) < testTemporaryNames.size()) {
+        return testTemporaryNames[static_cast<std::size_t>(attempt)];
+    }
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint64_t bits = randomBits();
+    std::string name = ".vp-";
+    for (int i = 0; i < 10; ++i) {
+        name.push_back(letters[bits % 62]);
+        bits /= 62;
+    }
+    return name + ".png.tmp";
+}
+
+// Creates the temporary file beside path.  O_EXCL with O_NOFOLLOW makes a
+// name that is taken by anything (a link planted there included) fail, and
+// the next name is tried.  -1 with errno set on failure.
+int createTemporary(const std::string& path, std::string& temporary) {
+    std::string directory = directoryOf(path) + "/";
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        temporary = directory + temporaryName(attempt);
+        int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes to a file opened here and closes it.
+bool writeAndClose(int descriptor, const Screen& screen, std::string& error) {
+    bool written = writePng(descriptor, screen, error);
+    if (::close(descriptor) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    return written;
+}
+
+bool writeReplacing(const Screen& screen, const std::string& path, std::string& error) {
+    std::string temporary;
+    int descriptor = createTemporary(path, temporary);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool written = writePng(descriptor, screen, error);
+    // The bytes are on the disk before the name points at them.
+    if (written && ::fsync(descriptor) != 0) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (::close(descriptor) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+    }
+    return written;
 }
 
 }  // namespace
 
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error) {
-    std::string temporary = path + ".partial";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
+    // Past the file size limit a write then fails with EFBIG, which is
+    // reported, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (path == "-") {
+        return writePng(STDOUT_FILENO, screen, error);
     }
-    std::vector<png_byte> indexes = paletteIndexes(screen);
-    if (!writeRows(file, screen, indexes.data(), error)) {
-        std::fclose(file);
-        std::remove(temporary.c_str());
-        return false;
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        int named = S_ISREG(target.st_mode) ? descriptorBehindLink(path, target) : -1;
+        if (named >= 0) {
+            return writePng(named, screen, error);
+        }
+        if (!S_ISREG(target.st_mode)) {
+            int descriptor = openInPlace(path);
+            if (descriptor < 0) {
+                error = pendingSignal() != 0 ? "interrupted" : std::strerror(errno);
+                return false;
+            }
+            struct stat opened {};
+            // A name that became a regular file since it was looked at is
+            // replaced like any other.
+            if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+                return writeAndClose(descriptor, screen, error);
+            }
+            ::close(descriptor);
+        }
     }
-    if (std::fflush(file) != 0 || std::ferror(file) != 0) {
-        error = std::strerror(errno);
-        std::fclose(file);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::fclose(file) != 0) {
-        error = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return writeReplacing(screen, path, error);
 }
+
+void setTemporaryNamesForTests(const std::vector<std::string>& names) { testTemporaryNames = names; }

@@ -2,10 +2,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
-// Writes the screen to path through a temporary file that is renamed into
-// place, so a failure leaves no partial file.  On failure returns false with
-// the reason in error.
+// Writes the screen to path.  "-" is standard output, and an existing path
+// that is no regular file (a device, a FIFO, a terminal) is written to
+// directly.  Any other path gets a new temporary file beside it, created
+// exclusively and without following links, which is written, synced and
+// renamed over path: a failure leaves an existing file as it was and no
+// temporary file behind.  A recorded SIGINT or SIGTERM stops the writing,
+// also a write that waits for a reader.  On failure returns false with the
+// reason in error.
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error);
+
+// Names (in the target's directory) that the temporary file tries before any
+// random one, so a test can plant entries where the file would be made.
+void setTemporaryNamesForTests(const std::vector<std::string>& names);

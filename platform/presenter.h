@@ -6,12 +6,21 @@
 
 #include "platform/graphics.h"
 
-// True when a window can be shown (the video subsystem starts).
+// True when a window can be shown: SDL2 loads and its video subsystem starts
+// with a driver that reaches a screen.  SDL's offscreen and dummy drivers
+// reach none; they count only when SDL_VIDEODRIVER names them.
 bool videoAvailable();
+// Why no window can be shown, as one line for standard error, ending in a
+// hint to draw offscreen.  Meaningful after videoAvailable gave false.
+std::string videoUnavailableReason();
 // Opens the presenter; on failure returns false with the reason in error.
+// The window is not created here but at the first picture it must show, so
+// a run that ends before drawing anything never flashes a window.
 bool openPresenter(const PresenterOptions& options, std::string& error);
 // Shows the screen now (forced) or when about 1/60 s has passed since the
-// last time.
+// last time.  A forced present comes before a wait for a key and opens the
+// window even on a blank screen; an unforced one opens it only when
+// something has been drawn.
 void presentScreen(bool force);
 // The cheap poll for long loops: presents at most about 60 times a second
 // and takes in window events at most every 2 ms.
@@ -21,12 +30,17 @@ void servicePresenter();
 void pumpPresenterEvents(int timeoutMs);
 void closePresenter();
 PresenterKind presenterKind();
+// True when the window of the last openPresenter has been created (it may
+// have closed again since).
+bool windowWasShown();
 
 // The two backends, called only through the functions above.
+bool windowVideoAvailable();
+std::string windowVideoProblem();
 bool windowOpen(const PresenterOptions& options, std::string& error);
 void windowPresent();
 void windowPump(int timeoutMs);
+// Destroys the window; the video subsystem stays up until the process ends.
 void windowClose();
-bool windowVideoAvailable();
-// Shuts the video subsystem down completely (after a failed start).
+// Shuts the video subsystem down completely (tests that start it in-process).
 void windowReleaseVideo();

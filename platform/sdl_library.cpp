@@ -6,6 +6,8 @@ SdlLibrary sdl;
 
 namespace {
 
+constexpr const char* SdlFileName = "libSDL2-2.0.so.0";
+
 void* sdlHandle = nullptr;
 
 }  // namespace
@@ -14,19 +16,20 @@ bool loadSdlLibrary(std::string& error) {
     if (sdlHandle != nullptr) {
         return true;
     }
-    void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(SdlFileName, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
+        // dlerror names the file and says why it could not be loaded.
         const char* reason = dlerror();
-        error = reason != nullptr ? reason : "cannot load libSDL2-2.0.so.0";
+        error = reason != nullptr ? reason : std::string(SdlFileName) + ": cannot be loaded";
         return false;
     }
     SdlLibrary loaded;
-#define VP_SDL_RESOLVE(name)                                                         \
-    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));        \
-    if (loaded.name == nullptr) {                                                    \
-        error = "libSDL2-2.0.so.0 has no " #name;                                    \
-        dlclose(handle);                                                             \
-        return false;                                                                \
+#define VP_SDL_RESOLVE(name)                                                  \
+    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+    if (loaded.name == nullptr) {                                             \
+        error = std::string(SdlFileName) + " has no " #name;                  \
+        dlclose(handle);                                                      \
+        return false;                                                         \
     }
     VP_SDL_FUNCTIONS(VP_SDL_RESOLVE)
 #undef VP_SDL_RESOLVE

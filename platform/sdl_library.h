@@ -8,11 +8,13 @@
 
 #define VP_SDL_FUNCTIONS(X)                                                                            \
     X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)              \
-    X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetDesktopDisplayMode) X(SDL_GetError)            \
-    X(SDL_GetModState) X(SDL_GetRendererOutputSize) X(SDL_GetTicks64) X(SDL_GetWindowFlags)            \
-    X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_RenderClear)          \
-    X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetHint) X(SDL_SetRenderDrawColor)                    \
-    X(SDL_SetWindowFullscreen) X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
+    X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)                            \
+    X(SDL_GetDesktopDisplayMode) X(SDL_GetError) X(SDL_GetModState) X(SDL_GetRendererOutputSize)        \
+    X(SDL_GetWindowFlags) X(SDL_GetWindowPosition) X(SDL_GetWindowSize)                                 \
+    X(SDL_InitSubSystem) X(SDL_LogSetOutputFunction) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem)  \
+    X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetHint) X(SDL_SetRenderDrawColor)  \
+    X(SDL_SetWindowFullscreen) X(SDL_SetWindowPosition) X(SDL_SetWindowSize) X(SDL_StartTextInput)      \
+    X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
 
 // The SDL functions the window uses, resolved from the loaded library.
 struct SdlLibrary {
@@ -23,6 +25,7 @@ struct SdlLibrary {
 
 extern SdlLibrary sdl;
 
-// Loads the library once; false with the reason in error when it is missing.
+// Loads the library once; false with the reason in error when it is missing
+// or is not a usable SDL2 (the reason names the library file).
 bool loadSdlLibrary(std::string& error);
 bool sdlLibraryLoaded();

@@ -1,14 +1,34 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/keyboard.h"
+
 namespace {
 
 constexpr std::size_t ReadBlockSize = 64 * 1024;
+// How long one wait for bytes lasts before the window and the signals are
+// looked at again.  It also bounds the delay of a signal that arrives just
+// before the wait begins.
+constexpr int ReadWaitMs = 25;
+
+// Waits until the descriptor has bytes, its end or an error to give.  A pipe
+// or a terminal can keep the program here for as long as its writer likes.
+void waitForBytes(int descriptor) {
+    for (;;) {
+        pollWhileReading();
+        pollfd request{descriptor, POLLIN, 0};
+        int ready = ::poll(&request, 1, ReadWaitMs);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            return;
+        }
+    }
+}
 
 // Refills the buffer from the descriptor; false at the end or on an error.
 bool refill(TextFile& file) {
@@ -22,6 +42,7 @@ bool refill(TextFile& file) {
     }
     file.buffer.resize(ReadBlockSize);
     for (;;) {
+        waitForBytes(file.descriptor);
         ssize_t got = ::read(file.descriptor, file.buffer.data(), file.buffer.size());
         if (got > 0) {
             file.position = 0;
@@ -32,7 +53,9 @@ bool refill(TextFile& file) {
             file.atEnd = true;
             return false;
         }
-        if (errno != EINTR) {
+        // A descriptor left non-blocking by whoever passed it in can say
+        // "again" after the wait: that is no error.
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             file.failed = true;
             return false;
         }
@@ -47,12 +70,18 @@ bool openTextFile(const std::string& name, TextFile& file) {
         file.descriptor = STDIN_FILENO;
         return true;
     }
-    int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    int descriptor = -1;
+    // A blocked open (a FIFO without a writer) returns EINTR on a signal.
+    while ((descriptor = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) < 0 && errno == EINTR) {
+        pollWhileReading();
+    }
     if (descriptor < 0) {
+        file.openError = errno;
         return false;
     }
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        file.openError = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(descriptor);
         return false;
     }

@@ -20,18 +20,24 @@ struct TextFile {
     bool failed = false;
     bool atEnd = false;
     MemoryEnd memoryEnd = MemoryEnd::EndOfFile;
+    int openError = 0;  // why the open failed (an errno value; EISDIR for a directory)
 };
 
 inline constexpr int TextFileEnd = -1;
 inline constexpr int TextFileError = -2;
 
 // Opens the named file for reading; "-" is standard input.  Fails for a
-// directory and for anything that cannot be opened; any other readable file
-// opens, pipes and devices included.
+// directory and for anything that cannot be opened, with the reason in
+// file.openError; any other readable file opens, pipes and devices included.
+// Opening a FIFO waits for its writer; a signal ends the program during that
+// wait.
 bool openTextFile(const std::string& name, TextFile& file);
 // An in-memory file holding a copy of the bytes.
 void openTextMemory(std::string_view bytes, TextFile& file, MemoryEnd end = MemoryEnd::EndOfFile);
-// Refills the buffer, or gives TextFileEnd or TextFileError.
+// Refills the buffer, or gives TextFileEnd or TextFileError.  While it waits
+// for bytes, and before every block, it polls the window and the signals
+// (pollWhileReading), so a recorded signal or a closed window ends the
+// program from inside the read.
 int readTextByteSlow(TextFile& file);
 // The next byte 0..255, TextFileEnd at the end, TextFileError on a read error.
 // Both are sticky: every later call gives the same result.  Inline, as the

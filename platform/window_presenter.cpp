@@ -1,8 +1,15 @@
 // The SDL2 window: shows the screen on a 4:3 frame, integer-scaled where it
 // fits and letterboxed in black, and turns key events into key bytes.
 
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -14,6 +21,14 @@
 
 namespace {
 
+// The window's size and place before it went full screen.
+struct WindowPlace {
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int width = 0;
+    int height = 0;
+};
+
 struct WindowRecord {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -21,7 +36,9 @@ struct WindowRecord {
     int textureHeight = 0;
     std::vector<Uint32> rgb;
     std::vector<std::uint8_t> shown;  // the colour numbers last put in the window
+    WindowPlace windowed;
     bool videoStarted = false;
+    std::string videoProblem;         // why the video subsystem gave no screen
 };
 
 WindowRecord win;
@@ -29,17 +46,110 @@ WindowRecord win;
 constexpr int FrameWidth = 640;   // the 4:3 frame every screen is shown on
 constexpr int FrameHeight = 480;
 
-bool startVideo(std::string& error) {
+// Libraries behind SDL write to standard error while a video driver starts
+// (the Wayland client's XDG_RUNTIME_DIR line, GL driver warnings), and none
+// of it is the user's business: file descriptor 2 points at /dev/null for the
+// length of such a call.  Returns the saved descriptor, or -1.
+int silenceStandardError() {
+    std::fflush(stderr);
+    int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved < 0) {
+        return -1;
+    }
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0 || dup2(null, STDERR_FILENO) < 0) {
+        if (null >= 0) {
+            close(null);
+        }
+        close(saved);
+        return -1;
+    }
+    close(null);
+    return saved;
+}
+
+void restoreStandardError(int saved) {
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+}
+
+extern "C" void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+bool hasText(const char* value) { return value != nullptr && *value != '\0'; }
+
+// SDL_VIDEODRIVER may list several drivers, separated by commas.
+bool videoDriverNamed(std::string_view driver) {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (!hasText(named)) {
+        return false;
+    }
+    std::string_view list = named;
+    while (!list.empty()) {
+        std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        if (item.size() == driver.size() && strncasecmp(item.data(), driver.data(), driver.size()) == 0) {
+            return true;
+        }
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
+}
+
+// The offscreen and dummy drivers (evdev is the dummy one reading input
+// devices) start without any screen: SDL falls back to them when no window
+// system answers.
+bool driverReachesNoScreen(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// SDL's own error text after a failed start says only that the subsystem is
+// not up, so the reason is told from what the environment asked for.
+std::string noDisplayReason() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    std::string reason;
+    if (hasText(named)) {
+        reason = "SDL_VIDEODRIVER=" + std::string(named) + " did not start, ";
+    }
+    if (hasText(display) && hasText(wayland)) {
+        reason += "cannot open display " + std::string(display) + " nor Wayland display " + wayland;
+    } else if (hasText(display)) {
+        reason += "cannot open display " + std::string(display);
+    } else if (hasText(wayland)) {
+        reason += "cannot open Wayland display " + std::string(wayland);
+    } else {
+        reason += "DISPLAY is not set";
+    }
+    return "no display found (" + reason + ")";
+}
+
+bool startVideo(std::string& problem) {
     if (win.videoStarted) {
         return true;
     }
+    std::string error;
     if (!loadSdlLibrary(error)) {
+        problem = "cannot load SDL2 for the window (" + error + ")";
         return false;
     }
+    sdl.SDL_LogSetOutputFunction(dropSdlLog, nullptr);
     // The program handles SIGINT and SIGTERM itself.
     sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = sdl.SDL_GetError();
+    int quiet = silenceStandardError();
+    bool started = sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (started) {
+        const char* driver = sdl.SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || (driverReachesNoScreen(driver) && !videoDriverNamed(driver))) {
+            sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            started = false;
+        }
+    }
+    restoreStandardError(quiet);
+    if (!started) {
+        problem = noDisplayReason();
         return false;
     }
     win.videoStarted = true;
@@ -107,10 +217,22 @@ bool pushFunctionKey(SDL_Keycode key, Uint16 mod) {
     return true;
 }
 
+// Without a window manager nothing puts the window back after full screen
+// (SDL would keep the full-screen size and show a crop of the frame), so the
+// windowed size and place are kept and restored here.
 void toggleFullscreen() {
     Uint32 flags = sdl.SDL_GetWindowFlags(win.window);
-    bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    sdl.SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        sdl.SDL_GetWindowSize(win.window, &win.windowed.width, &win.windowed.height);
+        sdl.SDL_GetWindowPosition(win.window, &win.windowed.x, &win.windowed.y);
+        sdl.SDL_SetWindowFullscreen(win.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        sdl.SDL_SetWindowFullscreen(win.window, 0);
+        if (win.windowed.width > 0 && win.windowed.height > 0) {
+            sdl.SDL_SetWindowSize(win.window, win.windowed.width, win.windowed.height);
+            sdl.SDL_SetWindowPosition(win.window, win.windowed.x, win.windowed.y);
+        }
+    }
     refreshWindow();
 }
 
@@ -192,10 +314,9 @@ void handleEvent(const SDL_Event& event) {
 
 }  // namespace
 
-bool windowVideoAvailable() {
-    std::string error;
-    return startVideo(error);
-}
+bool windowVideoAvailable() { return startVideo(win.videoProblem); }
+
+std::string windowVideoProblem() { return win.videoProblem; }
 
 void windowReleaseVideo() {
     if (sdlLibraryLoaded()) {
@@ -213,16 +334,21 @@ bool windowOpen(const PresenterOptions& options, std::string& error) {
     if (sdl.SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         scale = std::max(1, std::min(desktop.w * 9 / 10 / FrameWidth, desktop.h * 9 / 10 / FrameHeight));
     }
+    win.windowed = WindowPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, FrameWidth * scale, FrameHeight * scale};
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    win.window = sdl.SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  FrameWidth * scale, FrameHeight * scale, flags);
+    int quiet = silenceStandardError();
+    win.window = sdl.SDL_CreateWindow(options.title.c_str(), win.windowed.x, win.windowed.y, win.windowed.width,
+                                      win.windowed.height, flags);
+    if (win.window != nullptr) {
+        win.renderer = sdl.SDL_CreateRenderer(win.window, -1, 0);
+        if (win.renderer == nullptr) {
+            win.renderer = sdl.SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    restoreStandardError(quiet);
     if (win.window == nullptr) {
         error = sdl.SDL_GetError();
         return false;
-    }
-    win.renderer = sdl.SDL_CreateRenderer(win.window, -1, 0);
-    if (win.renderer == nullptr) {
-        win.renderer = sdl.SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (win.renderer == nullptr) {
         error = sdl.SDL_GetError();
@@ -278,8 +404,7 @@ void windowClose() {
     win.renderer = nullptr;
     win.window = nullptr;
     win.shown.clear();
-    if (win.videoStarted) {
-        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        win.videoStarted = false;
-    }
+    // The video subsystem stays up until the process ends, which closes the
+    // display connection anyway; shutting it down here would only run the GL
+    // driver's display teardown, whose leaks the leak checker then reports.
 }

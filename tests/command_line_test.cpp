@@ -2,20 +2,52 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/keyboard.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The key bytes a --keys text hands out, one at a time, as waitKey reads them.
+Bytes scriptBytes(const std::string& text) {
+    KeyScript keys;
+    std::string error;
+    EXPECT_TRUE(parseKeyText(text, keys, error)) << text << ": " << error;
+    setKeyScript(std::move(keys));
+    Bytes bytes;
+    while (scriptedKeysLeft()) {
+        bytes.push_back(readScriptedByte());
+    }
+    return bytes;
+}
+
+Bytes repeated(const Bytes& key, std::size_t times) {
+    Bytes bytes;
+    for (std::size_t i = 0; i < times; ++i) {
+        bytes.insert(bytes.end(), key.begin(), key.end());
+    }
+    return bytes;
+}
+
+std::string repeatedText(const std::string& text, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
 
 struct KeyTextCase {
     std::string text;
     Bytes bytes;
 };
 
-TEST(KeyText, NamedKeysCountsAndBraces) {
+TEST(KeyText, HandsOutTheKeyBytesInOrder) {
+    const Bytes right = {0, 0x4D};
     const KeyTextCase cases[] = {
         {"bB<", {'b', 'B', '<'}},
         {"{Esc}", {27}},
@@ -28,24 +60,51 @@ TEST(KeyText, NamedKeysCountsAndBraces) {
         {"{AltF1}{AltF10}", {0, 0x68, 0, 0x71}},
         {"{AltP}{alta}{AltZ}", {0, 0x19, 0, 0x1E, 0, 0x2C}},
         {"{CtrlA}{CtrlY}{ctrlz}", {1, 25, 26}},
-        {"{Right 3}", {0, 0x4D, 0, 0x4D, 0, 0x4D}},
+        {"{Right 3}", repeated(right, 3)},
+        {"{Esc 2}{Enter 2}", {27, 27, 13, 13}},
         {"{{x", {'{', 'x'}},
+        {"{{{{{Up}", {'{', '{', 0, 0x48}},
         {"a}b", {'a', '}', 'b'}},
+        {"aab{AltA}", {'a', 'a', 'b', 0, 0x1E}},
+        {"{CtrlA}\x01", {1, 1}},
+        {"B{Right 2}{Right}x{Left 2}{Up}", {'B', 0, 0x4D, 0, 0x4D, 0, 0x4D, 'x', 0, 0x4B, 0, 0x4B, 0, 0x48}},
+        {"{Right 2}{F1}{Right 2}", {0, 0x4D, 0, 0x4D, 0, 0x3B, 0, 0x4D, 0, 0x4D}},
+        {"{Left 10000}", repeated({0, 0x4B}, 10000)},
+        {repeatedText("{Right 10000}", 7), repeated(right, 70000)},
+        {repeatedText("q", 70000) + "{Esc}", []() {
+             Bytes bytes(70000, 'q');
+             bytes.push_back(27);
+             return bytes;
+         }()},
         {"", {}},
     };
     for (const KeyTextCase& c : cases) {
-        Bytes bytes;
-        std::string error;
-        EXPECT_TRUE(parseKeyText(c.text, bytes, error)) << c.text << ": " << error;
-        EXPECT_EQ(bytes, c.bytes) << c.text;
+        EXPECT_EQ(scriptBytes(c.text), c.bytes) << c.text.substr(0, 40);
     }
 }
 
-TEST(KeyText, LongRepeatIsAllowedUpToTheLimit) {
-    Bytes bytes;
+TEST(KeyText, HugeCountsStayCountsInTheScript) {
+    // About the longest text one argument can carry, a hundred million keys.
+    std::string text = repeatedText("{Right 10000}", 10000);
+    KeyScript keys;
     std::string error;
-    ASSERT_TRUE(parseKeyText("{Left 10000}", bytes, error)) << error;
-    EXPECT_EQ(bytes.size(), 20000u);
+    ASSERT_TRUE(parseKeyText(text, keys, error)) << error;
+    EXPECT_LE(keys.size(), 10000u);
+    std::uint64_t total = 0;
+    for (const ScriptedKey& key : keys) {
+        EXPECT_TRUE(key.extended);
+        EXPECT_EQ(key.code, 0x4D);
+        total += key.count;
+    }
+    EXPECT_EQ(total, 100000000u);
+}
+
+TEST(KeyText, ScriptIsReplacedWhole) {
+    setScriptedKeys(Bytes{'a', 'b'});
+    EXPECT_EQ(readScriptedByte(), 'a');
+    EXPECT_EQ(scriptBytes("{Up}c"), (Bytes{0, 0x48, 'c'}));
+    EXPECT_FALSE(scriptedKeysLeft());
+    EXPECT_EQ(readScriptedByte(), 0);
 }
 
 struct BadKeyTextCase {
@@ -70,10 +129,25 @@ TEST(KeyText, BadTextsSayWhatIsWrong) {
         {"{Right 5 }", "bad repeat count"},
     };
     for (const BadKeyTextCase& c : cases) {
-        Bytes bytes;
+        KeyScript keys;
         std::string error;
-        EXPECT_FALSE(parseKeyText(c.text, bytes, error)) << c.text;
+        EXPECT_FALSE(parseKeyText(c.text, keys, error)) << c.text;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " gave: " << error;
+    }
+}
+
+TEST(KeyText, LongBadTextsAreQuotedInPart) {
+    const std::string tail(100000, 'x');
+    const BadKeyTextCase cases[] = {
+        {"ab{" + tail, "--keys: unclosed brace in \"{xxxxxxxxxxxxxxxxxxxxxxx...\""},
+        {"{" + tail + "}", "--keys: unknown key name {xxxxxxxxxxxxxxxxxxxxxxxx...}"},
+        {"{Up " + tail + "}", "--keys: bad repeat count in {Up xxxxxxxxxxxxxxxxxxxxx...} (1 to 10000)"},
+    };
+    for (const BadKeyTextCase& c : cases) {
+        KeyScript keys;
+        std::string error;
+        EXPECT_FALSE(parseKeyText(c.text, keys, error));
+        EXPECT_EQ(error, c.errorPart);
     }
 }
 
@@ -89,18 +163,28 @@ TEST(CommandLine, OptionsAndTheArgument) {
     EXPECT_TRUE(r.line.ega);
     EXPECT_TRUE(r.line.png);
     EXPECT_EQ(r.line.pngPath, "out.png");
-    EXPECT_EQ(r.line.keys, Bytes{'B'});
+    ASSERT_EQ(r.line.keys.size(), 1u);
+    EXPECT_EQ(r.line.keys[0].code, 'B');
     EXPECT_TRUE(r.line.hasArgument);
     EXPECT_EQ(r.line.argument, "data.txt");
+    EXPECT_EQ(r.line.extraArguments, 1);
+    EXPECT_EQ(r.line.firstExtraArgument, "more");
     EXPECT_FALSE(r.line.fullscreen);
 
     r = parseCommandLine(argv({"data.txt", "--fullscreen"}));
     EXPECT_EQ(r.line.argument, "data.txt");
     EXPECT_TRUE(r.line.fullscreen);
+    EXPECT_EQ(r.line.extraArguments, 0);
 
     r = parseCommandLine(argv({"--", "--ega"}));
     EXPECT_EQ(r.line.argument, "--ega");
     EXPECT_FALSE(r.line.ega);
+
+    r = parseCommandLine(argv({"a", "--", "-b", "--ega", "c"}));
+    EXPECT_EQ(r.line.argument, "a");
+    EXPECT_FALSE(r.line.ega);
+    EXPECT_EQ(r.line.extraArguments, 3);
+    EXPECT_EQ(r.line.firstExtraArgument, "-b");
 
     r = parseCommandLine(argv({"-"}));
     EXPECT_EQ(r.line.argument, "-");
@@ -116,12 +200,12 @@ TEST(CommandLine, OptionsAndTheArgument) {
 
 TEST(CommandLine, UsageErrors) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {argv({"--bogus", "x"}), "vp: unknown option --bogus"},
-        {argv({"-x"}), "vp: unknown option -x"},
-        {argv({"x", "--png"}), "vp: --png needs a value"},
-        {argv({"--png", ""}), "vp: --png needs a file name"},
-        {argv({"--keys"}), "vp: --keys needs a value"},
-        {argv({"--keys", "{Nope}", "x"}), "vp: --keys: unknown key name {Nope}"},
+        {argv({"--bogus", "x"}), "unknown option --bogus"},
+        {argv({"-x"}), "unknown option -x"},
+        {argv({"x", "--png"}), "--png needs a value"},
+        {argv({"--png", ""}), "--png needs a file name"},
+        {argv({"--keys"}), "--keys needs a value"},
+        {argv({"--keys", "{Nope}", "x"}), "--keys: unknown key name {Nope}"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);

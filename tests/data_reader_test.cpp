@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/current_dir.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
@@ -200,6 +202,30 @@ TEST(DataFileReader, EndsWithTheMessageAndExitOne) {
     }
 }
 
+TEST(DataFileReader, ASignalDuringTheReadEndsItBeforeAnyMessage) {
+    // The signal was recorded while the lines were read: the bad field that
+    // follows is not what ends the program.
+    setUpProgram();
+    installSignalHandlers();
+    std::raise(SIGTERM);
+    ReadOutcome outcome;
+    setConsoleCapture(&outcome.output);
+    TextFile file;
+    openTextMemory("1 2\n3 x\n", file);
+    try {
+        readDataText(file);
+    } catch (const ProgramEnd& programEnd) {
+        outcome.exitCode = programEnd.exitCode;
+    }
+    setConsoleCapture(nullptr);
+    closeGraphics();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    resetKeyboard();
+    EXPECT_EQ(outcome.exitCode, 143);
+    EXPECT_EQ(outcome.output, "");
+}
+
 TEST(DataFileReader, AReadErrorEndsTheReading) {
     const char* const inputs[] = {"", "1 2\r\n", "1 2\r\n3 4", "1 2\r\n   "};
     for (const char* input : inputs) {
@@ -295,15 +321,44 @@ TEST(DataFileReader, TheExamplesRead) {
 }
 
 TEST(DataFileReader, AnArgumentThatIsNeitherFileNorDirectoryIsNotFound) {
+    // The reason the file did not open goes to standard error first.
     std::filesystem::path folder = scratchFolder("missing");
-    const std::string arguments[] = {(folder / "nothing.txt").string(), (folder / "no" / "dir").string(), "   "};
-    for (const std::string& argument : arguments) {
+    { std::ofstream out(folder / "plain.txt"); out << "1\n"; }
+    const std::string missing = (folder / "nothing.txt").string();
+    const std::string noDir = (folder / "no" / "dir").string();
+    const std::string belowFile = (folder / "plain.txt" / "x").string();
+    const struct {
+        std::string argument;
+        std::string notes;
+    } cases[] = {
+        {missing, "vp: " + missing + ": No such file or directory\n"},
+        {noDir, "vp: " + noDir + ": No such file or directory\n"},
+        {belowFile, "vp: " + belowFile + ": Not a directory\n"},
+        {"   ", ""},
+    };
+    for (const auto& c : cases) {
         std::filesystem::path png = folder / "out.png";
-        RunResult r = run({"vp", "--png", png.string(), argument});
-        EXPECT_EQ(r.exitCode, 1) << argument;
-        EXPECT_EQ(r.output, "Data file not found\n") << argument;
+        RunResult r = run({"vp", "--png", png.string(), c.argument});
+        EXPECT_EQ(r.exitCode, 1) << c.argument;
+        EXPECT_EQ(r.output, "Data file not found\n") << c.argument;
+        EXPECT_EQ(r.notes, c.notes) << c.argument;
         EXPECT_FALSE(std::filesystem::exists(png));
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DataFileReader, AFileThatCannotBeReadSaysWhy) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every file";
+    }
+    std::filesystem::path folder = scratchFolder("locked");
+    std::filesystem::path locked = folder / "data.txt";
+    { std::ofstream out(locked); out << "1\n"; }
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    RunResult r = run({"vp", "--png", (folder / "out.png").string(), locked.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "Data file not found\n");
+    EXPECT_EQ(r.notes, "vp: " + locked.string() + ": Permission denied\n");
     std::filesystem::remove_all(folder);
 }
 
@@ -314,14 +369,16 @@ std::string rootFor(const std::string& argument) {
 }
 
 TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
-    // The drive forms keep their own separators; none of them is checked.
+    // A drive root keeps its own separator, a drive name gets "/"; none of
+    // them is checked.
     const struct {
         std::string argument;
         std::string root;
     } cases[] = {
         {"c:\\", "c:\\"},
         {"D:/", "D:/"},
-        {"c:", "c:\\"},
+        {"c:", "c:/"},
+        {"q:", "q:/"},
         {"\\", "/"},
         {".", currentDirectory()},
         {"c:\\x", "(not found)"},

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "platform/keyboard.h"
+#include "platform/program_exit.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -54,13 +61,24 @@ TEST(TextFile, ReadsAFileLargerThanOneBlockInOrder) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(TextFile, DirectoriesAndMissingFilesDoNotOpen) {
+TEST(TextFile, DirectoriesAndMissingFilesDoNotOpenAndSayWhy) {
     std::filesystem::path folder = scratchFolder();
-    TextFile file;
-    EXPECT_FALSE(openTextFile(folder.string(), file));
-    EXPECT_FALSE(openTextFile(".", file));
-    EXPECT_FALSE(openTextFile((folder / "absent").string(), file));
-    EXPECT_FALSE(openTextFile("", file));
+    { std::ofstream out(folder / "plain"); out << "1\n"; }
+    const struct {
+        std::string name;
+        int reason;
+    } cases[] = {
+        {folder.string(), EISDIR},
+        {".", EISDIR},
+        {(folder / "absent").string(), ENOENT},
+        {"", ENOENT},
+        {(folder / "plain" / "below").string(), ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        TextFile file;
+        EXPECT_FALSE(openTextFile(c.name, file)) << c.name;
+        EXPECT_EQ(file.openError, c.reason) << c.name;
+    }
     std::filesystem::remove_all(folder);
 }
 
@@ -74,6 +92,7 @@ TEST(TextFile, AFileWithoutReadPermissionDoesNotOpen) {
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     TextFile file;
     EXPECT_FALSE(openTextFile(locked.string(), file));
+    EXPECT_EQ(file.openError, EACCES);
     std::filesystem::remove_all(folder);
 }
 
@@ -102,6 +121,92 @@ TEST(TextFile, ADeviceErrorIsReportedAndStays) {
     EXPECT_EQ(readTextByte(file), TextFileError);
     EXPECT_EQ(readTextByte(file), TextFileError);
     closeTextFile(file);
+}
+
+// The program's signal handlers for one test, taken down again after it.
+struct SignalHandlers {
+    SignalHandlers() { installSignalHandlers(); }
+    ~SignalHandlers() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        resetKeyboard();
+    }
+};
+
+// Sends the signal to the calling thread after a while, from another thread.
+struct DelayedSignal {
+    std::thread sender;
+    DelayedSignal(int signalNumber, std::chrono::milliseconds delay) {
+        pthread_t target = pthread_self();
+        sender = std::thread([=] {
+            std::this_thread::sleep_for(delay);
+            pthread_kill(target, signalNumber);
+        });
+    }
+    ~DelayedSignal() { sender.join(); }
+};
+
+// The exit code the program ends with while the action runs, -1 when the
+// action returns.
+template <typename Action>
+int endCodeOf(Action action) {
+    try {
+        action();
+    } catch (const ProgramEnd& end) {
+        return end.exitCode;
+    }
+    return -1;
+}
+
+TEST(TextFile, ASignalEndsAReadThatWaitsForBytes) {
+    // The writer stays, silent: without the signal the read would wait for
+    // ever.
+    const struct {
+        int signalNumber;
+        int exitCode;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& c : cases) {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        SignalHandlers handlers;
+        TextFile file;
+        ASSERT_TRUE(openTextFile("/dev/fd/" + std::to_string(ends[0]), file));
+        DelayedSignal signal(c.signalNumber, std::chrono::milliseconds(50));
+        EXPECT_EQ(endCodeOf([&] { readTextByte(file); }), c.exitCode);
+        closeTextFile(file);
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+}
+
+TEST(TextFile, ASignalEndsTheOpenOfAFifoWithoutWriter) {
+    std::filesystem::path folder = scratchFolder();
+    std::filesystem::path fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SignalHandlers handlers;
+    TextFile file;
+    int code = 0;
+    {
+        DelayedSignal signal(SIGTERM, std::chrono::milliseconds(50));
+        code = endCodeOf([&] { openTextFile(fifo.string(), file); });
+    }
+    EXPECT_EQ(code, 143);
+    closeTextFile(file);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(TextFile, AClosedWindowEndsAReadThatWaitsForBytes) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    resetKeyboard();
+    TextFile file;
+    ASSERT_TRUE(openTextFile("/dev/fd/" + std::to_string(ends[0]), file));
+    requestQuit();
+    EXPECT_EQ(endCodeOf([&] { readTextByte(file); }), 0);
+    resetKeyboard();
+    closeTextFile(file);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST(TextFile, MemoryFilesEndAsAsked) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/dir_search.h"
 #include "walk_tree.h"
@@ -70,9 +72,10 @@ TEST(DirSearch, AttributesAndSizesOfEachKindOfEntry) {
     EXPECT_FALSE(directoryMask.count("pipe"));
 }
 
+// Byte order: bytes of 128 and more (UTF-8 names) come after "z".
 TEST(DirSearch, ListsInNameOrderWithoutDotEntries) {
     TempTree tree;
-    for (const char* name : {"b", ".hidden", "a.c", "C", "..x"}) {
+    for (const char* name : {"b", ".hidden", "\xc3\xa9t\xc3\xa9", "a.c", "z", "C", "..x"}) {
         tree.file(name, 1);
     }
     std::string order;
@@ -81,18 +84,86 @@ TEST(DirSearch, ListsInNameOrderWithoutDotEntries) {
          error = findNext(record)) {
         order += record.found.name + "|";
     }
-    EXPECT_EQ(order, "..x|.hidden|C|a.c|b|");
+    EXPECT_EQ(order, "..x|.hidden|C|a.c|b|z|\xc3\xa9t\xc3\xa9|");
 }
 
+// Every file with several links carries its own device and inode out of the
+// search, whatever order the directory gave the entries in.
+TEST(DirSearch, FilesWithSeveralLinksKeepTheirIdentity) {
+    TempTree tree;
+    tree.dir("other");
+    for (int i = 0; i < 40; ++i) {
+        std::string name = std::to_string(i * 7919 % 1000);
+        tree.file(name, i);
+        if (i % 3 != 0) {
+            tree.hardLink(name, "other/" + name);
+        }
+    }
+    SearchRecord record;
+    int files = 0;
+    for (int error = findFirst(tree.root + "/*.*", AttributeMaskAll, record); error == SearchOk;
+         error = findNext(record)) {
+        if (record.found.attribute != 0) {
+            continue;
+        }
+        ++files;
+        struct stat st;
+        ASSERT_EQ(lstat(tree.at(record.found.name).c_str(), &st), 0);
+        SCOPED_TRACE(record.found.name);
+        EXPECT_EQ(record.found.severalLinks, st.st_nlink > 1);
+        EXPECT_EQ(record.found.inode, st.st_nlink > 1 ? st.st_ino : 0);
+        EXPECT_EQ(record.found.device, st.st_nlink > 1 ? st.st_dev : 0);
+        EXPECT_EQ(record.found.size, st.st_size);
+    }
+    EXPECT_EQ(files, 40);
+}
+
+// No entry, and the reason when something could not be read.
 TEST(DirSearch, MissingOrEmptyDirectoryReportsNoEntry) {
     TempTree tree;
     tree.dir("empty");
-    SearchRecord record;
-    EXPECT_NE(findFirst(tree.at("empty/*.*"), AttributeMaskAll, record), SearchOk);
-    EXPECT_NE(findFirst(tree.at("gone/*.*"), AttributeMaskAll, record), SearchOk);
-    EXPECT_NE(findNext(record), SearchOk);
     tree.file("plain", 5);
-    EXPECT_NE(findFirst(tree.at("plain/*.*"), AttributeMaskAll, record), SearchOk);
+    const std::pair<const char*, int> rows[] = {
+        {"empty/*.*", 0}, {"gone/*.*", ENOENT}, {"plain/*.*", ENOTDIR}, {"gone", ENOENT}, {"plain/x", ENOTDIR},
+    };
+    for (const auto& [pattern, error] : rows) {
+        SearchRecord record;
+        record.systemError = -1;
+        EXPECT_NE(findFirst(tree.at(pattern), AttributeMaskAll, record), SearchOk) << pattern;
+        EXPECT_EQ(record.systemError, error) << pattern;
+        EXPECT_NE(findNext(record), SearchOk) << pattern;
+    }
+    SearchRecord found;
+    ASSERT_EQ(findFirst(tree.at("plain"), AttributeMaskAll, found), SearchOk);
+    EXPECT_EQ(found.systemError, 0);
+}
+
+// A directory that cannot be read gives its errno; one that can be listed
+// but not entered (read without search permission) keeps no entry it could
+// not look up, and says why.
+TEST(DirSearch, UnreadableDirectoryGivesItsReason) {
+    TempTree tree;
+    tree.mode("", 0755);
+    tree.dir("closed");
+    tree.dir("listable");
+    tree.file("listable/f", 3);
+    tree.mode("closed", 0);
+    tree.mode("listable", 0444);
+    SearchRecord closed;
+    SearchRecord listable;
+    {
+        walktest::WithoutReadRights rights(tree.at("closed"));
+        if (rights.stillReadable()) {
+            tree.mode("listable", 0755);
+            GTEST_SKIP() << "running with the right to read any directory";
+        }
+        EXPECT_NE(findFirst(tree.at("closed/*.*"), AttributeMaskAll, closed), SearchOk);
+        EXPECT_NE(findFirst(tree.at("listable/*.*"), AttributeMaskAll, listable), SearchOk);
+    }
+    tree.mode("closed", 0755);
+    tree.mode("listable", 0755);
+    EXPECT_EQ(closed.systemError, EACCES);
+    EXPECT_EQ(listable.systemError, EACCES);
 }
 
 TEST(DirSearch, OneNamedEntryFollowsItsOwnLink) {

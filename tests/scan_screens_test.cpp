@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -22,6 +24,8 @@
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "program_run.h"
+#include "walk_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -229,11 +233,10 @@ protected:
             args.push_back(keys);
         }
         args.push_back(root.string());
-        output.clear();
-        setConsoleCapture(&output);
-        int code = runProgram(args);
-        setConsoleCapture(nullptr);
-        return code;
+        RunResult result = runCaptured(args);
+        output = result.output;
+        notes = result.notes;
+        return result.exitCode;
     }
 
     std::vector<double> setValues(int s) {
@@ -247,6 +250,7 @@ protected:
     fs::path root;
     std::string png;
     std::string output;
+    std::string notes;
 };
 
 TEST_F(ScanTree, FirstViewHoldsExtensionAndDirectoryTotalsAscending) {
@@ -383,6 +387,102 @@ TEST_F(ScanTree, MoreEntriesThanADataFileHolds) {
     EXPECT_TRUE(pointPresent(1, MaxPoints + 72));
     EXPECT_FALSE(pointPresent(2, MaxPoints + 72));
     EXPECT_TRUE(pointPresent(2, 1));
+}
+
+// The notes about unreadable directories, as the walk left its record.
+TEST(WalkNotes, WordingOfTheNotes) {
+    struct Row {
+        const char* what;
+        UnreadableDirectories unreadable;
+        const char* notes;
+    };
+    const Row rows[] = {
+        {"all read", {}, ""},
+        {"one", {1, "/x/y", EACCES, false, "", 0},
+         "vp: 1 directory could not be read (first: /x/y: Permission denied)\n"},
+        {"three", {3, "/x/y", EACCES, false, "", 0},
+         "vp: 3 directories could not be read (first: /x/y: Permission denied)\n"},
+        {"the root", {1, "/root", EACCES, true, "", 0}, "vp: /root: Permission denied\n"},
+        {"the root, lacking descriptors", {1, "/r/", EMFILE, true, "/r/", EMFILE}, "vp: /r/: Too many open files\n"},
+        {"first lacking descriptors", {2, "/a", EMFILE, false, "/a", EMFILE},
+         "vp: 2 directories could not be read (first: /a: Too many open files)\n"},
+        {"later lacking memory", {4, "/a", EACCES, false, "/a/b", ENOMEM},
+         "vp: 4 directories could not be read (first: /a: Permission denied)\n"
+         "vp: the walk ran out of resources at /a/b: Cannot allocate memory\n"},
+    };
+    for (const Row& row : rows) {
+        resetUsageTables();
+        usage.unreadable = row.unreadable;
+        std::string notes;
+        setNoteCapture(&notes);
+        noteUnreadableDirectories();
+        setNoteCapture(nullptr);
+        EXPECT_EQ(notes, row.notes) << row.what;
+    }
+}
+
+TEST_F(ScanTree, UnreadableDirectoriesAreNotedAfterTheScan) {
+    makeFile("a.txt", 10, 2020);
+    for (const char* name : {"closed1/f", "open/closed2/f", "open/closed3/f", "open/g"}) {
+        makeFile(name, 1, 2020);
+    }
+    for (const char* name : {"closed1", "open/closed2", "open/closed3"}) {
+        fs::permissions(root / name, fs::perms::none);
+    }
+    {
+        walktest::WithoutReadRights rights((root / "closed1").string());
+        if (rights.stillReadable()) {
+            GTEST_SKIP() << "running with the right to read any directory";
+        }
+        EXPECT_EQ(run(), 0);
+    }
+    for (const char* name : {"closed1", "open/closed2", "open/closed3"}) {
+        fs::permissions(root / name, fs::perms::owner_all);
+    }
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(notes, "vp: 3 directories could not be read (first: " + (root / "closed1").string() +
+                         ": Permission denied)\n");
+    EXPECT_EQ(dirCount(), 2);
+}
+
+TEST_F(ScanTree, UnreadableRootGivesItsReasonWithNoFilesFound) {
+    makeFile("f.txt", 10, 2020);
+    fs::permissions(root, fs::perms::none);
+    int code = 0;
+    {
+        walktest::WithoutReadRights rights(root.string());
+        if (rights.stillReadable()) {
+            fs::permissions(root, fs::perms::owner_all);
+            GTEST_SKIP() << "running with the right to read any directory";
+        }
+        code = run();
+    }
+    fs::permissions(root, fs::perms::owner_all);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(output, "No files found\n");
+    EXPECT_EQ(notes, "vp: " + root.string() + ": Permission denied\n");
+    EXPECT_FALSE(fs::exists(png));
+}
+
+// Out of descriptors, the one subdirectory holding files cannot be opened:
+// that is said, not just "No files found".
+TEST_F(ScanTree, RunningOutOfDescriptorsIsNoted) {
+    makeFile("sub/f.txt", 10, 2020);
+    tzset();  // the time zone is read before no descriptor is left for it
+    int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    int code = run();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(output, "No files found\n");
+    EXPECT_EQ(notes, "vp: 1 directory could not be read (first: " + (root / "sub").string() +
+                         ": Too many open files)\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -49,33 +50,47 @@ TEST(StartUp, NoArgumentPrintsTheUsageWithExitTwo) {
     EXPECT_FALSE(std::filesystem::exists(png));
 }
 
-TEST(StartUp, VersionAndHelp) {
-    RunResult version = run({"vp", "--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, "Vantplot v1.0\n");
-    RunResult help = run({"vp", "--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.output.substr(0, usageText().size()), usageText());
-    EXPECT_NE(help.output.find("--png FILE"), std::string::npos);
-}
-
-TEST(StartUp, UsageErrorsGiveOneLineThenTheUsage) {
-    const std::vector<std::string> cases[] = {
-        {"vp", "--frobnicate", "x"},
-        {"vp", "x", "--png"},
-        {"vp", "--keys", "{Esc", "x"},
-        {"vp", "--keys", "{Sideways}", "x"},
-        {"vp", "--keys", "{Up 0}", "x"},
-        {"vp", "--keys", "{Up 10001}", "x"},
+TEST(StartUp, UsageErrorsGiveOneNoteAndTheUsage) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"vp", "--frobnicate", "x"}, "vp: unknown option --frobnicate\n"},
+        {{"vp", "x", "--png"}, "vp: --png needs a value\n"},
+        {{"vp", "--keys", "{Esc", "x"}, "vp: --keys: unclosed brace in \"{Esc\"\n"},
+        {{"vp", "--keys", "{Sideways}", "x", "y"}, "vp: --keys: unknown key name {Sideways}\n"},
+        {{"vp", "--keys", "{Up 0}", "x"}, "vp: --keys: bad repeat count in {Up 0} (1 to 10000)\n"},
+        {{"vp", "--keys", "{Up 10001}", "x"}, "vp: --keys: bad repeat count in {Up 10001} (1 to 10000)\n"},
     };
-    for (const auto& args : cases) {
+    for (const auto& [args, note] : cases) {
         RunResult r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[1];
-        std::size_t firstLineEnd = r.output.find('\n');
-        ASSERT_NE(firstLineEnd, std::string::npos);
-        EXPECT_EQ(r.output.substr(0, 4), "vp: ");
-        EXPECT_EQ(r.output.substr(firstLineEnd + 1), usageText()) << args[1];
+        EXPECT_EQ(r.output, usageText()) << args[1];
+        EXPECT_EQ(r.notes, note);
     }
+}
+
+struct ExtraArgumentCase {
+    std::vector<std::string> args;
+    std::string notes;
+};
+
+TEST(StartUp, ExtraArgumentsAreIgnoredWithAWarning) {
+    std::filesystem::path png = std::filesystem::temp_directory_path() / ("vp_extra_" + std::to_string(::getpid()) + ".png");
+    const std::string data = "examples/six-sets.txt";
+    const ExtraArgumentCase cases[] = {
+        {{"vp", "--png", png.string(), data}, ""},
+        {{"vp", "--png", png.string(), data, "b.txt"}, "vp: ignoring extra argument b.txt\n"},
+        {{"vp", "--png", png.string(), data, "--", "-b"}, "vp: ignoring extra argument -b\n"},
+        {{"vp", "--png", png.string(), data, "b.txt", "--ega", "c d", "e"},
+         "vp: ignoring 3 extra arguments (first: b.txt)\n"},
+    };
+    RunResult alone = run(cases[0].args);
+    ASSERT_EQ(alone.exitCode, 0);
+    for (const ExtraArgumentCase& c : cases) {
+        RunResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.notes;
+        EXPECT_EQ(r.output, alone.output) << c.notes;
+        EXPECT_EQ(r.notes, c.notes);
+    }
+    std::filesystem::remove(png);
 }
 
 TEST(StartUp, NoDisplayAndNoPngGivesTheAdapterMessage) {

@@ -60,4 +60,41 @@ TEST(WalkDeep, FiveThousandLevels) {
     EXPECT_EQ(directoryEntry(1).bytes, 1);
 }
 
+// 10000 nested directories with one file at the bottom, whose path is
+// 20000 characters long.  A walk that kept each level's whole path would
+// hold over a hundred megabytes of paths at the bottom; one that shares one
+// path between its levels grows with the depth alone.  The peak is the
+// process's own, so a run after other tests can only show less growth,
+// never more.
+TEST(WalkDeep, MemoryGrowsWithTheDepthNotItsSquare) {
+    constexpr int depth = 10000;
+    TempTree tree;
+    int fd = open(tree.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int level = 1; level <= depth; ++level) {
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    addFile(fd, "bottom.x", 77);
+    close(fd);
+
+    rusage before{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+    resetUsageTables();
+    fillYearTable();
+    resetKeyboard();
+    walkDirectory(tree.root);
+    rusage after{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+
+    ASSERT_EQ(dirCount(), 1);
+    EXPECT_EQ(directoryEntry(1).path.size(), tree.root.size() + 2 * depth);
+    EXPECT_EQ(directoryEntry(1).bytes, 77);
+    long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
+    EXPECT_LT(grownKilobytes, 48 * 1024) << "the walk's peak grew by " << grownKilobytes << " KB";
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -155,30 +158,104 @@ TEST(WalkTotals, ReadOnlyDirectoriesAndSymbolicLinks) {
     EXPECT_EQ(directoryRows(tree.root), directories);
 }
 
+// Unreadable directories are skipped, and counted with the first of them
+// and its reason.
 TEST(WalkTotals, UnreadableDirectoryIsSkippedAndTheRestCounted) {
     TempTree tree;
-    tree.dir("closed");
+    tree.mode("", 0755);
+    for (const char* name : {"closed", "open", "open/shut", "open/zzz"}) {
+        tree.dir(name);
+    }
     tree.file("closed/secret.key", 1000);
-    tree.mode("closed", 0);
-    tree.dir("open");
     tree.file("open/a.txt", 10);
-    // As root every directory is readable: walk as an ordinary user then.
-    bool asOtherUser = access(tree.at("closed").c_str(), R_OK) == 0;
-    if (asOtherUser) {
-        tree.mode("", 0755);
-        if (geteuid() != 0 || seteuid(65534) != 0) {
-            tree.mode("closed", 0755);
+    tree.file("open/shut/x", 20);
+    tree.file("open/zzz/y", 40);
+    tree.mode("closed", 0);
+    tree.mode("open/shut", 0);
+    {
+        walktest::WithoutReadRights rights(tree.at("closed"));
+        if (rights.stillReadable()) {
             GTEST_SKIP() << "running with the right to read any directory";
         }
+        walkFresh(tree.root);
     }
-    walkFresh(tree.root);
-    if (asOtherUser) {
-        ASSERT_EQ(seteuid(0), 0);
-    }
-    // The closed directory itself is a read-only entry of size 0.
-    EXPECT_EQ(extensionRows(), (Rows{{"   ", 0}, {"txt", 10}}));
-    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 0}, {"~/open", 10}}));
     tree.mode("closed", 0755);
+    tree.mode("open/shut", 0755);
+    // The closed directories themselves are read-only entries of size 0.
+    EXPECT_EQ(extensionRows(), (Rows{{"   ", 40}, {"txt", 10}}));
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 0}, {"~/open", 10}, {"~/open/zzz", 40}}));
+    EXPECT_EQ(usage.unreadable.count, 2);
+    EXPECT_EQ(usage.unreadable.firstPath, tree.at("closed"));
+    EXPECT_EQ(usage.unreadable.firstError, EACCES);
+    EXPECT_FALSE(usage.unreadable.rootUnreadable);
+    EXPECT_EQ(usage.unreadable.resourceError, 0);
+}
+
+// A root that cannot be read is the one unreadable directory, with its
+// reason; a readable tree leaves the record empty.
+TEST(WalkTotals, UnreadableOrMissingRoot) {
+    TempTree tree;
+    tree.mode("", 0755);
+    tree.dir("closed");
+    tree.file("closed/f", 5);
+    tree.mode("closed", 0);
+    {
+        walktest::WithoutReadRights rights(tree.at("closed"));
+        if (rights.stillReadable()) {
+            GTEST_SKIP() << "running with the right to read any directory";
+        }
+        walkFresh(tree.at("closed"));
+    }
+    tree.mode("closed", 0755);
+    EXPECT_EQ(dirCount(), 0);
+    EXPECT_EQ(usage.unreadable.count, 1);
+    EXPECT_TRUE(usage.unreadable.rootUnreadable);
+    EXPECT_EQ(usage.unreadable.firstPath, tree.at("closed"));
+    EXPECT_EQ(usage.unreadable.firstError, EACCES);
+
+    walkFresh(tree.at("missing/"));
+    EXPECT_EQ(usage.unreadable.count, 1);
+    EXPECT_TRUE(usage.unreadable.rootUnreadable);
+    EXPECT_EQ(usage.unreadable.firstPath, tree.at("missing/"));
+    EXPECT_EQ(usage.unreadable.firstError, ENOENT);
+
+    walkFresh(tree.root);
+    EXPECT_EQ(usage.unreadable.count, 0);
+    EXPECT_EQ(usage.unreadable.firstPath, "");
+}
+
+// With no descriptor to spare beyond the one the root takes, no
+// subdirectory opens: each is counted as unreadable for want of
+// descriptors, never taken for an empty directory.
+TEST(WalkTotals, RunningOutOfDescriptorsIsRecorded) {
+    TempTree tree;
+    tree.file("top.dat", 1);
+    tree.dir("a");
+    tree.file("a/f", 2);
+    tree.dir("b");
+    tree.file("b/g", 4);
+    tzset();  // the time zone is read before no descriptor is left for it
+    int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    walkFresh(tree.root);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 1}}));
+    EXPECT_EQ(usage.unreadable.count, 2);
+    EXPECT_EQ(usage.unreadable.firstPath, tree.at("a"));
+    EXPECT_EQ(usage.unreadable.firstError, EMFILE);
+    EXPECT_EQ(usage.unreadable.resourcePath, tree.at("a"));
+    EXPECT_EQ(usage.unreadable.resourceError, EMFILE);
+    // With the descriptors back, the same tree is read whole.
+    walkFresh(tree.root);
+    EXPECT_EQ(usage.unreadable.count, 0);
+    EXPECT_EQ(dirCount(), 3);
 }
 
 TEST(WalkTotals, SparseFileOverFourGibibytesIsCountedExactly) {

@@ -136,4 +136,33 @@ struct TempTree {
     }
 };
 
+// Gives up the right to read every directory while it lives, so that a
+// directory of mode 0 is really unreadable: as root the effective user
+// becomes 65534 (the tree must let that user in); any other user has no such
+// right.  stillReadable() is true when the closed directory stays readable
+// all the same, and the test should skip.
+class WithoutReadRights {
+public:
+    explicit WithoutReadRights(const std::string& closedDirectory) : closed_(closedDirectory) {
+        if (readable() && geteuid() == 0) {
+            switched_ = seteuid(65534) == 0;
+        }
+    }
+    ~WithoutReadRights() {
+        if (switched_ && seteuid(0) != 0) {
+            std::abort();  // the tests that follow would run with the wrong rights
+        }
+    }
+    WithoutReadRights(const WithoutReadRights&) = delete;
+    WithoutReadRights& operator=(const WithoutReadRights&) = delete;
+
+    bool stillReadable() const { return readable(); }
+
+private:
+    bool readable() const { return faccessat(AT_FDCWD, closed_.c_str(), R_OK, AT_EACCESS) == 0; }
+
+    std::string closed_;
+    bool switched_ = false;
+};
+
 }  // namespace walktest

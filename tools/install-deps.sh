@@ -1,37 +1,97 @@
 #!/bin/sh
-# Installs what Vantplot needs on Debian 12 that is not there yet.
-#   tools/install-deps.sh          compiler, CMake, SDL2, libpng, GoogleTest, Google Benchmark
-#   tools/install-deps.sh --test   also Xvfb, xdotool and xwd for the real-window test
-#   tools/install-deps.sh --fuzz   also clang and its fuzzer runtime
-#   tools/install-deps.sh --bench  also gnuplot, gdu and time for the comparison scripts
+# Installs what Vantplot needs on Debian 12 that is not there yet, through
+# apt-get (and sudo when not run as root).
+#   tools/install-deps.sh            the compiler, CMake, SDL2 and libpng: enough for vp
+#   tools/install-deps.sh --test     also GoogleTest, Xvfb, xdotool, xwd, man-db and
+#                                    desktop-file-utils for the tests
+#   tools/install-deps.sh --fuzz     also clang and its fuzzer runtime
+#   tools/install-deps.sh --bench    also Google Benchmark, for the benchmarks
+#   tools/install-deps.sh --compare  also gnuplot, gdu and time, which the benchmark
+#                                    scripts time vp against
+#   tools/install-deps.sh --package  also lintian, to check the Debian package
+# It prints one line for each set of packages it installs and writes apt's
+# own output to a log whose name it prints.
 set -eu
 
-packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+sets="build"
 for option in "$@"; do
     case "$option" in
-    --test) packages="$packages xvfb xdotool x11-apps" ;;
-    --fuzz) packages="$packages clang libclang-rt-14-dev" ;;
-    --bench) packages="$packages gnuplot-nox gdu time" ;;
-    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+    --test) sets="$sets test" ;;
+    --fuzz) sets="$sets fuzz" ;;
+    --bench) sets="$sets bench" ;;
+    --compare) sets="$sets compare" ;;
+    --package) sets="$sets package" ;;
+    *)
+        echo "install-deps.sh: unknown option $option (use --test, --fuzz, --bench, --compare or --package)" >&2
+        exit 2
+        ;;
     esac
 done
 
+packages_of() {
+    case "$1" in
+    build) echo "build-essential cmake pkg-config libsdl2-dev libpng-dev" ;;
+    test) echo "libgtest-dev xvfb xdotool x11-apps man-db desktop-file-utils" ;;
+    fuzz) echo "clang libclang-rt-14-dev" ;;
+    bench) echo "libbenchmark-dev" ;;
+    compare) echo "gnuplot-nox gdu time" ;;
+    package) echo "lintian" ;;
+    esac
+}
+
+title_of() {
+    case "$1" in
+    build) echo "the compiler, CMake, SDL2 and libpng" ;;
+    test) echo "the test tools" ;;
+    fuzz) echo "clang for the fuzzer" ;;
+    bench) echo "Google Benchmark" ;;
+    compare) echo "the programs the benchmarks compare against" ;;
+    package) echo "lintian for the Debian package" ;;
+    esac
+}
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The packages of each set that are missing, and one line for each set.
 missing=""
-for package in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
+lines=""
+for set in $sets; do
+    set_missing=""
+    for package in $(packages_of "$set"); do
+        installed "$package" || set_missing="$set_missing $package"
+    done
+    if [ -n "$set_missing" ]; then
+        missing="$missing$set_missing"
+        lines="$lines$(title_of "$set"):$set_missing
+"
     fi
 done
 if [ -z "$missing" ]; then
+    echo "install-deps: everything needed is installed"
     exit 0
 fi
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
-else
+elif command -v sudo >/dev/null; then
     sudo="sudo"
+else
+    echo "install-deps: run this as root, or install sudo, to install:$missing" >&2
+    exit 1
 fi
-echo "Installing:$missing"
-$sudo apt-get update -qq
+
+log=$(mktemp "${TMPDIR:-/tmp}/vp-install-deps-XXXXXX")
+echo "install-deps: apt's output goes to $log"
+printf '%s' "$lines" | while IFS= read -r line; do
+    echo "install-deps: installing $line"
+done
 # shellcheck disable=SC2086
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+if ! { $sudo apt-get update && $sudo env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends $missing; } >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    echo "install-deps: apt-get failed; its whole output is in $log" >&2
+    exit 1
+fi
+echo "install-deps: done"

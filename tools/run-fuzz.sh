@@ -12,7 +12,7 @@ build_dir="$source_dir/build-fuzz"
 work_dir="$source_dir/tests/fuzz/corpus-work"
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -DVP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -DVP_FUZZ=ON -DVP_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build_dir" --target fuzz_reader -j3
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: start vp on an example, type keys with xdotool,
-# take a screenshot of the window and check that it shows the screen, then
-# Esc must end the program with exit code 0.
+# take a screenshot of the window and check that it shows the screen, go to
+# full screen and back, then Esc must end the program with exit code 0.
 set -u
 vp=$1
 source_dir=$2
@@ -16,15 +16,19 @@ if [ -z "$check" ] || [ ! -x "$check" ]; then
     echo "window test skipped: window_check is not built"
     exit 77
 fi
-# SDL and X keep some memory to the end; that is not ours to report.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+# Leaks stay checked, except those inside the window system's own libraries.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/scripts/lsan.supp"
 
 work=$(mktemp -d)
 xvfb_pid=""
 vp_pid=""
+sent_keys=()
 cleanup() {
     [ -n "$vp_pid" ] && kill "$vp_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    if [ -n "$xvfb_pid" ]; then
+        [ ${#sent_keys[@]} -gt 0 ] && xdotool keyup "${sent_keys[@]}" 2>/dev/null
+        kill "$xvfb_pid" 2>/dev/null
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,6 +52,51 @@ fail() {
     exit 1
 }
 
+# Each key is pressed and then released by the same xdotool run (so the X
+# server's key repeat never starts in between), and no key stays held in the
+# server after a run, even when vp ends on a key while it is still down.
+type_keys() {
+    local key
+    for key in "$@"; do
+        sent_keys+=("$key")
+        xdotool keydown "$key" keyup "$key"
+        sleep 0.1
+    done
+}
+
+# Looks a few times (a loaded machine may take a while to handle the keys)
+# until the window shows the screen of vp run offscreen with these options.
+window_shows() {
+    local window=$1 tries=$2
+    shift 2
+    for _ in $(seq "$tries"); do
+        sleep 1
+        xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not take the screenshot"
+        if "$check" "$work/shot.xwd" vp "$@" "$example"; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The window's size as xdotool gives it: "WIDTHxHEIGHT".
+window_size() {
+    xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: *//p'
+}
+
+wait_for_end() {
+    for _ in $(seq 100); do
+        kill -0 "$vp_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$vp_pid" 2>/dev/null; then
+        fail "vp did not end after Esc"
+    fi
+    wait "$vp_pid"
+    code=$?
+    vp_pid=""
+}
+
 "$vp" "$example" >"$work/vp.out" 2>&1 &
 vp_pid=$!
 window=$(timeout 20 xdotool search --sync --name "^Vantplot - " | head -n1)
@@ -57,31 +106,36 @@ title=$(xdotool getwindowname "$window")
 
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 # Bar chart, then show the cursor and move it five pixels right.
-xdotool key --delay 50 b h ctrl+Right
-# A loaded machine may take a while to handle the keys: look a few times.
-shown=no
-for _ in 1 2 3 4 5 6; do
-    sleep 1
-    xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not take the screenshot"
-    if "$check" "$work/shot.xwd" vp --keys "bh{CtrlRight}" "$example"; then
-        shown=yes
-        break
-    fi
-done
-[ "$shown" = yes ] || fail "the window does not show the screen"
+type_keys b h ctrl+Right
+window_shows "$window" 6 --keys "bh{CtrlRight}" || fail "the window does not show the screen"
 
-xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$vp_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$vp_pid" 2>/dev/null; then
-    fail "vp did not end after Esc"
-fi
-wait "$vp_pid"
-code=$?
-vp_pid=""
+# Full screen and back.  Xvfb has no window manager, so nothing but vp puts
+# the window back: it must return to its own size showing the whole frame,
+# not a crop of the full-screen frame.
+size=$(window_size "$window")
+type_keys F11
+sleep 1
+type_keys F11
+window_shows "$window" 4 --keys "bh{CtrlRight}" || fail "after full screen and back the window does not show the whole screen"
+[ "$(window_size "$window")" = "$size" ] || fail "after full screen and back the window is $(window_size "$window"), not $size"
+
+type_keys Escape
+wait_for_end
 [ "$code" -eq 0 ] || fail "vp ended with exit code $code after Esc: $(cat "$work/vp.out")"
+
+# Started in full screen, F11 leaves it for the window of the usual size.
+"$vp" --fullscreen "$example" >"$work/vp.out" 2>&1 &
+vp_pid=$!
+window=$(timeout 20 xdotool search --sync --name "^Vantplot - " | head -n1)
+[ -n "$window" ] || fail "no window for --fullscreen"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 0.5
+type_keys F11
+window_shows "$window" 4 || fail "after leaving --fullscreen the window does not show the whole screen"
+type_keys Escape
+wait_for_end
+[ "$code" -eq 0 ] || fail "vp --fullscreen ended with exit code $code after Esc: $(cat "$work/vp.out")"
+
 # SIGTERM leaves graphics mode and ends with 128 + 15.
 "$vp" "$example" >"$work/vp2.out" 2>&1 &
 vp_pid=$!

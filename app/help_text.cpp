@@ -1,0 +1,83 @@
+#include "app/help_text.h"
+
+#include <string_view>
+
+#include "app/build_version.h"
+#include "app/key_tables.h"
+#include "data/data_sets.h"
+
+namespace {
+
+// Where the text of an entry starts, after its option, key or code.
+constexpr std::size_t EntryColumn = 18;
+constexpr std::size_t ExampleColumn = 42;
+
+std::string entry(std::string_view name, std::string_view text) {
+    std::string line = "  ";
+    line += name;
+    line.append(line.size() < EntryColumn ? EntryColumn - line.size() : 1, ' ');
+    line += text;
+    return line;
+}
+
+std::string example(std::string_view command, std::string_view text) {
+    std::string line = "  ";
+    line += command;
+    line.append(ExampleColumn - line.size(), ' ');
+    line += text;
+    return line;
+}
+
+std::string continued(std::string_view text) { return std::string(EntryColumn, ' ') + std::string(text); }
+
+}  // namespace
+
+std::vector<std::string> helpLines() {
+    std::vector<std::string> lines = {
+        "Vantplot v1.0: charts of a data file, or of the disk usage below a directory",
+        "",
+        "Usage: vp [options] DATAFILE|DIRECTORY",
+        "",
+        entry("vp DATAFILE", "charts a text file of numbers: up to " + std::to_string(MaxSets) +
+                                 " columns, each a set,"),
+        continued("up to " + std::to_string(MaxPoints) + " lines, each a point (\"-\": standard input)"),
+        entry("vp DIRECTORY", "shows the bytes of the files below DIRECTORY as pies"),
+        continued("by extension and by directory, then, after a key, by year"),
+        "",
+        "Options:",
+        entry("-h, --help", "show this help and exit"),
+        entry("--version", "show the version and exit"),
+        entry("--png FILE", "write the screen to FILE as a PNG, no window (\"-\": stdout)"),
+        entry("--keys KEYS", "keys typed first (with --png, the only ones): \"B{Right 5}H\""),
+        entry("--ega", "the 640x350 screen instead of 640x480"),
+        entry("--fullscreen", "start the window in full screen"),
+        entry("--", "end of the options"),
+        "",
+        "Keys:",
+    };
+    for (const CommandKey& key : commandKeys) {
+        lines.push_back(entry(key.name, key.description));
+    }
+    for (const MoveKey& key : moveKeys) {
+        lines.push_back(entry(key.name, key.description));
+    }
+    lines.insert(lines.end(), {
+        entry("F11, Alt+Enter", "full screen on or off"),
+        "",
+        "Exit status:",
+        entry("0", "a normal end: Esc, the window closed, the PNG written"),
+        entry("1", "after a failure message, such as \"Data file not found\""),
+        entry("2", "a usage error: no argument, an unknown option, bad --keys"),
+        entry("130, 143", "ended by SIGINT or SIGTERM"),
+        "",
+        "Examples:",
+        example("vp sales.txt", "chart sales.txt in a window"),
+        example("vp --png bars.png --keys B sales.txt", "write its Bar chart to bars.png"),
+        example("vp ~", "the disk usage of your home directory"),
+        "",
+        "The manual page vp(1) describes the data file format and every key.",
+    });
+    return lines;
+}
+
+std::vector<std::string> versionLines() { return {"Vantplot v1.0", std::string("vp ") + BuildVersion}; }

@@ -1,0 +1,12 @@
+// The texts of --help and --version.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What vp does, its synopsis, every option, every key of the key loop (from
+// its tables), the exit codes and two examples; no line is over 79 columns.
+std::vector<std::string> helpLines();
+
+// "Vantplot v1.0", then the version of this build.
+std::vector<std::string> versionLines();

@@ -1,0 +1,93 @@
+// The keys of the key command loop, each with the name and the one-line
+// description that --help shows for it.  The loop dispatches through these
+// tables and --help is written from them, so a key added here is both
+// handled and described.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/key_codes.h"
+
+// Every code is upper-cased as if it were a character, extended codes too:
+// that is what makes Alt+F1 (68h) move like Up (48h) and Ctrl+Left (73h)
+// arrive as 53h.
+constexpr std::uint8_t upperCode(std::uint8_t code) {
+    return (code >= 0x61 && code <= 0x7A) ? static_cast<std::uint8_t>(code - 0x20) : code;
+}
+
+// Extended keys: each moves the crosshair by (dx, dy) pixels.
+struct MoveKey {
+    std::uint8_t code;  // after upper-casing
+    int dx;
+    int dy;
+    std::string_view name;
+    std::string_view description;
+};
+
+inline constexpr std::array<MoveKey, 8> moveKeys = {{
+    {ScanLeft, -1, 0, "Left", "move the crosshair one pixel left"},
+    {ScanRight, 1, 0, "Right", "move the crosshair one pixel right"},
+    {ScanUp, 0, -1, "Up", "move the crosshair one pixel up"},
+    {ScanDown, 0, 1, "Down", "move the crosshair one pixel down"},
+    {upperCode(ScanCtrlLeft), -5, 0, "Ctrl+Left", "move the crosshair five pixels left"},
+    {upperCode(ScanCtrlRight), 5, 0, "Ctrl+Right", "move the crosshair five pixels right"},
+    {ScanPgDn, 0, 5, "PgDn", "move the crosshair five pixels down"},
+    {ScanPgUp, 0, -5, "PgUp", "move the crosshair five pixels up"},
+}};
+static_assert(moveKeys.size() == 8);
+
+// What an ordinary key does; the key loop gives each its condition and effect.
+enum class Command : std::uint8_t {
+    ToggleCursor,
+    ToggleNumbers,
+    ToggleMarkers,
+    ShowBar,
+    ShowCurve,
+    ShowLine,
+    ShowStacked,
+    ShowPie,
+    ThickLines,
+    ThinLines,
+    FlipWhiteLines,
+    SharpenCurve,
+    SmoothCurve,
+    Quit,
+};
+inline constexpr int CommandCount = 14;
+
+// Ordinary keys, letters in either case.
+struct CommandKey {
+    std::uint8_t code;  // after upper-casing
+    Command command;
+    std::string_view name;
+    std::string_view description;
+};
+
+inline constexpr std::array<CommandKey, CommandCount> commandKeys = {{
+    {'H', Command::ToggleCursor, "H", "show or hide the crosshair and its x and y readout"},
+    {'N', Command::ToggleNumbers, "N", "point numbers along the x axis on or off (not on a pie)"},
+    {'P', Command::ToggleMarkers, "P", "point markers on or off (not on a pie)"},
+    {'B', Command::ShowBar, "B", "Bar chart"},
+    {'C', Command::ShowCurve, "C", "smoothed Curve chart"},
+    {'L', Command::ShowLine, "L", "Line chart"},
+    {'S', Command::ShowStacked, "S", "Stacked bar chart (not with negative values)"},
+    {'I', Command::ShowPie, "I", "pIe chart, one pie a set (not with negative values)"},
+    {'>', Command::ThickLines, ">", "thick lines"},
+    {'<', Command::ThinLines, "<", "thin lines"},
+    {'W', Command::FlipWhiteLines, "W", "Line and Curve charts in white or in the set colours"},
+    {'-', Command::SharpenCurve, "-", "Curve chart: sharper"},
+    {'+', Command::SmoothCurve, "+", "Curve chart: smoother"},
+    {KeyEsc, Command::Quit, "Esc", "quit"},
+}};
+static_assert(commandKeys.size() == 14);
+
+// Each command has exactly one key, listed in the order of the enumeration.
+constexpr bool commandKeysInOrder() {
+    for (std::size_t i = 0; i < commandKeys.size(); ++i) {
+        if (static_cast<std::size_t>(commandKeys[i].command) != i) return false;
+    }
+    return true;
+}
+static_assert(commandKeysInOrder(), "commandKeys must list each Command once, in enumeration order");
