@@ -351,9 +351,8 @@ Listing readDirectory(std::string_view dir, bool interruptible, int& error) {
         clearSnapshot(scratch);
         return result;
     }
-    const DirectorySnapshot& names = scratch;
     std::sort(scratch.entries.begin(), scratch.entries.end(),
-              [&names](const ListedEntry& a, const ListedEntry& b) { return nameOf(names, a) < nameOf(names, b); });
+              [](const ListedEntry& a, const ListedEntry& b) { return nameOf(scratch, a) < nameOf(scratch, b); });
     return Listing::Complete;
 }
 
