@@ -12,6 +12,7 @@
 
 #include "app/chart_scene.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "data/data_file_reader.h"
 #include "diskscan/usage_tables.h"
@@ -20,15 +21,15 @@
 namespace {
 
 TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
-    resetAllState();
+    startFreshRun();
     program.dataFileName = "dir/data.txt";
-    EXPECT_EQ(chartTitle(), "DATA FILE: DIR/DATA.TXT");
+    EXPECT_EQ(chartTitle(currentRun()), "DATA FILE: DIR/DATA.TXT");
     EXPECT_EQ(program.dataFileName, "dir/data.txt");
     view.diskMode = true;
     scanRoot = "/home/ä/";
-    EXPECT_EQ(chartTitle(), "DISK SCAN FROM /HOME/ä/");
+    EXPECT_EQ(chartTitle(currentRun()), "DISK SCAN FROM /HOME/ä/");
     EXPECT_EQ(scanRoot, "/home/ä/");
-    resetAllState();
+    startFreshRun();
 }
 
 std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {
@@ -40,7 +41,7 @@ std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {
 }
 
 TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
-    resetAllState();
+    startFreshRun();
     // As the scan sorted them: ascending, the largest last.
     for (int i = 1; i <= 12; ++i) {
         usage.extensions.push_back(ExtensionEntry{"e" + std::to_string(i), i * 100});
@@ -56,7 +57,7 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     yearEntry(72) = YearEntry{2000, 5};
     yearEntry(71) = YearEntry{2001, 7};  // the eleventh largest: not shown
 
-    const DiskLegends legends = diskLegends();
+    const DiskLegends legends = diskLegends(currentRun().usage);
     EXPECT_EQ(entriesOf(legends.extensions), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
     EXPECT_EQ(legends.extensions[0].text, extensionLegendRow(12, "e12", 1200).text);
     EXPECT_EQ(legends.extensions[9].text, extensionLegendRow(3, "e3", 300).text);
@@ -66,16 +67,16 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     // A year without bytes keeps its place as an empty row.
     EXPECT_EQ(entriesOf(legends.years), (std::vector<int>{81, 0, 79, 0, 0, 0, 0, 0, 0, 72}));
     EXPECT_EQ(legends.years[0].text, yearLegendRow(81, 2024, 3000).text);
-    resetAllState();
+    startFreshRun();
 }
 
 TEST(ChartScene, LegendsOnlyInDiskMode) {
-    resetAllState();
+    startFreshRun();
     usage.extensions.push_back(ExtensionEntry{"txt", 3});
-    EXPECT_TRUE(chartScene().legends.extensions.empty());
+    EXPECT_TRUE(chartScene(currentRun()).legends.extensions.empty());
     view.diskMode = true;
-    EXPECT_EQ(chartScene().legends.extensions.size(), 1u);
-    resetAllState();
+    EXPECT_EQ(chartScene(currentRun()).legends.extensions.size(), 1u);
+    startFreshRun();
 }
 
 // The whole program: start-up works out whether the data has a negative
