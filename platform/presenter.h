@@ -30,6 +30,10 @@ void servicePresenter();
 // blocks until an event arrives or the timeout ends (the idle wait).
 void pumpPresenterEvents(int timeoutMs);
 void closePresenter();
+// Gives the window this title from now on (the window opened later too).
+void setPresenterTitle(const std::string& title);
+// The title the window has or will have.
+const std::string& presenterTitle();
 PresenterKind presenterKind();
 // True when the window of the last openPresenter has been created (it may
 // have closed again since).

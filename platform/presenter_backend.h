@@ -18,6 +18,8 @@ struct PresenterBackend {
     // Takes in events; with a timeout above 0 it may block that long.
     void (*pump)(const Screen& screen, int timeoutMs);
     void (*close)();
+    // The title of the window from now on, also of one created later.
+    void (*setTitle)(const std::string& title);
     // True when it has shown something since it was opened.
     bool (*wasShown)();
 };
