@@ -1,5 +1,6 @@
 #include "app/chart_scene.h"
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "data/data_file_reader.h"
@@ -21,6 +22,9 @@ ScreenSize programScreen() { return ScreenSize{program.maxX, program.maxY, getGr
 std::string chartTitle() {
     if (view.diskMode) {
         return "DISK SCAN FROM " + upperCase(scanRoot);
+    }
+    if (commandLine.hasTitle) {
+        return commandLine.title;
     }
     return "DATA FILE: " + upperCase(program.dataFileName);
 }

@@ -15,8 +15,8 @@ void resetPlotFrame();
 void resetCursorState();
 
 ScreenSize programScreen();
-// "DATA FILE: " and the data file name, or "DISK SCAN FROM " and the scan
-// root, upper-cased for the title only.
+// "DATA FILE: " and the data file name (or the --title text), or "DISK SCAN
+// FROM " and the scan root, upper-cased for the title only.
 std::string chartTitle();
 // The ten largest entries of each usage table, largest first, as the scan
 // sorted them.

@@ -21,6 +21,7 @@ void resetDataSets() {
     }
     dataSets.setCount = 0;
     dataSets.pointCount = 0;
+    dataSets.names = {};
 }
 
 void prepareSet(int s, int capacity) {
@@ -47,6 +48,7 @@ void freeSets() {
         releaseSlot(s);
     }
     dataSets.setCount = 0;
+    dataSets.names = {};
 }
 
 bool slotHasStorage(int s) { return !dataSets.slots[static_cast<std::size_t>(s)].empty(); }

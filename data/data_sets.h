@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 inline constexpr int MaxSets = 6;
@@ -19,6 +20,9 @@ struct DataSets {
     std::array<std::vector<PointRecord>, MaxSets + 1> slots;
     int setCount = 0;
     int pointCount = 0;
+    // The sets' names from a header line (index 0 unused); an empty name
+    // shows the set's number.
+    std::array<std::string, MaxSets + 1> names;
 };
 
 extern DataSets dataSets;
@@ -28,7 +32,8 @@ void resetDataSets();
 // file; the disk usage sets may need more) and marks every point absent.
 // A failed allocation ends the program through outOfMemory.
 void prepareSet(int s, int capacity = MaxPoints);
-// Releases the storage of slots 1..setCount; setCount becomes 0.
+// Releases the storage of slots 1..setCount and forgets every name;
+// setCount becomes 0.
 void freeSets();
 bool slotHasStorage(int s);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/chart_scene.h"
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "data/data_file_reader.h"
@@ -28,6 +29,21 @@ TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
     scanRoot = "/home/ä/";
     EXPECT_EQ(chartTitle(), "DISK SCAN FROM /HOME/ä/");
     EXPECT_EQ(scanRoot, "/home/ä/");
+    resetAllState();
+}
+
+TEST(ChartTitle, TheTitleOptionReplacesTheFileNameAsItIsWritten) {
+    resetAllState();
+    program.dataFileName = "data.txt";
+    commandLine.hasTitle = true;
+    commandLine.title = "Rain, mm";
+    EXPECT_EQ(chartTitle(), "Rain, mm");
+    commandLine.title = "";
+    EXPECT_EQ(chartTitle(), "");
+    // A disk scan keeps its own title.
+    view.diskMode = true;
+    scanRoot = "/tmp";
+    EXPECT_EQ(chartTitle(), "DISK SCAN FROM /TMP");
     resetAllState();
 }
 
