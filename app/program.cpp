@@ -5,6 +5,7 @@
 
 #include "app/chart_scene.h"
 #include "app/command_line.h"
+#include "app/data_argument.h"
 #include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
@@ -12,8 +13,8 @@
 #include "chart/chart_driver.h"
 #include "chart/overlays.h"
 #include "chart/plot_layout.h"
-#include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "diskscan/scan_screens.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -64,8 +65,9 @@ void startUp() {
     }
     initialiseState();
     readArgument();
-    readDataFile();
-    if (!view.diskMode) {
+    if (loadArgument(program.dataFileName, dataSets, scanRoot) == ArgumentKind::Directory) {
+        runDiskScan();
+    } else {
         view.hasNegative = hasNegativeValue(dataSets);
         drawChart(PlotType::Line, chartScene());
         drawHelpAndLegend(chartScene());
@@ -97,7 +99,7 @@ void resetAllState() {
     commandLine = CommandLine{};
     resetViewState();
     resetDataSets();
-    resetReaderState();
+    scanRoot.clear();
     resetPlotFrame();
     resetCursorState();
     resetUsageTables();

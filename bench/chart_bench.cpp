@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "data/data_file_reader.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
 
 #include "app/chart_scene.h"
+#include "app/data_argument.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
@@ -81,7 +81,7 @@ void BM_ReadDataFile(benchmark::State& state) {
     for (auto _ : state) {
         prepare(0, 0);
         program.dataFileName = path;
-        readDataFile();
+        loadArgument(program.dataFileName, dataSets, scanRoot);
     }
 }
 
