@@ -15,8 +15,13 @@ enum class ArgumentKind { DataFile, Directory };
 // Ends the program on every failure, with its message.
 ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root);
 // A file that is already open: shows the reading message, reads the file
-// into sets and closes it.  Ends the program on every failure.
+// into sets (as --csv and --columns say) and closes it.  Ends the program on
+// every failure.  In the default format a hint naming --csv goes to standard
+// error when the file looks like CSV: a bad number that starts with "#" or
+// holds a tab, or commas between digits on every line of one field.
 void loadDataText(TextFile& file, DataSets& sets);
+// The hint for a failed read in the default format; empty when there is none.
+std::string csvHintFor(const ReadFailure& failure);
 // The line of standard output that tells of a failed read (without its line
 // end).  After "Error in number, line N" the field follows on its own,
 // with no line end.
