@@ -7,7 +7,6 @@
 #include "data/column_list.h"
 #include "platform/key_codes.h"
 
-CommandLine commandLine;
 
 namespace {
 

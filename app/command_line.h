@@ -39,5 +39,6 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 // its count; false with the reason in error.
 bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error);
 
-// The options of the last parse, read by start-up and finishNormally.
-extern CommandLine commandLine;
+// The run's command line (app/run_state.h), by the name the code that is
+// not yet handed it uses.
+extern CommandLine& commandLine;

@@ -85,19 +85,18 @@ std::string csvHintFor(const ReadFailure& failure) {
     return std::string();
 }
 
-void loadDataText(TextFile& file, DataSets& sets) {
+void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
     FileCloser closer{file};
     drawText(10, 10, "Reading data file . . .");
     // Blocks that are always there at once (a device, a large file) never
     // make the read wait, so the signals are also looked at every line.
     const ReadStopRequest stop = [] { return pendingSignal() != 0; };
     ReadHints hints;
-    ReadFailure failure = commandLine.csv
-                              ? readCsvText(file, sets, CsvOptions{commandLine.separator, commandLine.columns}, stop)
-                              : readDataText(file, sets, stop, commandLine.columns, &hints);
+    ReadFailure failure = options.csv ? readCsvText(file, sets, CsvOptions{options.separator, options.columns}, stop)
+                                      : readDataText(file, sets, stop, options.columns, &hints);
     closeTextFile(file);
     if (failure.kind != ReadFailureKind::None) {
-        if (!commandLine.csv && !csvHintFor(failure).empty()) {
+        if (!options.csv && !csvHintFor(failure).empty()) {
             endIfSignalled();
             writeNote(csvHintFor(failure));
         }
@@ -108,7 +107,7 @@ void loadDataText(TextFile& file, DataSets& sets) {
     }
 }
 
-ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root) {
+ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options) {
     name = trimBlanks(name);
     TextFile file;
     if (!openTextFile(name, file)) {
@@ -117,6 +116,6 @@ ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root) 
         }
         return ArgumentKind::Directory;
     }
-    loadDataText(file, sets);
+    loadDataText(file, sets, options);
     return ArgumentKind::DataFile;
 }

@@ -15,6 +15,7 @@
 #include "app/chart_scene.h"
 #include "app/data_argument.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "data/data_sets.h"
@@ -24,9 +25,9 @@ namespace {
 
 // Waves with some noise, all values above 0 so every kind can be drawn.
 void prepare(int sets, int points) {
-    resetAllState();
+    startFreshRun();
     initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
+    initialiseState(currentRun());
     program.dataFileName = "bench.txt";
     unsigned noise = 12345;
     for (int s = 1; s <= sets; ++s) {
@@ -44,7 +45,7 @@ void prepare(int sets, int points) {
 void redraw(benchmark::State& state, PlotType kind) {
     prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     view.plotType = kind;
-    const ChartScene scene = chartScene();
+    const ChartScene scene = chartScene(currentRun());
     for (auto _ : state) {
         drawChart(kind, scene);
         benchmark::ClobberMemory();
@@ -87,7 +88,7 @@ void BM_ReadDataFile(benchmark::State& state) {
 
 void BM_WritePng(benchmark::State& state) {
     prepare(6, MaxPoints);
-    drawChart(PlotType::Line, chartScene());
+    drawChart(PlotType::Line, chartScene(currentRun()));
     const std::string path = (std::filesystem::temp_directory_path() / "vp_chart_bench.png").string();
     std::string error;
     for (auto _ : state) {

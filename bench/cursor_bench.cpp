@@ -5,6 +5,7 @@
 
 #include "app/chart_scene.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/cursor.h"
@@ -14,9 +15,9 @@
 namespace {
 
 void cursorMove(benchmark::State& state) {
-    resetAllState();
+    startFreshRun();
     initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
+    initialiseState(currentRun());
     dataSets.pointCount = 500;
     dataSets.setCount = 3;
     for (int s = 1; s <= 3; ++s) {
@@ -26,8 +27,8 @@ void cursorMove(benchmark::State& state) {
         }
     }
     view.cursorHidden = false;
-    drawChart(PlotType::Line, chartScene());
-    const CursorScene cursor = cursorScene();
+    drawChart(PlotType::Line, chartScene(currentRun()));
+    const CursorScene cursor = cursorScene(currentRun());
     showCursor(cursor, view.cursorX, view.cursorY);
     // Right and Left in turn, so the crosshair stays in the plot.
     bool right = true;

@@ -5,6 +5,7 @@
 
 #include "app/chart_scene.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/curve.h"
@@ -15,9 +16,9 @@
 namespace {
 
 void fillSixSets(int pointCount = MaxPoints) {
-    resetAllState();
+    startFreshRun();
     initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
+    initialiseState(currentRun());
     dataSets.pointCount = pointCount;
     dataSets.setCount = MaxSets;
     for (int s = 1; s <= MaxSets; ++s) {
@@ -33,7 +34,7 @@ void fillSixSets(int pointCount = MaxPoints) {
 void curveRedraw(benchmark::State& state) {
     fillSixSets();
     view.smoothness = static_cast<int>(state.range(0));
-    const ChartScene scene = chartScene();
+    const ChartScene scene = chartScene(currentRun());
     for (auto _ : state) {
         drawChart(PlotType::Curve, scene);
     }
@@ -44,7 +45,7 @@ BENCHMARK(curveRedraw)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 // Few points over the same width: many samples, each of few weights.
 void smallCurveRedraw(benchmark::State& state) {
     fillSixSets(static_cast<int>(state.range(0)));
-    const ChartScene scene = chartScene();
+    const ChartScene scene = chartScene(currentRun());
     for (auto _ : state) {
         drawChart(PlotType::Curve, scene);
     }
@@ -57,8 +58,8 @@ BENCHMARK(smallCurveRedraw)->Arg(2)->Arg(50)->Arg(400)->Unit(benchmark::kMillise
 void traceSixSets(benchmark::State& state) {
     fillSixSets();
     view.smoothness = static_cast<int>(state.range(0));
-    layOutFrame(frame, ValueRange{0.0, 95.0}, false, PlotType::Curve, MaxPoints, programScreen());
-    const ChartScene scene = chartScene();
+    layOutFrame(frame, ValueRange{0.0, 95.0}, false, PlotType::Curve, MaxPoints, programScreen(currentRun().program));
+    const ChartScene scene = chartScene(currentRun());
     for (auto _ : state) {
         for (int s = 1; s <= MaxSets; ++s) {
             traceCurve(scene, s);

@@ -6,8 +6,6 @@
 
 #include "data/number_field.h"
 
-std::string scanRoot;
-
 namespace {
 
 // The part of a line the format looks at; the rest up to the line end is

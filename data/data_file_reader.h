@@ -11,9 +11,9 @@
 #include "data/data_sets.h"
 #include "platform/text_file.h"
 
-// The root of the directory walk.  Only the disk scan's views still read it
-// here; the program sets it before the scan.
-extern std::string scanRoot;
+// The root of the directory walk, for the disk scan's views, which are not
+// yet handed it.  The program owns it (app/run_state.h) and binds the name.
+extern std::string& scanRoot;
 
 enum class ReadFailureKind : std::uint8_t {
     None,

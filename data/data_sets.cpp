@@ -1,7 +1,5 @@
 #include "data/data_sets.h"
 
-DataSets dataSets;
-
 namespace {
 
 void releaseSlot(DataSets& sets, int s) {

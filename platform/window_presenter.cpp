@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/presenter.h"
+#include "platform/presenter_backend.h"
 #include "platform/screen.h"
 #include "platform/sdl_library.h"
 
@@ -33,7 +35,6 @@ struct WindowRecord {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int textureHeight = 0;
     std::vector<Uint32> rgb;
     std::vector<std::uint8_t> shown;  // the colour numbers last put in the window
     WindowPlace windowed;
@@ -175,11 +176,10 @@ SDL_Rect frameRect(int w, int h) {
 }
 
 // Converts the screen to the window's colours and shows it.
-void refreshWindow() {
+void refreshWindow(const Screen& s) {
     if (win.renderer == nullptr) {
         return;
     }
-    const Screen& s = screen();
     win.shown = s.pixels;
     win.rgb.resize(s.pixels.size());
     for (std::size_t i = 0; i < s.pixels.size(); ++i) {
@@ -220,7 +220,7 @@ bool pushFunctionKey(SDL_Keycode key, Uint16 mod) {
 // Without a window manager nothing puts the window back after full screen
 // (SDL would keep the full-screen size and show a crop of the frame), so the
 // windowed size and place are kept and restored here.
-void toggleFullscreen() {
+void toggleFullscreen(const Screen& s) {
     Uint32 flags = sdl.SDL_GetWindowFlags(win.window);
     if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         sdl.SDL_GetWindowSize(win.window, &win.windowed.width, &win.windowed.height);
@@ -233,17 +233,17 @@ void toggleFullscreen() {
             sdl.SDL_SetWindowPosition(win.window, win.windowed.x, win.windowed.y);
         }
     }
-    refreshWindow();
+    refreshWindow(s);
 }
 
 // Keys that produce no text: control keys, extended keys and Alt+letter.
-void handleKeyDown(const SDL_KeyboardEvent& event) {
+void handleKeyDown(const SDL_KeyboardEvent& event, const Screen& s) {
     SDL_Keycode key = event.keysym.sym;
     Uint16 mod = event.keysym.mod;
     bool alt = (mod & KMOD_ALT) != 0;
     bool ctrl = (mod & KMOD_CTRL) != 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-        toggleFullscreen();
+        toggleFullscreen(s);
         return;
     }
     if (pushFunctionKey(key, mod)) {
@@ -290,13 +290,14 @@ void handleText(const char* text) {
     }
 }
 
-void handleEvent(const SDL_Event& event) {
+// Events that change the window show the screen again.
+void handleEvent(const SDL_Event& event, const Screen& s) {
     switch (event.type) {
     case SDL_QUIT:
         requestQuit();
         break;
     case SDL_KEYDOWN:
-        handleKeyDown(event.key);
+        handleKeyDown(event.key, s);
         break;
     case SDL_TEXTINPUT:
         handleText(event.text.text);
@@ -304,7 +305,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            refreshWindow();
+            refreshWindow(s);
         }
         break;
     default:
@@ -325,7 +326,12 @@ void windowReleaseVideo() {
     win.videoStarted = false;
 }
 
-bool windowOpen(const PresenterOptions& options, std::string& error) {
+namespace {
+
+void destroyWindow();
+
+// Creates the window for the screen and shows it.
+bool createWindow(const PresenterOptions& options, const Screen& s, std::string& error) {
     if (!startVideo(error)) {
         return false;
     }
@@ -356,41 +362,39 @@ bool windowOpen(const PresenterOptions& options, std::string& error) {
         win.window = nullptr;
         return false;
     }
-    const Screen& s = screen();
-    win.textureHeight = s.height;
     win.texture = sdl.SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     s.width, s.height);
     if (win.texture == nullptr) {
         error = sdl.SDL_GetError();
-        windowClose();
+        destroyWindow();
         return false;
     }
     sdl.SDL_StartTextInput();
-    refreshWindow();
+    refreshWindow(s);
     return true;
 }
 
-void windowPresent() {
+void presentChanged(const Screen& s) {
     // The idle wait presents again and again while nothing changes: only a
     // changed screen is converted and sent to the window.
-    if (win.renderer != nullptr && win.shown != screen().pixels) {
-        refreshWindow();
+    if (win.renderer != nullptr && win.shown != s.pixels) {
+        refreshWindow(s);
     }
 }
 
-void windowPump(int timeoutMs) {
+void takeEvents(const Screen& s, int timeoutMs) {
     SDL_Event event;
     if (timeoutMs > 0) {
         if (sdl.SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
-            handleEvent(event);
+            handleEvent(event, s);
         }
     }
     while (sdl.SDL_PollEvent(&event) != 0) {
-        handleEvent(event);
+        handleEvent(event, s);
     }
 }
 
-void windowClose() {
+void destroyWindow() {
     if (win.texture != nullptr) {
         sdl.SDL_DestroyTexture(win.texture);
     }
@@ -408,3 +412,110 @@ void windowClose() {
     // display connection anyway; shutting it down here would only run the GL
     // driver's display teardown, whose leaks the leak checker then reports.
 }
+
+// When the window is shown: it is created at the first picture, presented
+// about 60 times a second at most, and its events are taken in at most every
+// 2 ms by the long loops' polls.
+
+std::uint64_t millisecondsNow() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+struct WindowPace {
+    PresenterOptions options;
+    bool open = false;
+    bool windowShown = false;     // the window exists now
+    bool windowWasShown = false;  // it was created since the presenter opened
+    std::uint64_t lastPresentTicks = 0;
+    std::uint64_t lastPumpTicks = 0;
+};
+
+WindowPace pace;
+
+constexpr std::uint64_t PresentIntervalMs = 16;
+constexpr std::uint64_t PumpIntervalMs = 2;
+
+bool somethingDrawn(const Screen& s) {
+    return std::any_of(s.pixels.begin(), s.pixels.end(), [](std::uint8_t p) { return p != 0; });
+}
+
+// Creates the window at the first picture: a wait for a key always needs
+// one (the user must see where to type), a poll only once something is drawn.
+bool windowReady(const Screen& s, bool waiting) {
+    if (pace.windowShown) {
+        return true;
+    }
+    if (!waiting && !somethingDrawn(s)) {
+        return false;
+    }
+    std::string error;
+    if (!createWindow(pace.options, s, error)) {
+        endOnGraphicsError(GraphicsWindowFailed, error);
+    }
+    pace.windowShown = true;
+    pace.windowWasShown = true;
+    return true;
+}
+
+bool openWindowPresenter(const PresenterOptions& options, std::string& error) {
+    pace = WindowPace{};
+    pace.options = options;
+    if (!windowVideoAvailable()) {
+        error = windowVideoProblem();
+        return false;
+    }
+    pace.open = true;
+    return true;
+}
+
+void presentWindow(const Screen& s, bool force) {
+    if (!pace.open) {
+        return;
+    }
+    std::uint64_t now = millisecondsNow();
+    if (!force && now - pace.lastPresentTicks < PresentIntervalMs) {
+        return;
+    }
+    if (!windowReady(s, force)) {
+        return;
+    }
+    pace.lastPresentTicks = now;
+    presentChanged(s);
+}
+
+void serviceWindow(const Screen& s) {
+    if (!pace.open) {
+        return;
+    }
+    std::uint64_t now = millisecondsNow();
+    if (now - pace.lastPumpTicks < PumpIntervalMs) {
+        return;
+    }
+    pace.lastPumpTicks = now;
+    presentWindow(s, false);
+    if (pace.windowShown) {
+        takeEvents(s, 0);
+    }
+}
+
+void pumpWindow(const Screen& s, int timeoutMs) {
+    if (pace.open && windowReady(s, timeoutMs > 0)) {
+        takeEvents(s, timeoutMs);
+    }
+}
+
+void closeWindowPresenter() {
+    if (pace.windowShown) {
+        destroyWindow();
+    }
+    pace.windowShown = false;
+    pace.open = false;
+}
+
+bool windowPresenterWasShown() { return pace.windowWasShown; }
+
+}  // namespace
+
+const PresenterBackend windowPresenter{openWindowPresenter, presentWindow,        serviceWindow,
+                                       pumpWindow,          closeWindowPresenter, windowPresenterWasShown};

@@ -9,6 +9,7 @@
 #include "app/chart_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -41,9 +42,9 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
 
 // A three-point Line chart as start-up leaves it.
 void setUpLineChart() {
-    resetAllState();
+    startFreshRun();
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
+    initialiseState(currentRun());
     dataSets.pointCount = 3;
     prepareSet(1);
     setPoint(1, 1, 1.0);
@@ -51,14 +52,14 @@ void setUpLineChart() {
     setPoint(1, 3, 2.0);
     dataSets.setCount = 1;
     view.hasNegative = hasNegativeValue(dataSets);
-    drawChart(PlotType::Line, chartScene());
+    drawChart(PlotType::Line, chartScene(currentRun()));
 }
 
 // Types the keys and runs the key loop until it wants one more.
 void typeKeys(const std::vector<std::uint8_t>& keys) {
     pushKeyBytes(keys);
     try {
-        keyLoop();
+        keyLoop(currentRun());
     } catch (const ProgramEnd&) {
     }
 }
@@ -123,9 +124,9 @@ TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
 
 // Two wavy sets of 40 points, shown as a Curve chart.
 void setUpTwoSets() {
-    resetAllState();
+    startFreshRun();
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
+    initialiseState(currentRun());
     dataSets.pointCount = 40;
     dataSets.setCount = 2;
     prepareSet(1);
@@ -140,7 +141,7 @@ void setUpTwoSets() {
 TEST(CurveKeys, AKeyTypedDuringTheTraceIsTheNextCommand) {
     setUpTwoSets();
     pushKeyBytes({'L'});
-    drawChart(PlotType::Curve, chartScene());
+    drawChart(PlotType::Curve, chartScene(currentRun()));
     ASSERT_TRUE(keyWaiting());
     typeKeys({});
     EXPECT_EQ(view.plotType, PlotType::Line) << "the waiting key was not the next command";
@@ -149,11 +150,11 @@ TEST(CurveKeys, AKeyTypedDuringTheTraceIsTheNextCommand) {
 TEST(CurveKeys, SharperKernelRedrawsTheCurveCloserToThePoints) {
     setUpTwoSets();
     view.smoothness = 4;
-    drawChart(PlotType::Curve, chartScene());
+    drawChart(PlotType::Curve, chartScene(currentRun()));
     const std::vector<std::uint8_t> sharper = screen().pixels;
 
     setUpTwoSets();
-    drawChart(PlotType::Curve, chartScene());
+    drawChart(PlotType::Curve, chartScene(currentRun()));
     const std::vector<std::uint8_t> before = screen().pixels;
     typeKeys({'-'});
     EXPECT_EQ(view.smoothness, 4);

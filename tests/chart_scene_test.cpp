@@ -13,6 +13,7 @@
 #include "app/chart_scene.h"
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "data/data_file_reader.h"
 #include "diskscan/usage_tables.h"
@@ -21,30 +22,29 @@
 namespace {
 
 TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
-    resetAllState();
+    startFreshRun();
     program.dataFileName = "dir/data.txt";
-    EXPECT_EQ(chartTitle(), "DATA FILE: DIR/DATA.TXT");
+    EXPECT_EQ(chartTitle(currentRun()), "DATA FILE: DIR/DATA.TXT");
     EXPECT_EQ(program.dataFileName, "dir/data.txt");
     view.diskMode = true;
     scanRoot = "/home/ä/";
-    EXPECT_EQ(chartTitle(), "DISK SCAN FROM /HOME/ä/");
+    EXPECT_EQ(chartTitle(currentRun()), "DISK SCAN FROM /HOME/ä/");
     EXPECT_EQ(scanRoot, "/home/ä/");
-    resetAllState();
+    startFreshRun();
 }
 
 TEST(ChartTitle, TheTitleOptionReplacesTheFileNameAsItIsWritten) {
-    resetAllState();
-    program.dataFileName = "data.txt";
-    commandLine.hasTitle = true;
-    commandLine.title = "Rain, mm";
-    EXPECT_EQ(chartTitle(), "Rain, mm");
-    commandLine.title = "";
-    EXPECT_EQ(chartTitle(), "");
+    RunState run;
+    run.program.dataFileName = "data.txt";
+    run.commandLine.hasTitle = true;
+    run.commandLine.title = "Rain, mm";
+    EXPECT_EQ(chartTitle(run), "Rain, mm");
+    run.commandLine.title = "";
+    EXPECT_EQ(chartTitle(run), "");
     // A disk scan keeps its own title.
-    view.diskMode = true;
-    scanRoot = "/tmp";
-    EXPECT_EQ(chartTitle(), "DISK SCAN FROM /TMP");
-    resetAllState();
+    run.view.diskMode = true;
+    run.scanRoot = "/tmp";
+    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /TMP");
 }
 
 std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {
@@ -56,7 +56,7 @@ std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {
 }
 
 TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
-    resetAllState();
+    startFreshRun();
     // As the scan sorted them: ascending, the largest last.
     for (int i = 1; i <= 12; ++i) {
         usage.extensions.push_back(ExtensionEntry{"e" + std::to_string(i), i * 100});
@@ -72,7 +72,7 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     yearEntry(72) = YearEntry{2000, 5};
     yearEntry(71) = YearEntry{2001, 7};  // the eleventh largest: not shown
 
-    const DiskLegends legends = diskLegends();
+    const DiskLegends legends = diskLegends(currentRun().usage);
     EXPECT_EQ(entriesOf(legends.extensions), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
     EXPECT_EQ(legends.extensions[0].text, extensionLegendRow(12, "e12", 1200).text);
     EXPECT_EQ(legends.extensions[9].text, extensionLegendRow(3, "e3", 300).text);
@@ -82,16 +82,16 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     // A year without bytes keeps its place as an empty row.
     EXPECT_EQ(entriesOf(legends.years), (std::vector<int>{81, 0, 79, 0, 0, 0, 0, 0, 0, 72}));
     EXPECT_EQ(legends.years[0].text, yearLegendRow(81, 2024, 3000).text);
-    resetAllState();
+    startFreshRun();
 }
 
 TEST(ChartScene, LegendsOnlyInDiskMode) {
-    resetAllState();
+    startFreshRun();
     usage.extensions.push_back(ExtensionEntry{"txt", 3});
-    EXPECT_TRUE(chartScene().legends.extensions.empty());
+    EXPECT_TRUE(chartScene(currentRun()).legends.extensions.empty());
     view.diskMode = true;
-    EXPECT_EQ(chartScene().legends.extensions.size(), 1u);
-    resetAllState();
+    EXPECT_EQ(chartScene(currentRun()).legends.extensions.size(), 1u);
+    startFreshRun();
 }
 
 // The whole program: start-up works out whether the data has a negative

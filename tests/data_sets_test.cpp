@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "app/run_state.h"
 #include "data/data_sets.h"
 
 namespace {
 
 class DataSetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAllState(); }
-    void TearDown() override { resetAllState(); }
+    void SetUp() override { startFreshRun(); }
+    void TearDown() override { startFreshRun(); }
 };
 
 TEST_F(DataSetsTest, PreparingASlotAgainKeepsItsStorageAndForgetsItsPoints) {

@@ -10,6 +10,7 @@
 #include "app/chart_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -40,27 +41,27 @@ protected:
     void SetUp() override { start({3, 5, 2, 8, 6}); }
 
     void start(const std::vector<double>& values) {
-        resetAllState();
+        startFreshRun();
         ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState();
+        initialiseState(currentRun());
         prepareSet(1);
         for (std::size_t p = 0; p < values.size(); ++p) setPoint(1, static_cast<int>(p) + 1, values[p]);
         dataSets.setCount = 1;
         dataSets.pointCount = static_cast<int>(values.size());
         view.hasNegative = hasNegativeValue(dataSets);
-        drawChart(PlotType::Line, chartScene());
+        drawChart(PlotType::Line, chartScene(currentRun()));
     }
 
     void TearDown() override {
         closeGraphics();
-        resetAllState();
+        startFreshRun();
     }
 
     // Types the keys and runs the loop; the keys must end it with Esc.
     void run(const Keys& keys) {
         pushKeyBytes(keys);
         try {
-            keyLoop();
+            keyLoop(currentRun());
         } catch (const ProgramEnd&) {
             FAIL() << "the loop asked for another key after the last one";
         }
@@ -71,7 +72,7 @@ protected:
     int runOut(const Keys& keys) {
         pushKeyBytes(keys);
         try {
-            keyLoop();
+            keyLoop(currentRun());
         } catch (const ProgramEnd& end) {
             return end.exitCode;
         }
@@ -191,32 +192,32 @@ TEST_F(KeyLoop, LastKeyIsUpperCased) {
 
 TEST_F(KeyLoop, WaitKeyTellsExtendedKeysApart) {
     pushKeyBytes({'a', 0, 0x48, 0, 0, 13});
-    EXPECT_EQ(waitKey(), 'a');
+    EXPECT_EQ(waitKey(currentRun()), 'a');
     EXPECT_FALSE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 0x48);
+    EXPECT_EQ(waitKey(currentRun()), 0x48);
     EXPECT_TRUE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 0);
+    EXPECT_EQ(waitKey(currentRun()), 0);
     EXPECT_TRUE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 13);
+    EXPECT_EQ(waitKey(currentRun()), 13);
     EXPECT_FALSE(view.extendedKey);
 }
 
 TEST_F(KeyLoop, ScriptedKeysComeFirst) {
     setScriptedKeys({'x', 0, 0x50});
     pushKeyBytes({'t'});
-    EXPECT_EQ(waitKey(), 'x');
+    EXPECT_EQ(waitKey(currentRun()), 'x');
     EXPECT_FALSE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 0x50);
+    EXPECT_EQ(waitKey(currentRun()), 0x50);
     EXPECT_TRUE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 't');
+    EXPECT_EQ(waitKey(currentRun()), 't');
     EXPECT_FALSE(view.extendedKey);
 }
 
 TEST_F(KeyLoop, OffscreenWithNoKeyLeftEndsNormally) {
     setScriptedKeys({'B'});
-    EXPECT_EQ(waitKey(), 'B');
+    EXPECT_EQ(waitKey(currentRun()), 'B');
     try {
-        waitKey();
+        waitKey(currentRun());
         FAIL() << "waitKey returned with no key left";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitCode, 0);
@@ -227,7 +228,7 @@ TEST_F(KeyLoop, ClosedWindowIsEsc) {
     setScriptedKeys({'B'});
     pushKeyBytes({'C'});
     requestQuit();
-    EXPECT_EQ(waitKey(), 27);
+    EXPECT_EQ(waitKey(currentRun()), 27);
     EXPECT_FALSE(view.extendedKey);
     run({});
     EXPECT_EQ(view.plotType, PlotType::Line);
