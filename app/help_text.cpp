@@ -77,6 +77,7 @@ std::vector<std::string> helpLines() {
         "Examples:",
         example("vp sales.txt", "chart sales.txt in a window"),
         example("vp --png bars.png --keys B sales.txt", "write its Bar chart to bars.png"),
+        example("vp --csv --columns 2-4 log.csv", "chart columns 2 to 4 of a CSV file"),
         example("vp ~", "the disk usage of your home directory"),
         "",
         "The manual page vp(1) describes the data file format and every key.",
