@@ -16,7 +16,12 @@ bool parseColumnNumber(std::string_view text, int& number) {
 
 bool parseColumnList(std::string_view text, std::vector<int>& columns, std::string& error) {
     columns.clear();
-    const std::string quoted = "--columns: \"" + std::string(text) + "\": ";
+    // A long list is quoted in part, so the note stays one readable line.
+    constexpr std::size_t MaxQuoted = 24;
+    const std::string quoted = "--columns: \"" +
+                               (text.size() <= MaxQuoted ? std::string(text)
+                                                         : std::string(text.substr(0, MaxQuoted)) + "...") +
+                               "\": ";
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = text.find(',', start);

@@ -65,6 +65,8 @@ TEST(ColumnList, TheReasonNamesWhatIsWrong) {
     EXPECT_EQ(error, "--columns: \"4-2\": the range 4-2 runs backwards");
     EXPECT_FALSE(parseColumnList("1-4,8-9,3", columns, error));
     EXPECT_EQ(error, "--columns: \"1-4,8-9,3\": more than 6 columns");
+    EXPECT_FALSE(parseColumnList("1,2,3,4,5,6,7,8,9,10,11,12", columns, error));
+    EXPECT_EQ(error, "--columns: \"1,2,3,4,5,6,7,8,9,10,11,...\": more than 6 columns");
 }
 
 }  // namespace
