@@ -38,8 +38,9 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first);
 }
 
-// Reads one field from line[i], which is not blank, up to its separator or
-// the end of the line; returns the index of that separator or the end.
+// Reads one field from line[i], past the blanks in front of it, up to its
+// separator or the end of the line; returns the index of that separator or
+// the end.
 std::size_t readField(std::string_view line, std::size_t i, FieldSeparator separator, std::string& field) {
     field.clear();
     if (i < line.size() && line[i] == Quote) {
