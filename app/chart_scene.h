@@ -12,11 +12,6 @@
 struct ProgramRecord;
 struct RunState;
 
-// The run's plot frame and crosshair pixels (app/run_state.h), by the names
-// the code that is not yet handed them uses.
-extern PlotFrame& frame;
-extern SavedPixels& savedPixels;
-
 ScreenSize programScreen(const ProgramRecord& program);
 // "DATA FILE: " and the data file name (or the --title text), or "DISK SCAN
 // FROM " and the scan root, upper-cased for the title only.

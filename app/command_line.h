@@ -39,6 +39,3 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 // its count; false with the reason in error.
 bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error);
 
-// The run's command line (app/run_state.h), by the name the code that is
-// not yet handed it uses.
-extern CommandLine& commandLine;

@@ -19,11 +19,8 @@ void startFreshRun() {
     resetKeyboard();
 }
 
-// The old names of the run's records.
-CommandLine& commandLine = currentRun().commandLine;
+// The old names of the records the disk scan's views still reach.
 ProgramRecord& program = currentRun().program;
 ViewState& view = currentRun().view;
-PlotFrame& frame = currentRun().frame;
-SavedPixels& savedPixels = currentRun().savedPixels;
 DataSets& dataSets = currentRun().sets;
 std::string& scanRoot = currentRun().scanRoot;

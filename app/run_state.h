@@ -25,9 +25,9 @@ struct RunState {
     UsageTables& usage = ::usage;
 };
 
-// The run in progress.  Its records are also reached by their old names
-// (view, program, commandLine, frame, savedPixels, dataSets, scanRoot) from
-// the code that is not yet handed them: the disk scan's views and the tests.
+// The run in progress.  The disk scan's views, which are not yet handed it,
+// still reach four of its records by their old names (program, view,
+// dataSets, scanRoot); the tests that drive a whole run look into it here.
 RunState& currentRun();
 // Replaces the run in progress with a fresh one, empties the usage tables and
 // forgets the keyboard's keys and signals: what a new run starts from.

@@ -14,22 +14,23 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/run_state.h"
-#include "app/view_state.h"
-#include "data/data_file_reader.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 
 namespace {
 
+// The run the tests drive and look into.
+RunState& run = currentRun();
+
 TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
     startFreshRun();
-    program.dataFileName = "dir/data.txt";
-    EXPECT_EQ(chartTitle(currentRun()), "DATA FILE: DIR/DATA.TXT");
-    EXPECT_EQ(program.dataFileName, "dir/data.txt");
-    view.diskMode = true;
-    scanRoot = "/home/ä/";
-    EXPECT_EQ(chartTitle(currentRun()), "DISK SCAN FROM /HOME/ä/");
-    EXPECT_EQ(scanRoot, "/home/ä/");
+    run.program.dataFileName = "dir/data.txt";
+    EXPECT_EQ(chartTitle(run), "DATA FILE: DIR/DATA.TXT");
+    EXPECT_EQ(run.program.dataFileName, "dir/data.txt");
+    run.view.diskMode = true;
+    run.scanRoot = "/home/ä/";
+    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/ä/");
+    EXPECT_EQ(run.scanRoot, "/home/ä/");
     startFreshRun();
 }
 
@@ -72,7 +73,7 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     yearEntry(72) = YearEntry{2000, 5};
     yearEntry(71) = YearEntry{2001, 7};  // the eleventh largest: not shown
 
-    const DiskLegends legends = diskLegends(currentRun().usage);
+    const DiskLegends legends = diskLegends(run.usage);
     EXPECT_EQ(entriesOf(legends.extensions), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
     EXPECT_EQ(legends.extensions[0].text, extensionLegendRow(12, "e12", 1200).text);
     EXPECT_EQ(legends.extensions[9].text, extensionLegendRow(3, "e3", 300).text);
@@ -88,9 +89,9 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
 TEST(ChartScene, LegendsOnlyInDiskMode) {
     startFreshRun();
     usage.extensions.push_back(ExtensionEntry{"txt", 3});
-    EXPECT_TRUE(chartScene(currentRun()).legends.extensions.empty());
-    view.diskMode = true;
-    EXPECT_EQ(chartScene(currentRun()).legends.extensions.size(), 1u);
+    EXPECT_TRUE(chartScene(run).legends.extensions.empty());
+    run.view.diskMode = true;
+    EXPECT_EQ(chartScene(run).legends.extensions.size(), 1u);
     startFreshRun();
 }
 
@@ -110,15 +111,15 @@ protected:
         setConsoleCapture(&output);
         EXPECT_EQ(runProgram({"vp", "--png", pngPath, "--keys", "S", dataPath}), 0);
         setConsoleCapture(nullptr);
-        return view.plotType;
+        return run.view.plotType;
     }
 };
 
 TEST_F(NegativeAtStartUp, RefusesStackedForNegativeData) {
     EXPECT_EQ(afterS("3 1\n-5 2\n"), PlotType::Line);
-    EXPECT_TRUE(view.hasNegative);
+    EXPECT_TRUE(run.view.hasNegative);
     EXPECT_EQ(afterS("3 1\n5 2\n"), PlotType::Stacked);
-    EXPECT_FALSE(view.hasNegative);
+    EXPECT_FALSE(run.view.hasNegative);
 }
 
 }  // namespace
