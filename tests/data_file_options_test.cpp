@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/data_argument.h"
+#include "app/run_state.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "platform/text_file.h"
@@ -202,7 +203,7 @@ TEST_F(DataFileRuns, TheHintLinesGoToStandardErrorAndChangeNothingElse) {
     }
     // The comma hint's file charts the same one set with or without it.
     run({}, file("data.txt", "1,5\n2,5\n"));
-    EXPECT_EQ(setsText(dataSets), "15|25");
+    EXPECT_EQ(setsText(currentRun().sets), "15|25");
 }
 
 TEST_F(DataFileRuns, CsvColumnsAndTitleOnAWholeRun) {
@@ -217,9 +218,9 @@ TEST_F(DataFileRuns, CsvColumnsAndTitleOnAWholeRun) {
     r = run({"--columns", "3-4,2", "--csv", "--title", "Station 4"}, path);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.notes, "");
-    EXPECT_EQ(setsText(dataSets), "6 0 -2.5|7 1.5 _");
-    EXPECT_EQ(dataSets.names[1], "max");
-    EXPECT_EQ(dataSets.names[3], "min");
+    EXPECT_EQ(setsText(currentRun().sets), "6 0 -2.5|7 1.5 _");
+    EXPECT_EQ(currentRun().sets.names[1], "max");
+    EXPECT_EQ(currentRun().sets.names[3], "min");
     // A separator given that the file does not use: one field a line, a header.
     r = run({"--separator", "tab"}, path);
     EXPECT_EQ(r.exitCode, 1);
