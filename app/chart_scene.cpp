@@ -13,6 +13,9 @@ std::string chartTitle(const RunState& run) {
     if (run.view.diskMode) {
         return "DISK SCAN FROM " + upperCase(run.scanRoot);
     }
+    if (run.commandLine.hasTitle) {
+        return run.commandLine.title;
+    }
     return "DATA FILE: " + upperCase(run.program.dataFileName);
 }
 

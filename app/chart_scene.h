@@ -13,8 +13,8 @@ struct ProgramRecord;
 struct RunState;
 
 ScreenSize programScreen(const ProgramRecord& program);
-// "DATA FILE: " and the data file name, or "DISK SCAN FROM " and the scan
-// root, upper-cased for the title only.
+// "DATA FILE: " and the data file name (or the --title text), or "DISK SCAN
+// FROM " and the scan root, upper-cased for the title only.
 std::string chartTitle(const RunState& run);
 // The ten largest entries of each usage table, largest first, as the scan
 // sorted them.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "data/column_list.h"
 #include "platform/key_codes.h"
 
 
@@ -181,7 +182,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--version") {
             result.action = CommandLineAction::Version;
             return result;
-        } else if (arg == "--png" || arg == "--keys") {
+        } else if (arg == "--png" || arg == "--keys" || arg == "--separator" || arg == "--columns" ||
+                   arg == "--title") {
             if (i + 1 >= args.size()) {
                 result.action = CommandLineAction::UsageError;
                 result.error = arg + " needs a value";
@@ -196,6 +198,22 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 }
                 line.png = true;
                 line.pngPath = value;
+            } else if (arg == "--separator") {
+                line.separator = separatorNamed(value);
+                if (!line.separator) {
+                    result.action = CommandLineAction::UsageError;
+                    result.error = "--separator: unknown separator \"" + excerpt(value) + "\" (one of , ; tab blank)";
+                    return result;
+                }
+                line.csv = true;
+            } else if (arg == "--columns") {
+                if (!parseColumnList(value, line.columns, result.error)) {
+                    result.action = CommandLineAction::UsageError;
+                    return result;
+                }
+            } else if (arg == "--title") {
+                line.hasTitle = true;
+                line.title = value;
             } else if (!parseKeyText(value, line.keys, result.error)) {
                 result.action = CommandLineAction::UsageError;
                 return result;
@@ -204,6 +222,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             line.ega = true;
         } else if (arg == "--fullscreen") {
             line.fullscreen = true;
+        } else if (arg == "--csv") {
+            line.csv = true;
         } else {
             result.action = CommandLineAction::UsageError;
             result.error = "unknown option " + arg;

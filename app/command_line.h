@@ -1,10 +1,12 @@
 // The command line: options, the argument, and the --keys text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/csv_fields.h"
 #include "platform/keyboard.h"
 
 struct CommandLine {
@@ -17,6 +19,11 @@ struct CommandLine {
     KeyScript keys;  // the keys of --keys
     bool ega = false;
     bool fullscreen = false;
+    bool csv = false;                        // --csv, or --separator
+    std::optional<FieldSeparator> separator;  // none: the first data line decides
+    std::vector<int> columns;                // --columns; empty: every column in turn
+    bool hasTitle = false;
+    std::string title;  // --title, shown instead of the data file's name
 };
 
 enum class CommandLineAction { Run, Help, Version, UsageError };

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/program_end.h"
 #include "app/scan_root.h"
+#include "data/csv_reader.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -69,19 +71,42 @@ void endOnReadFailure(const ReadFailure& failure) {
     endProgram(1);
 }
 
-void loadDataText(TextFile& file, DataSets& sets) {
+std::string csvHintFor(const ReadFailure& failure) {
+    if (failure.kind != ReadFailureKind::BadNumber) {
+        return std::string();
+    }
+    if (failure.field.starts_with('#')) {
+        return "\"#\" lines are read as numbers; use --csv to skip comment lines";
+    }
+    if (failure.field.find('\t') != std::string::npos) {
+        return "a tab is read as part of a number; use --csv for tab-separated columns";
+    }
+    return std::string();
+}
+
+void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
     FileCloser closer{file};
     drawText(10, 10, "Reading data file . . .");
     // Blocks that are always there at once (a device, a large file) never
     // make the read wait, so the signals are also looked at every line.
-    ReadFailure failure = readDataText(file, sets, [] { return pendingSignal() != 0; });
+    const ReadStopRequest stop = [] { return pendingSignal() != 0; };
+    ReadHints hints;
+    ReadFailure failure = options.csv ? readCsvText(file, sets, CsvOptions{options.separator, options.columns}, stop)
+                                      : readDataText(file, sets, stop, options.columns, &hints);
     closeTextFile(file);
     if (failure.kind != ReadFailureKind::None) {
+        if (!options.csv && !csvHintFor(failure).empty()) {
+            endIfSignalled();
+            writeNote(csvHintFor(failure));
+        }
         endOnReadFailure(failure);
+    }
+    if (hints.commasBetweenDigits) {
+        writeNote("\",\" is read as a thousands separator (1,5 is 15); use --csv for comma-separated columns");
     }
 }
 
-ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root) {
+ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options) {
     name = trimBlanks(name);
     TextFile file;
     if (!openTextFile(name, file)) {
@@ -90,6 +115,6 @@ ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root) 
         }
         return ArgumentKind::Directory;
     }
-    loadDataText(file, sets);
+    loadDataText(file, sets, options);
     return ArgumentKind::DataFile;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/command_line.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "platform/text_file.h"
@@ -13,10 +14,15 @@ enum class ArgumentKind { DataFile, Directory };
 // Trims name, then reads it as a data file into sets ("-" is standard input)
 // or, when it cannot be opened as a file, works out the walk's root from it.
 // Ends the program on every failure, with its message.
-ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root);
+ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options);
 // A file that is already open: shows the reading message, reads the file
-// into sets and closes it.  Ends the program on every failure.
-void loadDataText(TextFile& file, DataSets& sets);
+// into sets (as --csv and --columns say) and closes it.  Ends the program on
+// every failure.  In the default format a hint naming --csv goes to standard
+// error when the file looks like CSV: a bad number that starts with "#" or
+// holds a tab, or commas between digits on every line of one field.
+void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options = CommandLine{});
+// The hint for a failed read in the default format; empty when there is none.
+std::string csvHintFor(const ReadFailure& failure);
 // The line of standard output that tells of a failed read (without its line
 // end).  After "Error in number, line N" the field follows on its own,
 // with no line end.

@@ -66,7 +66,7 @@ void startUp(RunState& run) {
     }
     initialiseState(run);
     readArgument(run);
-    if (loadArgument(run.program.dataFileName, run.sets, run.scanRoot) == ArgumentKind::Directory) {
+    if (loadArgument(run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) == ArgumentKind::Directory) {
         runDiskScan();
     } else {
         run.view.hasNegative = hasNegativeValue(run.sets);

@@ -84,7 +84,7 @@ void BM_ReadDataFile(benchmark::State& state) {
     for (auto _ : state) {
         prepare(0, 0);
         run.program.dataFileName = path;
-        loadArgument(run.program.dataFileName, run.sets, run.scanRoot);
+        loadArgument(run.program.dataFileName, run.sets, run.scanRoot, run.commandLine);
     }
 }
 

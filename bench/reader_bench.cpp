@@ -1,9 +1,10 @@
-// Reading a full data file (6428 lines of 6 numbers) from memory, and the
-// number conversion alone.
+// Reading a full data file (6428 lines of 6 numbers) from memory, in the
+// default format and as CSV, and the number conversion alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "data/csv_reader.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "data/number_field.h"
@@ -37,6 +38,47 @@ void BM_ReadFullDataFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadFullDataFile)->Unit(benchmark::kMillisecond);
+
+// The same file as the program reads it, watching for the comma hint.
+void BM_ReadFullDataFileWithHints(benchmark::State& state) {
+    const std::string text = fullFile();
+    DataSets sets;
+    for (auto _ : state) {
+        TextFile file;
+        openTextMemory(text, file);
+        ReadHints hints;
+        if (readDataText(file, sets, {}, {}, &hints).kind != ReadFailureKind::None) {
+            state.SkipWithError("the reader failed");
+            break;
+        }
+        benchmark::DoNotOptimize(sets.pointCount);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadFullDataFileWithHints)->Unit(benchmark::kMillisecond);
+
+// The same numbers as a CSV file with a header line.
+void BM_ReadFullCsvFile(benchmark::State& state) {
+    std::string text = "a,b,c,d,e,f\r\n";
+    for (int line = 0; line < MaxPoints; ++line) {
+        for (int s = 0; s < MaxSets; ++s) {
+            text += std::to_string((line * 37 + s * 101) % 9973) + "." + std::to_string(s * 7 % 10);
+            text += s + 1 < MaxSets ? "," : "\r\n";
+        }
+    }
+    DataSets sets;
+    for (auto _ : state) {
+        TextFile file;
+        openTextMemory(text, file);
+        if (readCsvText(file, sets, CsvOptions{}).kind != ReadFailureKind::None) {
+            state.SkipWithError("the reader failed");
+            break;
+        }
+        benchmark::DoNotOptimize(sets.pointCount);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadFullCsvFile)->Unit(benchmark::kMillisecond);
 
 void BM_ParseNumberField(benchmark::State& state) {
     const char* const fields[] = {"12", "-3.5", "1.5E3", "0.000123", "98765.4321", "+.5e-7"};

@@ -23,6 +23,10 @@ static_assert(fastCursorHelp.size() == 41);
 static_assert(chartKindsHelp.size() == 46);
 static_assert(smoothnessHelp.size() == 20);
 
+// A set's name in the legend stands where its number would, and only its
+// first characters fit in the room left of the plot.
+constexpr std::size_t LegendNameLength = 7;
+
 // A marker is up to three strokes around the point; a circle's radius is in x1.
 enum class StrokeKind : std::uint8_t { None, Line, Circle, Rectangle };
 
@@ -124,7 +128,8 @@ void drawHelpAndLegend(const ChartScene& scene) {
         drawText(0, legendY, "Set");
         for (int s = 1; s <= setCount; ++s) {
             selectSetColour(view, s);
-            drawText(8, legendY + 15 * s, std::to_string(s));
+            const std::string& name = scene.sets.names[static_cast<std::size_t>(s)];
+            drawText(8, legendY + 15 * s, name.empty() ? std::to_string(s) : name.substr(0, LegendNameLength));
         }
         setColour(7);
     }

@@ -79,10 +79,41 @@ ReadResult readLine(LineSource& source, int first, std::string& line) {
 
 bool isDroppedCharacter(char c) { return c == '$' || c == '%' || c == ','; }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One field with a "," between two digits, such as 1,5 (read as 15).
+bool looksLikeCommaColumns(const std::string& line) {
+    std::size_t last = line.find_last_not_of(' ');
+    if (last == std::string::npos || line.find(' ') < last) {
+        return false;
+    }
+    for (std::size_t i = 1; i < last; ++i) {
+        if (line[i] == ',' && isDigit(line[i - 1]) && isDigit(line[i + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Stores a field's value in set s at point sets.pointCount.
+ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::string& badField) {
+    double value = 0.0;
+    if (!parseNumberField(field, value)) {
+        badField.assign(field);
+        return ReadFailureKind::BadNumber;
+    }
+    if (!slotHasStorage(sets, s)) {
+        prepareSet(sets, s);
+    }
+    setPoint(sets, s, sets.pointCount, value);
+    return ReadFailureKind::None;
+}
+
 // Takes one line apart into fields and stores them at point
-// sets.pointCount.  Counts the fields in `count`; a failure stops at the
-// field that caused it.
-ReadFailureKind storeLine(std::string& line, DataSets& sets, int& count, std::string& badField) {
+// sets.pointCount.  `count` is the greatest set that took a value; a
+// failure stops at the field that caused it.
+ReadFailureKind storeLine(std::string& line, DataSets& sets, const std::vector<int>& columns, int& count,
+                          std::string& badField) {
     std::size_t last = line.find_last_not_of(' ');
     line.resize(last == std::string::npos ? 0 : last + 1);
     line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
@@ -92,33 +123,52 @@ ReadFailureKind storeLine(std::string& line, DataSets& sets, int& count, std::st
     line.erase(std::remove_if(line.begin(), line.end(), isDroppedCharacter), line.end());
     std::string_view rest = line;
     count = 0;
+    int column = 0;
     // The first field is taken even from a line the deletions left empty.
     do {
-        if (count > 0) {
+        if (column > 0) {
             rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
         }
         std::size_t blank = rest.find(' ');
         std::string_view field = rest.substr(0, blank);
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-        double value = 0.0;
-        if (!parseNumberField(field, value)) {
-            badField.assign(field);
-            return ReadFailureKind::BadNumber;
+        ++column;
+        if (columns.empty()) {
+            if (column > MaxSets) {
+                // The number is checked before the count.
+                double value = 0.0;
+                if (!parseNumberField(field, value)) {
+                    badField.assign(field);
+                    return ReadFailureKind::BadNumber;
+                }
+                return ReadFailureKind::TooManySets;
+            }
+            ReadFailureKind stored = storeField(field, column, sets, badField);
+            if (stored != ReadFailureKind::None) {
+                return stored;
+            }
+            count = column;
+            continue;
         }
-        ++count;
-        if (count > MaxSets) {
-            return ReadFailureKind::TooManySets;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] != column) {
+                continue;
+            }
+            const int s = static_cast<int>(i) + 1;
+            ReadFailureKind stored = storeField(field, s, sets, badField);
+            if (stored != ReadFailureKind::None) {
+                return stored;
+            }
+            count = std::max(count, s);
         }
-        if (!slotHasStorage(sets, count)) {
-            prepareSet(sets, count);
-        }
-        setPoint(sets, count, sets.pointCount, value);
     } while (!rest.empty());
     return ReadFailureKind::None;
 }
 
-ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop) {
+ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
+                      ReadHints* hints) {
     int greatestCount = 0;
+    bool commasOnEveryLine = hints != nullptr;
     LineSource source{file};
     std::string line;
     ReadFailure failure;
@@ -141,8 +191,9 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
             break;
         }
         ++sets.pointCount;
+        commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(line);
         int count = 0;
-        failure.kind = storeLine(line, sets, count, failure.field);
+        failure.kind = storeLine(line, sets, columns, count, failure.field);
         greatestCount = std::max(greatestCount, count);
         if (failure.kind != ReadFailureKind::None) {
             failure.line = failure.kind == ReadFailureKind::BadNumber ? sets.pointCount : 0;
@@ -150,19 +201,33 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         }
     }
     sets.setCount = std::min(greatestCount, MaxSets);
-    if (failure.kind == ReadFailureKind::None && sets.pointCount == 0) {
+    // With columns, lines may hold none of them.
+    if (failure.kind == ReadFailureKind::None && (sets.pointCount == 0 || sets.setCount == 0)) {
         failure.kind = ReadFailureKind::NoPoints;
+    }
+    if (failure.kind == ReadFailureKind::None) {
+        // A set between two chosen columns may have met no value at all.
+        for (int s = 1; s <= sets.setCount; ++s) {
+            if (!slotHasStorage(sets, s)) {
+                prepareSet(sets, s);
+            }
+        }
+    }
+    if (hints != nullptr) {
+        hints->commasBetweenDigits = commasOnEveryLine && failure.kind == ReadFailureKind::None;
     }
     return failure;
 }
 
 }  // namespace
 
-ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop) {
+ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
+                         ReadHints* hints) {
     sets.setCount = 0;
     sets.pointCount = 0;
+    sets.names = {};
     try {
-        return readLines(file, sets, stop);
+        return readLines(file, sets, stop, columns, hints);
     } catch (const std::bad_alloc&) {
         ReadFailure failure;
         failure.kind = ReadFailureKind::OutOfMemory;

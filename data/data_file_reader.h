@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/data_sets.h"
 #include "platform/text_file.h"
@@ -35,8 +36,21 @@ struct ReadFailure {
 // function never stops it.
 using ReadStopRequest = std::function<bool()>;
 
+// What the reader saw that a hint can tell of; never a change of the result.
+struct ReadHints {
+    // Every line read was one field with a "," between two digits: columns,
+    // most likely, whose separators the format drops.
+    bool commasBetweenDigits = false;
+};
+
 // Reads the open file from where it stands into `sets` (setCount and
 // pointCount included) and returns kind None, or the first failure met; the
 // sets then hold what was read up to it.  Storage from an earlier read is
 // kept and reused.  The file is left open.
-ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop = {});
+//
+// `columns` (1-based, from parseColumnList) are the fields that become sets
+// 1, 2, ... in that order; the other fields are not converted, a line may
+// hold any number of them, and a line without a column has no point in its
+// set.  Empty: every field in turn, at most MaxSets.
+ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop = {},
+                         const std::vector<int>& columns = {}, ReadHints* hints = nullptr);

@@ -15,6 +15,7 @@ void resetDataSets(DataSets& sets) {
     }
     sets.setCount = 0;
     sets.pointCount = 0;
+    sets.names = {};
 }
 
 void prepareSet(DataSets& sets, int s, int capacity) {
@@ -38,6 +39,7 @@ void freeSets(DataSets& sets) {
         releaseSlot(sets, s);
     }
     sets.setCount = 0;
+    sets.names = {};
 }
 
 bool slotHasStorage(const DataSets& sets, int s) { return !sets.slots[static_cast<std::size_t>(s)].empty(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 inline constexpr int MaxSets = 6;
@@ -19,6 +20,9 @@ struct DataSets {
     std::array<std::vector<PointRecord>, MaxSets + 1> slots;
     int setCount = 0;
     int pointCount = 0;
+    // The sets' names from a header line (index 0 unused); an empty name
+    // shows the set's number.
+    std::array<std::string, MaxSets + 1> names;
 };
 
 // Releases every slot's storage; no sets, no points.
@@ -27,7 +31,8 @@ void resetDataSets(DataSets& sets);
 // file; the disk usage sets may need more) and marks every point absent.
 // A failed allocation throws std::bad_alloc and leaves the slot as it was.
 void prepareSet(DataSets& sets, int s, int capacity = MaxPoints);
-// Releases the storage of slots 1..setCount; setCount becomes 0.
+// Releases the storage of slots 1..setCount and forgets every name;
+// setCount becomes 0.
 void freeSets(DataSets& sets);
 bool slotHasStorage(const DataSets& sets, int s);
 // Whether some present value of sets 1..setCount, points 1..pointCount is

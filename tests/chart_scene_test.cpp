@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/chart_scene.h"
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "diskscan/usage_tables.h"
@@ -31,6 +32,20 @@ TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
     EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/ä/");
     EXPECT_EQ(run.scanRoot, "/home/ä/");
     startFreshRun();
+}
+
+TEST(ChartTitle, TheTitleOptionReplacesTheFileNameAsItIsWritten) {
+    RunState run;
+    run.program.dataFileName = "data.txt";
+    run.commandLine.hasTitle = true;
+    run.commandLine.title = "Rain, mm";
+    EXPECT_EQ(chartTitle(run), "Rain, mm");
+    run.commandLine.title = "";
+    EXPECT_EQ(chartTitle(run), "");
+    // A disk scan keeps its own title.
+    run.view.diskMode = true;
+    run.scanRoot = "/tmp";
+    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /TMP");
 }
 
 std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {

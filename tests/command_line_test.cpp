@@ -198,6 +198,35 @@ TEST(CommandLine, OptionsAndTheArgument) {
     EXPECT_EQ(parseCommandLine(argv({"--version"})).action, CommandLineAction::Version);
 }
 
+TEST(CommandLine, DataFileOptions) {
+    CommandLineResult r = parseCommandLine(argv({"data.txt"}));
+    EXPECT_FALSE(r.line.csv);
+    EXPECT_FALSE(r.line.separator);
+    EXPECT_TRUE(r.line.columns.empty());
+    EXPECT_FALSE(r.line.hasTitle);
+
+    r = parseCommandLine(argv({"--csv", "--columns", "3,1-2", "--title", "", "data.csv"}));
+    ASSERT_EQ(r.action, CommandLineAction::Run);
+    EXPECT_TRUE(r.line.csv);
+    EXPECT_FALSE(r.line.separator);
+    EXPECT_EQ(r.line.columns, (std::vector<int>{3, 1, 2}));
+    EXPECT_TRUE(r.line.hasTitle);
+    EXPECT_EQ(r.line.title, "");
+    EXPECT_EQ(r.line.argument, "data.csv");
+
+    // --separator alone is enough for the format.
+    r = parseCommandLine(argv({"--separator", "blank", "--title", "Rain 2026", "data.txt"}));
+    EXPECT_TRUE(r.line.csv);
+    EXPECT_EQ(r.line.separator, FieldSeparator::Blanks);
+    EXPECT_EQ(r.line.title, "Rain 2026");
+    EXPECT_EQ(parseCommandLine(argv({"--separator", ";", "x"})).line.separator, FieldSeparator::Semicolon);
+
+    // --columns works without --csv too.
+    r = parseCommandLine(argv({"--columns", "7", "data.txt"}));
+    EXPECT_FALSE(r.line.csv);
+    EXPECT_EQ(r.line.columns, (std::vector<int>{7}));
+}
+
 TEST(CommandLine, UsageErrors) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {argv({"--bogus", "x"}), "unknown option --bogus"},
@@ -206,6 +235,12 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--png", ""}), "--png needs a file name"},
         {argv({"--keys"}), "--keys needs a value"},
         {argv({"--keys", "{Nope}", "x"}), "--keys: unknown key name {Nope}"},
+        {argv({"--separator", "|", "x"}), "--separator: unknown separator \"|\" (one of , ; tab blank)"},
+        {argv({"x", "--separator"}), "--separator needs a value"},
+        {argv({"--columns", "0", "x"}),
+         "--columns: \"0\": \"0\" is not a column number (1 to 10000) or a range such as 2-4"},
+        {argv({"--columns"}), "--columns needs a value"},
+        {argv({"x", "--title"}), "--title needs a value"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,46 @@ TEST(Legend, OneSetHasNone) {
     drawKind(PlotType::Line);
     EXPECT_EQ(countColour(7, 0, 413, 60, 479), 0);
     EXPECT_EQ(countColour(14, 0, 413, 60, 479), 0);
+}
+
+// A name from a header line stands where the set's number would, cut to
+// the seven characters left of the plot; a set without a name keeps its
+// number.
+TEST(Legend, NamesStandWhereTheNumbersWould) {
+    startScreen();
+    fillSets(equalSets(3));
+    sets.names[1] = "Temperature";
+    sets.names[3] = "Rain";
+    drawKind(PlotType::Line);
+    std::vector<std::uint8_t> charted = screen().pixels;
+
+    const struct {
+        int set;
+        std::string text;
+        int colour;
+    } rows[] = {{1, "Tempera", 14}, {2, "2", 2}, {3, "Rain", 15}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const int bottom = 428 + 15 * row.set;
+        // The same text drawn alone on a blank screen gives the same pixels
+        // in that band.
+        startScreen();
+        setColour(row.colour);
+        setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
+        drawText(8, bottom, row.text);
+        for (int y = bottom - 7; y <= bottom; ++y) {
+            for (int x = 0; x < 63; ++x) {
+                const int drawn = charted[static_cast<std::size_t>(y * 640 + x)];
+                ASSERT_EQ(drawn, getPixel(x, y)) << "at " << x << "," << y;
+            }
+        }
+    }
+    // Nothing of the name's eighth character and beyond, right of the axis.
+    int beyond = 0;
+    for (int y = 436; y <= 443; ++y) {
+        beyond += static_cast<int>(std::count(charted.begin() + y * 640 + 64, charted.begin() + y * 640 + 200, 14));
+    }
+    EXPECT_EQ(beyond, 0);
 }
 
 TEST(Legend, WhiteLinesWhitenLineChartsOnly) {

@@ -19,6 +19,7 @@ line-six-sets examples/six-sets.txt
 bar-sales --keys B examples/sales-lf.txt
 stacked-sales --keys S examples/sales-lf.txt
 line-negative examples/temperatures.txt
+csv-weather --csv --columns 2-5 examples/weather-station.csv
 disk-first-view /usr/share/doc
 disk-year-view --keys x /usr/share/doc
 PICTURES

@@ -1,12 +1,18 @@
-// Any bytes given to the data file reader end in a chart's data or in one of
-// the reader's failures, whose line and field are what the file held; never
-// in a crash or a hang.
+// Any bytes given to the data file readers end in a chart's data or in one
+// of the readers' failures, whose line and field are what the file held;
+// never in a crash or a hang.  The first byte picks the reader and its
+// settings: the default format or CSV (the separator found, or one of the
+// four given), each with or without a list of columns.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include <optional>
+#include <vector>
+
+#include "data/csv_reader.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "platform/text_file.h"
@@ -36,6 +42,83 @@ bool isValidFailure(const ReadFailure& failure, const DataSets& sets) {
         break;
     }
     return false;
+}
+
+// What the first byte picks.
+struct ReaderChoice {
+    bool csv = false;
+    std::optional<FieldSeparator> separator;
+    std::vector<int> columns;
+};
+
+ReaderChoice choiceOf(std::uint8_t byte) {
+    static const std::vector<int> columnLists[] = {{}, {2, 1}, {1, 3, 5}, {7, 1, 1, 300}};
+    ReaderChoice choice;
+    const int format = byte % 6;
+    choice.csv = format > 0;
+    if (format >= 2) {
+        constexpr FieldSeparator separators[] = {FieldSeparator::Comma, FieldSeparator::Semicolon, FieldSeparator::Tab,
+                                                 FieldSeparator::Blanks};
+        choice.separator = separators[format - 2];
+    }
+    choice.columns = columnLists[(byte / 6) % 4];
+    return choice;
+}
+
+bool isValidCsvFailure(const ReadFailure& failure, const DataSets& sets, const ReaderChoice& choice) {
+    switch (failure.kind) {
+    case ReadFailureKind::BadNumber:
+        // Header and comment lines count, so the line may be past the point.
+        return failure.line >= 1 && failure.line >= sets.pointCount && sets.pointCount >= 1 &&
+               failure.field.size() <= 255 && failure.field.find_first_of("\r\n$%\x1a") == std::string::npos;
+    case ReadFailureKind::TooManySets:
+        return choice.columns.empty() && failure.line == 0 && failure.field.empty();
+    case ReadFailureKind::TooManyPoints:
+    case ReadFailureKind::NoPoints:
+    case ReadFailureKind::ReadError:
+        return failure.line == 0 && failure.field.empty();
+    case ReadFailureKind::None:
+    case ReadFailureKind::OutOfMemory:
+    case ReadFailureKind::Stopped:
+        break;
+    }
+    return false;
+}
+
+// Sets from CSV fields or chosen columns: any point may be absent, but the
+// last set in use has a value, and every set in use has storage.
+void checkGappyData(const DataSets& data) {
+    const std::string output;
+    const int sets = data.setCount;
+    const int points = data.pointCount;
+    if (sets < 1 || sets > MaxSets || points < 1 || points > MaxPoints) {
+        fault("set or point count out of range", output);
+    }
+    bool lastSetHasValue = false;
+    for (int s = 1; s <= MaxSets; ++s) {
+        if (slotHasStorage(data, s) != (s <= sets)) {
+            fault("a slot's storage does not match the set count", output);
+        }
+        if (s > sets) {
+            continue;
+        }
+        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+            fault("a data file slot is not of MaxPoints points", output);
+        }
+        for (int p = 1; p <= MaxPoints; ++p) {
+            if (!pointPresent(data, s, p)) {
+                continue;
+            }
+            lastSetHasValue = lastSetHasValue || s == sets;
+            const double value = pointValue(data, s, p);
+            if (p > points || !(value <= 1.7014118346046923e38 && value >= -1.7014118346046923e38)) {
+                fault("a value beyond the points or out of range", output);
+            }
+        }
+    }
+    if (!lastSetHasValue) {
+        fault("the last set in use has no value", output);
+    }
 }
 
 void checkChartData(const DataSets& data) {
@@ -80,14 +163,23 @@ void checkChartData(const DataSets& data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const ReaderChoice choice = choiceOf(data[0]);
     DataSets sets;
     TextFile file;
-    openTextMemory(std::string_view(reinterpret_cast<const char*>(data), size), file);
-    ReadFailure failure = readDataText(file, sets);
+    openTextMemory(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), file);
+    ReadFailure failure = choice.csv ? readCsvText(file, sets, CsvOptions{choice.separator, choice.columns})
+                                     : readDataText(file, sets, {}, choice.columns);
     closeTextFile(file);
     if (failure.kind == ReadFailureKind::None) {
-        checkChartData(sets);
-    } else if (!isValidFailure(failure, sets)) {
+        if (choice.csv || !choice.columns.empty()) {
+            checkGappyData(sets);
+        } else {
+            checkChartData(sets);
+        }
+    } else if (choice.csv ? !isValidCsvFailure(failure, sets, choice) : !isValidFailure(failure, sets)) {
         fault("an unexpected failure", failure.field);
     }
     return 0;

@@ -101,6 +101,8 @@ complete_words() {
 complete_words vp --p | grep -qx -- --png || fail "completion: vp --p does not offer --png"
 complete_words vp --png "$work/pictures/o" | grep -qx -- "$work/pictures/one.png" || fail "completion: --png gives no file"
 [ -z "$(complete_words vp --keys "")" ] || fail "completion: --keys offers words"
+[ "$(complete_words vp --separator t)" = tab ] || fail "completion: --separator t does not give tab"
+[ -z "$(complete_words vp --columns "")" ] || fail "completion: --columns offers words"
 complete_words vp "$work/pic" | grep -qx -- "$work/pictures" || fail "completion: no directory for the argument"
 complete_words vp --ega "" >/dev/null || fail "completion: the argument after an option"
 

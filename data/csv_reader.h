@@ -1,0 +1,32 @@
+// Reading a comma-, semicolon-, tab- or blank-separated data file into the
+// data sets, beside the default format's reader and with its failures.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "data/csv_fields.h"
+#include "data/data_file_reader.h"
+#include "data/data_sets.h"
+#include "platform/text_file.h"
+
+struct CsvOptions {
+    // None: the first line that is neither blank nor a comment decides.
+    std::optional<FieldSeparator> separator;
+    // The 1-based columns that become sets 1, 2, ... in that order; empty:
+    // the fields in turn, of which at most MaxSets may hold a value.
+    std::vector<int> columns;
+};
+
+// The longest line taken whole; the rest of a longer line is skipped.
+inline constexpr std::size_t MaxCsvLineLength = 65536;
+
+// Reads the open file from where it stands into `sets` and returns kind
+// None or the first failure met, as readDataText does.  Lines of blanks only
+// are skipped and not counted; comment lines ("#" first) are skipped but
+// counted, and so is a header: the first line that is neither, when one of
+// its fields (of the chosen columns) is not a number, names the sets
+// instead.  An empty field is an absent point.  A bad number's line counts
+// every line that is not blank, and its field is the field without quotes,
+// "$" and "%", cut to 255 bytes.  A byte order mark at the start is dropped.
+ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop = {});

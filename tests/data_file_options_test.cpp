@@ -1,0 +1,230 @@
+// What the data file options do to a run: --columns in the default format,
+// --csv and --title on a whole run, and the hints that point to --csv,
+// which never change what the run shows or writes on standard output.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/data_argument.h"
+#include "app/run_state.h"
+#include "data/data_file_reader.h"
+#include "data/data_sets.h"
+#include "platform/text_file.h"
+#include "tests/program_run.h"
+
+namespace {
+
+std::string shortest(double value) {
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// Points separated by "|", sets by blanks, "_" for an absent value.
+std::string setsText(const DataSets& sets) {
+    std::string text;
+    for (int p = 1; p <= sets.pointCount; ++p) {
+        if (p > 1) {
+            text += "|";
+        }
+        for (int s = 1; s <= sets.setCount; ++s) {
+            if (s > 1) {
+                text += " ";
+            }
+            text += pointPresent(sets, s, p) ? shortest(pointValue(sets, s, p)) : "_";
+        }
+    }
+    return text;
+}
+
+struct DefaultRead {
+    ReadFailure failure;
+    DataSets sets;
+    ReadHints hints;
+};
+
+DefaultRead readDefault(std::string_view bytes, const std::vector<int>& columns = {}) {
+    DefaultRead read;
+    TextFile file;
+    openTextMemory(bytes, file);
+    read.failure = readDataText(file, read.sets, {}, columns, &read.hints);
+    closeTextFile(file);
+    return read;
+}
+
+struct ColumnsCase {
+    std::string bytes;
+    std::vector<int> columns;
+    std::string sets;
+};
+
+TEST(DefaultFormatColumns, TheChosenColumnsInTheOrderGiven) {
+    const ColumnsCase cases[] = {
+        {"1 2 3 4 5 6 7 8\n", {8, 1}, "8 1"},
+        {"1 2 3\n4 5\n6\n", {3, 1}, "3 1|_ 4|_ 6"},
+        {"1 2 3\n4\n", {2, 2}, "2 2|_ _"},
+        // the other fields are not read: text, dates, anything
+        {"2026-01-01 5 x\n2026-01-02 6 y\n", {2}, "5|6"},
+        {"a b c d e f g h i 10\n", {10}, "10"},
+        // a column with no value at all between two others
+        {"1 x 3\n", {1, 4, 3}, "1 _ 3"},
+        // the format's own rules still hold: "$%," dropped, blank lines skipped
+        {"$1,5 12% 7\n\n  \n8 9 10\n", {3, 2}, "7 12|10 9"},
+    };
+    for (const ColumnsCase& c : cases) {
+        DefaultRead read = readDefault(c.bytes, c.columns);
+        EXPECT_EQ(read.failure.kind, ReadFailureKind::None) << c.bytes << "\n" << read.failure.field;
+        EXPECT_EQ(setsText(read.sets), c.sets) << c.bytes;
+        for (int s = 1; s <= MaxSets; ++s) {
+            EXPECT_EQ(slotHasStorage(read.sets, s), s <= read.sets.setCount) << c.bytes << " set " << s;
+        }
+    }
+}
+
+TEST(DefaultFormatColumns, FailuresOfTheChosenColumns) {
+    DefaultRead read = readDefault("1 2 3\n4 x 6\n", {3, 2});
+    EXPECT_EQ(read.failure.kind, ReadFailureKind::BadNumber);
+    EXPECT_EQ(read.failure.line, 2);
+    EXPECT_EQ(read.failure.field, "x");
+    // More than six fields are no error with columns, and the seventh is read.
+    read = readDefault("1 2 3 4 5 6 7 8 9\n", {7});
+    EXPECT_EQ(read.failure.kind, ReadFailureKind::None);
+    EXPECT_EQ(setsText(read.sets), "7");
+    // Lines that lack every chosen column leave nothing to plot.
+    EXPECT_EQ(readDefault("1 2\n3\n", {4}).failure.kind, ReadFailureKind::NoPoints);
+    // Without columns a seventh field is still the format's error.
+    EXPECT_EQ(readDefault("1 2 3 4 5 6 7\n").failure.kind, ReadFailureKind::TooManySets);
+}
+
+struct CommaCase {
+    std::string bytes;
+    bool hint;
+};
+
+TEST(DefaultFormatHints, CommasBetweenDigitsOnEveryLineOfOneField) {
+    const CommaCase cases[] = {
+        {"1,5\n2,5\n", true},
+        {"1,2,3\r\n4,5,6\r\n", true},
+        {"  1,5  \n\n3,25\n", true},
+        {"$1,250\n", true},
+        // one line without such a comma, or with two fields
+        {"1,5\n2\n", false},
+        {"1,5 2,5\n", false},
+        {"1,5\n2,5 3\n", false},
+        // a comma that is not between two digits
+        {"1,\n,5\n", false},
+        {"1, 5\n", false},
+        {"12\n", false},
+    };
+    for (const CommaCase& c : cases) {
+        DefaultRead read = readDefault(c.bytes);
+        EXPECT_EQ(read.failure.kind, ReadFailureKind::None) << c.bytes;
+        EXPECT_EQ(read.hints.commasBetweenDigits, c.hint) << c.bytes;
+    }
+    // A read that fails gives no hint of this kind.
+    EXPECT_FALSE(readDefault("1,5\n2,x\n").hints.commasBetweenDigits);
+}
+
+TEST(DefaultFormatHints, ABadNumberThatLooksLikeCsv) {
+    const struct {
+        std::string field;
+        std::string hint;
+    } cases[] = {
+        {"#", "\"#\" lines are read as numbers; use --csv to skip comment lines"},
+        {"#time", "\"#\" lines are read as numbers; use --csv to skip comment lines"},
+        {"1\t2", "a tab is read as part of a number; use --csv for tab-separated columns"},
+        {"2\t", "a tab is read as part of a number; use --csv for tab-separated columns"},
+        {"x#", ""},
+        {"time", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvHintFor(ReadFailure{ReadFailureKind::BadNumber, 1, c.field}), c.hint) << c.field;
+    }
+    EXPECT_EQ(csvHintFor(ReadFailure{ReadFailureKind::TooManySets, 0, ""}), "");
+}
+
+// ---- Whole runs ----
+
+class DataFileRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("vp_options_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << bytes;
+        return (folder / name).string();
+    }
+    RunResult run(std::vector<std::string> options, const std::string& path) {
+        std::vector<std::string> args = {"vp", "--png", (folder / "out.png").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(path);
+        return runCaptured(args);
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(DataFileRuns, TheHintLinesGoToStandardErrorAndChangeNothingElse) {
+    const std::string commaHint =
+        "vp: \",\" is read as a thousands separator (1,5 is 15); use --csv for comma-separated columns\n";
+    const struct {
+        std::string bytes;
+        int exitCode;
+        std::string output;
+        std::string notes;
+    } cases[] = {
+        {"1,5\n2,5\n", 0, "", commaHint},
+        {"# logged\n1 2\n", 1, "Error in number, line 1\n#", "vp: \"#\" lines are read as numbers; use --csv to skip comment lines\n"},
+        {"1 2\n3\t4\n", 1, "Error in number, line 2\n3\t4",
+         "vp: a tab is read as part of a number; use --csv for tab-separated columns\n"},
+        {"1 2\n3 x\n", 1, "Error in number, line 2\nx", ""},
+        {"1 2\n", 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string path = file("data.txt", c.bytes);
+        RunResult r = run({}, path);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.bytes;
+        EXPECT_EQ(r.output, c.output) << c.bytes;
+        EXPECT_EQ(r.notes, c.notes) << c.bytes;
+        // The same file with --csv: no hint.
+        EXPECT_EQ(run({"--csv"}, path).notes, "") << c.bytes;
+    }
+    // The comma hint's file charts the same one set with or without it.
+    run({}, file("data.txt", "1,5\n2,5\n"));
+    EXPECT_EQ(setsText(currentRun().sets), "15|25");
+}
+
+TEST_F(DataFileRuns, CsvColumnsAndTitleOnAWholeRun) {
+    std::string path = file("log.csv", "# station 4\ndate;min;max;rain\n2026-01-01;-2,5;6;0\n");
+    RunResult r = run({"--csv"}, path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "Error in number, line 3\n2026-01-01");
+    r = run({"--csv", "--columns", "3-4,2"}, path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "Error in number, line 3\n-2,5");
+    path = file("log.csv", "# station 4\ndate;min;max;rain\n2026-01-01;-2.5;6;0\n2026-01-02;;7;1.5\n");
+    r = run({"--columns", "3-4,2", "--csv", "--title", "Station 4"}, path);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.notes, "");
+    EXPECT_EQ(setsText(currentRun().sets), "6 0 -2.5|7 1.5 _");
+    EXPECT_EQ(currentRun().sets.names[1], "max");
+    EXPECT_EQ(currentRun().sets.names[3], "min");
+    // A separator given that the file does not use: one field a line, a header.
+    r = run({"--separator", "tab"}, path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "Error in number, line 3\n2026-01-01;-2.5;6;0");
+}
+
+}  // namespace
