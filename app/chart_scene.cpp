@@ -1,10 +1,10 @@
 #include "app/chart_scene.h"
 
+#include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "app/view_state.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
-#include "diskscan/usage_tables.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "text/path_text.h"
@@ -27,16 +27,16 @@ std::string chartTitle() {
 
 DiskLegends diskLegends() {
     DiskLegends legends;
-    for (int j = extCount(); j >= 1 && j > extCount() - LegendRows; --j) {
-        const ExtensionEntry& entry = extensionEntry(j);
+    for (int j = extCount(usage); j >= 1 && j > extCount(usage) - LegendRows; --j) {
+        const ExtensionEntry& entry = extensionEntry(usage, j);
         legends.extensions.push_back(extensionLegendRow(j, entry.name, entry.bytes));
     }
-    for (int j = dirCount(); j >= 1 && j > dirCount() - LegendRows; --j) {
-        const DirectoryEntry& entry = directoryEntry(j);
+    for (int j = dirCount(usage); j >= 1 && j > dirCount(usage) - LegendRows; --j) {
+        const DirectoryEntry& entry = directoryEntry(usage, j);
         legends.directories.push_back(directoryLegendRow(j, entry.path, entry.bytes));
     }
     for (int j = YearCount; j > YearCount - LegendRows; --j) {
-        const YearEntry& entry = yearEntry(j);
+        const YearEntry& entry = yearEntry(usage, j);
         legends.years.push_back(yearLegendRow(j, entry.year, entry.bytes));
     }
     return legends;

@@ -5,6 +5,7 @@
 
 #include "app/chart_scene.h"
 #include "app/command_line.h"
+#include "app/disk_scan_run.h"
 #include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
@@ -14,7 +15,6 @@
 #include "chart/plot_layout.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
-#include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -65,6 +65,9 @@ void startUp() {
     initialiseState();
     readArgument();
     readDataFile();
+    if (!scanRoot.empty()) {
+        runDiskScan(usage, scanRoot);
+    }
     if (!view.diskMode) {
         view.hasNegative = hasNegativeValue(dataSets);
         drawChart(PlotType::Line, chartScene());
@@ -111,7 +114,7 @@ void initialiseState() {
         dataSets.slots[s].clear();
         dataSets.slots[s].shrink_to_fit();
     }
-    fillYearTable();
+    fillYearTable(usage);
     program.maxX = getMaxX();
     program.maxY = getMaxY();
     view.cursorX = program.maxX >> 1;

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "diskscan/scan_screens.h"
+#include "app/disk_scan_run.h"
+#include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
 
 namespace {
@@ -29,7 +30,7 @@ void sortRandomDirectories(benchmark::State& state) {
         state.PauseTiming();
         fillDirectories(state.range(0), false);
         state.ResumeTiming();
-        sortDirectories();
+        sortDirectories(usage);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -39,7 +40,7 @@ void sortNearlySortedDirectories(benchmark::State& state) {
         state.PauseTiming();
         fillDirectories(state.range(0), true);
         state.ResumeTiming();
-        sortDirectories();
+        sortDirectories(usage);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/disk_scan_run.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/keyboard.h"
@@ -34,7 +35,7 @@ std::string benchTree() {
 
 void freshTables() {
     resetUsageTables();
-    fillYearTable();
+    fillYearTable(usage);
     resetKeyboard();
 }
 
@@ -46,10 +47,10 @@ void BM_Walk(benchmark::State& state) {
     }
     for (auto _ : state) {
         freshTables();
-        walkDirectory(tree);
+        walkDirectory(tree, usage);
         benchmark::DoNotOptimize(usage.extensions.data());
     }
-    state.counters["directories"] = dirCount();
+    state.counters["directories"] = dirCount(usage);
 }
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -64,7 +65,7 @@ void BM_EscStop(benchmark::State& state) {
         freshTables();
         pushKeyBytes({27});
         try {
-            walkDirectory(start);
+            walkDirectory(start, usage, WalkControl{escTypedDuringWalk});
         } catch (const ProgramEnd&) {
             state.SkipWithError("reading the key ended the program");
             return;
@@ -84,14 +85,14 @@ int walkOnce(const char* dir) {
         return 1;
     }
     freshTables();
-    walkDirectory(dir);
+    walkDirectory(dir, usage);
     std::int64_t total = 0;
-    for (int i = 1; i <= dirCount(); ++i) {
-        total += directoryEntry(i).bytes;
+    for (int i = 1; i <= dirCount(usage); ++i) {
+        total += directoryEntry(usage, i).bytes;
     }
     std::printf("%lld bytes, %d extensions, %d directories with files\n", static_cast<long long>(total),
-                extCount(), dirCount());
-    if (dirCount() == 0) {
+                extCount(usage), dirCount(usage));
+    if (dirCount(usage) == 0) {
         std::fprintf(stderr, "walk_only_bench: no file counted under %s\n", dir);
         return 1;
     }

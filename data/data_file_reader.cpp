@@ -8,10 +8,9 @@
 #include "app/program_end.h"
 #include "data/data_sets.h"
 #include "data/number_field.h"
-#include "diskscan/directory_walk.h"
-#include "diskscan/scan_screens.h"
 #include "platform/console.h"
 #include "platform/current_dir.h"
+#include "platform/dir_search.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -229,7 +228,6 @@ void scanDirectoryArgument(const std::string& name, int openError) {
         failWithMessage("Data file not found");
     }
     scanRoot = root;
-    runDiskScan();
 }
 
 void readDataFile() {

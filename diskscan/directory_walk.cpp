@@ -7,14 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/key_loop.h"
-#include "diskscan/usage_tables.h"
-#include "platform/keyboard.h"
+#include "platform/dir_search.h"
 
 namespace {
 
-constexpr std::uint8_t EscKey = 27;
-constexpr std::uint8_t ReadOnlyDirectory = AttributeDirectory | AttributeReadOnly;
 
 struct WalkLevel {
     // The level's path is the walk's path up to this length; its files are
@@ -45,84 +41,59 @@ struct WalkRecord {
     std::vector<WalkLevel> levels;  // the walk's stack, root first
     // Regular files with several links that were already counted.
     std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
+    UsageTables& tables;
+    const WalkControl& control;
+    WalkResult result;
 };
 
-WalkRecord walk;
-
-// Clears the walk's own state however the walk ends (a key read during it
+// Ends the directory search's scan however the walk ends (the stop request
 // may end the program).
-struct WalkScope {
-    explicit WalkScope(const std::string& root) {
-        walk = WalkRecord{};
-        walk.path = root;
-        setScanRootDevice(root);
-    }
-    ~WalkScope() {
-        endDirectoryScan();
-        walk = WalkRecord{};
-    }
-    WalkScope(const WalkScope&) = delete;
-    WalkScope& operator=(const WalkScope&) = delete;
+struct ScanScope {
+    explicit ScanScope(const std::string& root) { setScanRootDevice(root); }
+    ~ScanScope() { endDirectoryScan(); }
+    ScanScope(const ScanScope&) = delete;
+    ScanScope& operator=(const ScanScope&) = delete;
 };
 
 // Adds a name to the walk's path as the level below the top one: after the
 // top's search path (its path with "/" appended unless it ends with one).
-void appendToPath(std::string_view name) {
+void appendToPath(WalkRecord& walk, std::string_view name) {
     if (walk.path.empty() || walk.path.back() != '/') {
         walk.path.push_back('/');
     }
     walk.path.append(name);
 }
 
-bool isWalkedDirectory(std::uint8_t attribute) {
-    return attribute == AttributeDirectory || attribute == ReadOnlyDirectory;
-}
-
-// A key typed during the walk is read and dropped; Esc stops the walk.
-// While --keys keys are left, waitKey would hand out one of those instead
-// of the typed key, so the typed key is read here directly: the script is
-// only for the waits between screens.
-void pollForEsc() {
-    if (!keyWaiting()) {
-        return;
-    }
-    std::uint8_t code = 0;
-    if (scriptedKeysLeft() && !quitRequested()) {
-        code = readKey();
-        if (code == 0) {
-            code = readKey();
-        }
-    } else {
-        code = waitKey();
-    }
-    if (code == EscKey) {
-        usage.scanAborted = true;
+// Asks the stop request once; a stop is remembered for the rest of the walk.
+void pollForStop(WalkRecord& walk) {
+    if (!walk.result.stopped && walk.control.stopRequested && walk.control.stopRequested()) {
+        walk.result.stopped = true;
     }
 }
 
-void countFile(const FoundEntry& entry, const std::string& levelPath) {
+void countFile(WalkRecord& walk, const FoundEntry& entry, const std::string& levelPath) {
     std::int64_t size = entry.size;
     if (entry.severalLinks && !walk.countedLinks.insert(LinkKey{entry.device, entry.inode}).second) {
         size = 0;
     }
     if (entry.year >= FirstYear && entry.year < FirstYear + YearCount) {
-        yearEntry(entry.year - FirstYear + 1).bytes += size;
+        yearEntry(walk.tables, entry.year - FirstYear + 1).bytes += size;
     }
-    addExtension(extensionOf(entry.name), size);
-    addDirectory(levelPath, size);
+    addExtension(walk.tables, extensionOf(entry.name), size);
+    addDirectory(walk.tables, levelPath, size);
 }
 
 bool lacksResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
 // Records that the top level's directory could not be read, or only in part.
-void recordUnreadable(int error) {
+void recordUnreadable(WalkRecord& walk, int error) {
     bool root = walk.levels.size() == 1;
     // A directory removed, or replaced by a file or a link, since its parent
     // was read is simply no longer part of the tree.
     if (!root && (error == ENOENT || error == ENOTDIR || error == ELOOP)) {
         return;
     }
-    UnreadableDirectories& unreadable = usage.unreadable;
+    UnreadableDirectories& unreadable = walk.result.unreadable;
     if (unreadable.count == 0) {
         unreadable.firstPath = walk.path;
         unreadable.firstError = error;
@@ -138,9 +109,9 @@ void recordUnreadable(int error) {
 // The first-match search over every entry of the top level's directory: its
 // search path followed by "*.*", put on the end of the walk's path for the
 // call.
-int searchTopDirectory(WalkLevel& level, bool interruptible) {
+int searchTopDirectory(WalkRecord& walk, WalkLevel& level, bool interruptible) {
     std::size_t length = walk.path.size();
-    appendToPath("*.*");
+    appendToPath(walk, "*.*");
     int error = interruptible ? findFirstInterruptible(walk.path, AttributeMaskAll, level.search)
                               : findFirst(walk.path, AttributeMaskAll, level.search);
     walk.path.resize(length);
@@ -148,38 +119,38 @@ int searchTopDirectory(WalkLevel& level, bool interruptible) {
 }
 
 // The first search of the file pass.  A key typed while a large directory
-// was read cut the read short, so that Esc is seen at once; any other key
-// reads it again, whole.
-int startFilePass(WalkLevel& level) {
-    int error = searchTopDirectory(level, true);
-    pollForEsc();
-    if (error == SearchInterrupted && !usage.scanAborted) {
-        error = searchTopDirectory(level, false);
-        pollForEsc();
+// was read cut the read short, so that the stop request is asked at once;
+// when it does not stop the walk, the directory is read again, whole.
+int startFilePass(WalkRecord& walk, WalkLevel& level) {
+    int error = searchTopDirectory(walk, level, true);
+    pollForStop(walk);
+    if (error == SearchInterrupted && !walk.result.stopped) {
+        error = searchTopDirectory(walk, level, false);
+        pollForStop(walk);
     }
     if (error != SearchInterrupted && level.search.systemError != 0) {
-        recordUnreadable(level.search.systemError);
+        recordUnreadable(walk, level.search.systemError);
     }
     return error;
 }
 
 // The whole file pass of the top level.
-void runFilePass(WalkLevel& level) {
+void runFilePass(WalkRecord& walk, WalkLevel& level) {
     level.passStarted = false;
-    while (!usage.scanAborted) {
+    while (!walk.result.stopped) {
         int error = SearchOk;
         if (level.passStarted) {
             error = findNext(level.search);
-            pollForEsc();
+            pollForStop(walk);
         } else {
-            error = startFilePass(level);
+            error = startFilePass(walk, level);
         }
         if (error != SearchOk) {
             break;
         }
         level.passStarted = true;
         if (level.search.found.attribute != AttributeDirectory) {
-            countFile(level.search.found, walk.path);
+            countFile(walk, level.search.found, walk.path);
         }
     }
 }
@@ -188,8 +159,8 @@ void runFilePass(WalkLevel& level) {
 // subdirectory to walk on the walk's path, or returns false when the pass
 // is over.  The pass reads the snapshot that the file pass took of the same
 // directory.
-bool stepDirectoryPass(WalkLevel& level) {
-    if (usage.scanAborted) {
+bool stepDirectoryPass(WalkRecord& walk, WalkLevel& level) {
+    if (walk.result.stopped) {
         return false;
     }
     int error = SearchOk;
@@ -203,48 +174,36 @@ bool stepDirectoryPass(WalkLevel& level) {
             error = findNextDirectory(level.search);
         }
     }
-    pollForEsc();
+    pollForStop(walk);
     if (error != SearchOk) {
         return false;
     }
     level.passStarted = true;
-    appendToPath(level.search.found.name);
+    appendToPath(walk, level.search.found.name);
     return true;
 }
 
 }  // namespace
 
-std::string extensionOf(const std::string& name) {
+std::string_view extensionOf(std::string_view name) {
     std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
+    if (dot == std::string_view::npos || dot == 0) {
         return "   ";
     }
     return name.substr(dot + 1);
 }
 
-int findFirstDirectory(std::string_view pattern, SearchRecord& record) {
-    int error = findFirst(pattern, AttributeDirectory, record);
-    while (error == SearchOk && !isWalkedDirectory(record.found.attribute)) {
-        error = findNext(record);
-    }
-    return error;
-}
-
-int findNextDirectory(SearchRecord& record) {
-    return findNextWithAttribute(record, AttributeDirectory, ReadOnlyDirectory);
-}
-
-void walkDirectory(const std::string& path) {
-    WalkScope scope(path);
-    rebuildUsageIndexes();
-    usage.unreadable = UnreadableDirectories{};
+WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control) {
+    ScanScope scope(root);
+    WalkRecord walk{root, {}, {}, tables, control, {}};
+    rebuildUsageIndexes(tables);
     walk.levels.push_back(WalkLevel{walk.path.size(), {}, PassKind::FilePass, false});
     while (!walk.levels.empty()) {
         WalkLevel& level = walk.levels.back();
         walk.path.resize(level.pathLength);
         if (level.pass == PassKind::FilePass) {
-            runFilePass(level);
-            if (usage.scanAborted) {
+            runFilePass(walk, level);
+            if (walk.result.stopped) {
                 walk.levels.pop_back();
                 continue;
             }
@@ -252,10 +211,12 @@ void walkDirectory(const std::string& path) {
             level.passStarted = false;
             continue;
         }
-        if (stepDirectoryPass(level)) {
+        if (stepDirectoryPass(walk, level)) {
             walk.levels.push_back(WalkLevel{walk.path.size(), {}, PassKind::FilePass, false});
         } else {
             walk.levels.pop_back();
         }
     }
+    tables.scanAborted = walk.result.stopped;
+    return walk.result;
 }

@@ -513,6 +513,18 @@ int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t
     return findNext(record);
 }
 
+int findFirstDirectory(std::string_view pattern, SearchRecord& record) {
+    int error = findFirst(pattern, AttributeDirectory, record);
+    while (error == SearchOk && !isWalkedDirectory(record.found.attribute)) {
+        error = findNext(record);
+    }
+    return error;
+}
+
+int findNextDirectory(SearchRecord& record) {
+    return findNextWithAttribute(record, AttributeDirectory, AttributeDirectory | AttributeReadOnly);
+}
+
 int localYear(std::int64_t secondsSinceEpoch) {
     // Files of one tree share a few dozen years: ranges of seconds known to
     // lie in a year found before answer most look-ups without a calendar

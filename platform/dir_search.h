@@ -108,5 +108,14 @@ int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t
 // with another mask; the directory is not read again.
 int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record);
 
+// The directories a walk enters: plain (16) or read-only (17) ones.
+inline bool isWalkedDirectory(std::uint8_t attribute) {
+    return attribute == AttributeDirectory || attribute == (AttributeDirectory | AttributeReadOnly);
+}
+// The directory search start and step that pass over every entry that is
+// not a directory a walk enters.
+int findFirstDirectory(std::string_view pattern, SearchRecord& record);
+int findNextDirectory(SearchRecord& record);
+
 // The calendar year of a time stamp in local time.
 int localYear(std::int64_t secondsSinceEpoch);

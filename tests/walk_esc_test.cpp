@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
@@ -36,8 +37,8 @@ void makeTree(const TempTree& tree) {
 
 std::int64_t countedBytes() {
     std::int64_t total = 0;
-    for (int i = 1; i <= dirCount(); ++i) {
-        total += directoryEntry(i).bytes;
+    for (int i = 1; i <= dirCount(usage); ++i) {
+        total += directoryEntry(usage, i).bytes;
     }
     return total;
 }
@@ -64,14 +65,14 @@ TEST(WalkEsc, KeyReadAfterTheFirstSearchStep) {
         if (row.closeWindow) {
             requestQuit();
         }
-        walkDirectory(tree.root);
+        walkDirectory(tree.root, usage, WalkControl{escTypedDuringWalk});
         EXPECT_EQ(usage.scanAborted, row.stops);
         if (row.typed.size() > 2) {
             // One key is read per search step: the Esc came at the third.
             EXPECT_EQ(countedBytes(), 1 + 2 + 4);
         } else if (row.stops) {
             EXPECT_EQ(countedBytes(), 1);
-            EXPECT_EQ(dirCount(), 1);
+            EXPECT_EQ(dirCount(usage), 1);
         } else {
             EXPECT_EQ(countedBytes(), 15);
             EXPECT_FALSE(keyWaiting());
@@ -106,7 +107,7 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
         ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
         initialiseState();
         pushKeyBytes(row.typed);
-        walkDirectory(tree.at("big"));
+        walkDirectory(tree.at("big"), usage, WalkControl{escTypedDuringWalk});
         EXPECT_EQ(usage.scanAborted, row.stops);
         EXPECT_EQ(countedBytes(), row.stops ? 0 : 3 * files);
         EXPECT_FALSE(keyWaiting());
@@ -122,12 +123,12 @@ TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState();
     setScriptedKeys({'q', 27});
-    walkDirectory(tree.root);
+    walkDirectory(tree.root, usage, WalkControl{escTypedDuringWalk});
     EXPECT_FALSE(usage.scanAborted);
     EXPECT_EQ(countedBytes(), 15);
     pushKeyBytes({27});
     resetUsageTables();
-    walkDirectory(tree.root);
+    walkDirectory(tree.root, usage, WalkControl{escTypedDuringWalk});
     EXPECT_TRUE(usage.scanAborted);
     EXPECT_EQ(countedBytes(), 1);
     EXPECT_TRUE(scriptedKeysLeft());

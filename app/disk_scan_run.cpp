@@ -1,0 +1,149 @@
+#include "app/disk_scan_run.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/chart_scene.h"
+#include "app/key_loop.h"
+#include "app/program.h"
+#include "app/program_end.h"
+#include "app/view_state.h"
+#include "chart/chart_driver.h"
+#include "chart/plot_layout.h"
+#include "data/data_sets.h"
+#include "diskscan/usage_sort.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+UsageTables usage;
+
+namespace {
+
+constexpr char ScanMessage[] = "Scanning disk, please wait . . .";
+constexpr std::uint8_t KeptViewKey = 25;  // Ctrl+Y, or Alt+P's scan code
+constexpr std::uint8_t EscKey = 27;
+
+void showWaitMessage() {
+    clearViewport();
+    setColour(15);
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    drawText(program.maxX / 2, program.maxY / 2 - 20, ScanMessage);
+}
+
+// Set 1 the extension totals, set 2 the directory totals, both ascending.
+// The tables have no caps, so the sets take as many points as they need;
+// both get the same room so that every point up to pointCount exists in
+// either set.
+void fillFirstViewSets(UsageTables& tables) {
+    const int extensions = extCount(tables);
+    const int directories = dirCount(tables);
+    if (extensions == 0 && directories == 0) {
+        return;
+    }
+    const int capacity = std::max({MaxPoints, extensions, directories});
+    if (extensions > 0) {
+        sortExtensions(tables);
+        dataSets.setCount = 2;
+        prepareSet(1, capacity);
+        prepareSet(2, capacity);
+        dataSets.pointCount = extensions;
+        for (int i = 1; i <= extensions; ++i) {
+            setPoint(1, i, static_cast<double>(extensionEntry(tables, i).bytes));
+        }
+    }
+    if (directories > 0) {
+        sortDirectories(tables);
+        dataSets.pointCount = std::max(dataSets.pointCount, directories);
+        for (int i = 1; i <= directories; ++i) {
+            setPoint(2, i, static_cast<double>(directoryEntry(tables, i).bytes));
+        }
+    }
+}
+
+// Set 1 becomes the 81 year totals in ascending order of bytes; set 2 keeps
+// the directory totals but is no longer shown.
+void fillYearViewSet(UsageTables& tables) {
+    dataSets.setCount = 1;
+    dataSets.pointCount = YearCount;
+    sortYears(tables);
+    if (!slotHasStorage(1)) {
+        prepareSet(1);
+    }
+    for (PointRecord& point : dataSets.slots[1]) {
+        point.present = false;
+    }
+    for (int i = 1; i <= YearCount; ++i) {
+        setPoint(1, i, static_cast<double>(yearEntry(tables, i).bytes));
+    }
+}
+
+std::string failureText(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+}  // namespace
+
+void resetUsageTables() { usage = UsageTables{}; }
+
+bool escTypedDuringWalk() {
+    if (!keyWaiting()) {
+        return false;
+    }
+    // While --keys keys are left, waitKey would hand out one of those
+    // instead of the typed key, so the typed key is read here directly.
+    std::uint8_t code = 0;
+    if (scriptedKeysLeft() && !quitRequested()) {
+        code = readKey();
+        if (code == 0) {
+            code = readKey();
+        }
+    } else {
+        code = waitKey();
+    }
+    return code == EscKey;
+}
+
+void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
+    if (unreadable.count == 0) {
+        return;
+    }
+    if (unreadable.rootUnreadable && unreadable.count == 1) {
+        writeNote(failureText(unreadable.firstPath, unreadable.firstError));
+    } else {
+        writeNote(std::to_string(unreadable.count) +
+                  (unreadable.count == 1 ? " directory could not be read" : " directories could not be read") +
+                  " (first: " + failureText(unreadable.firstPath, unreadable.firstError) + ")");
+    }
+    if (unreadable.resourceError != 0 && unreadable.resourcePath != unreadable.firstPath) {
+        writeNote("the walk ran out of resources at " +
+                  failureText(unreadable.resourcePath, unreadable.resourceError));
+    }
+}
+
+void runDiskScan(UsageTables& tables, const std::string& root) {
+    showWaitMessage();
+    freeSets();
+    // The year buckets that start-up filled stay; the walk adds to them.
+    clearWalkTables(tables);
+    view.diskMode = true;
+    WalkControl control;
+    control.stopRequested = escTypedDuringWalk;
+    WalkResult walked = walkDirectory(root, tables, control);
+    // Before the first view, so that an unreadable root's reason comes
+    // before "No files found".
+    noteUnreadableDirectories(walked.unreadable);
+    fillFirstViewSets(tables);
+    view.hasNegative = view.hasNegative || hasNegativeValue(dataSets);
+    view.plotType = PlotType::Pie;
+    if (dataSets.pointCount == 0) {
+        clearViewport();
+        failWithMessage("No files found");
+    }
+    drawChart(PlotType::Pie, chartScene());
+    while (waitKey() == KeptViewKey) {
+    }
+    fillYearViewSet(tables);
+    view.hasNegative = view.hasNegative || hasNegativeValue(dataSets);
+    drawChart(PlotType::Pie, chartScene());
+}

@@ -1,0 +1,77 @@
+#include "diskscan/usage_sort.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Halving gaps; at each gap, passes of exchanges between entries i and
+// i + gap repeat until one pass makes none.  The order this leaves among
+// equal totals decides the order of their slices and legend rows, so that
+// order must come out exactly as those exchanges give it.
+//
+// An exchange only ever swaps two entries of the same chain (the entries a
+// multiple of the gap apart), and the repeated passes bubble each chain into
+// order without ever swapping equal totals.  So each gap's passes leave every
+// chain stably sorted, and sorting each chain stably gives the very same
+// table in n log^2 n steps instead of the passes' near-quadratic count,
+// which matters for tables of a hundred thousand directories.
+template <typename Entry, typename Key>
+void gapSort(std::span<Entry> entries, Key key) {
+    const std::size_t n = entries.size();
+    if (n < 2) {
+        return;
+    }
+    // The chains are sorted as (total, entry number) pairs; the entries
+    // themselves are put in place once at the end.
+    struct Keyed {
+        std::int64_t total;
+        std::size_t entry;
+    };
+    std::vector<Keyed> table(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        table[i] = Keyed{key(entries[i]), i};
+    }
+    auto byTotal = [](const Keyed& a, const Keyed& b) { return a.total < b.total; };
+    std::vector<Keyed> chain;
+    for (std::size_t gap = n / 2; gap >= 1; gap /= 2) {
+        for (std::size_t first = 0; first < gap; ++first) {
+            chain.clear();
+            for (std::size_t i = first; i < n; i += gap) {
+                chain.push_back(table[i]);
+            }
+            if (std::is_sorted(chain.begin(), chain.end(), byTotal)) {
+                continue;
+            }
+            std::stable_sort(chain.begin(), chain.end(), byTotal);
+            std::size_t next = 0;
+            for (std::size_t i = first; i < n; i += gap) {
+                table[i] = chain[next++];
+            }
+        }
+    }
+    std::vector<Entry> sorted;
+    sorted.reserve(n);
+    for (const Keyed& k : table) {
+        sorted.push_back(std::move(entries[k.entry]));
+    }
+    std::move(sorted.begin(), sorted.end(), entries.begin());
+}
+
+}  // namespace
+
+void sortExtensions(UsageTables& tables) {
+    gapSort(std::span<ExtensionEntry>(tables.extensions), [](const ExtensionEntry& e) { return e.bytes; });
+}
+
+void sortDirectories(UsageTables& tables) {
+    gapSort(std::span<DirectoryEntry*>(tables.directories), [](const DirectoryEntry* e) { return e->bytes; });
+}
+
+void sortYears(UsageTables& tables) {
+    gapSort(std::span<YearEntry>(tables.years + 1, YearCount), [](const YearEntry& e) { return e.bytes; });
+}
