@@ -17,6 +17,10 @@ struct CommandLine {
     KeyScript keys;  // the keys of --keys
     bool ega = false;
     bool fullscreen = false;
+    int threads = 0;          // --threads: directory reading threads, 0 for one a core
+    bool diskUsage = false;   // --disk-usage: allocated space instead of file lengths
+    bool report = false;      // --report FILE: the sorted tables as text
+    std::string reportPath;
 };
 
 enum class CommandLineAction { Run, Help, Version, UsageError };

@@ -6,16 +6,22 @@
 #include <string>
 
 #include "app/chart_scene.h"
+#include "app/command_line.h"
 #include "app/key_loop.h"
 #include "app/program.h"
 #include "app/program_end.h"
+#include "app/scan_progress.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
 #include "data/data_sets.h"
 #include "diskscan/usage_sort.h"
+#include "diskscan/usage_report.h"
 #include "platform/console.h"
+#include "platform/cpu_count.h"
 #include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "platform/safe_output.h"
 #include "platform/screen.h"
 
 UsageTables usage;
@@ -87,21 +93,20 @@ std::string failureText(const std::string& path, int error) { return path + ": "
 void resetUsageTables() { usage = UsageTables{}; }
 
 bool escTypedDuringWalk() {
-    if (!keyWaiting()) {
-        return false;
+    if (quitRequested()) {
+        return true;
     }
-    // While --keys keys are left, waitKey would hand out one of those
-    // instead of the typed key, so the typed key is read here directly.
-    std::uint8_t code = 0;
-    if (scriptedKeysLeft() && !quitRequested()) {
-        code = readKey();
+    // Every key typed since the last look is read; waitKey is not used,
+    // since while --keys keys are left it would hand out one of those.
+    bool esc = false;
+    while (!esc && keyWaiting()) {
+        std::uint8_t code = readKey();
         if (code == 0) {
             code = readKey();
         }
-    } else {
-        code = waitKey();
+        esc = code == EscKey || quitRequested();
     }
-    return code == EscKey;
+    return esc;
 }
 
 void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
@@ -121,19 +126,64 @@ void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
     }
 }
 
+namespace {
+
+int walkThreads() { return commandLine.threads > 0 ? commandLine.threads : availableCores(); }
+
+// The window title says when the totals are not those of the whole tree.
+void markIncompleteTotals(const WalkResult& walked) {
+    std::string remark;
+    if (walked.stopped) {
+        remark = "stopped, partial totals";
+    }
+    if (walked.unreadable.count > 0) {
+        remark += (remark.empty() ? "" : ", ") + std::to_string(walked.unreadable.count) + " unreadable";
+    }
+    if (!remark.empty()) {
+        setPresenterTitle(presenterTitle() + " (" + remark + ")");
+    }
+}
+
+void writeReport(const UsageTables& tables, const WalkResult& walked) {
+    const std::string report = usageReport(tables, walked);
+    std::string error;
+    auto write = [&report](int descriptor, std::string& reason) { return writeAllBytes(descriptor, report, reason); };
+    if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
+        endIfSignalled();
+        writeNote("cannot write the report " + commandLine.reportPath + ": " + error);
+    }
+}
+
+}  // namespace
+
 void runDiskScan(UsageTables& tables, const std::string& root) {
     showWaitMessage();
     freeSets();
     // The year buckets that start-up filled stay; the walk adds to them.
     clearWalkTables(tables);
     view.diskMode = true;
+    ProgressPace pace;
     WalkControl control;
     control.stopRequested = escTypedDuringWalk;
+    control.progress = [&pace](const WalkProgress& progress) {
+        if (pace.due()) {
+            drawScanProgress(progress, program.maxX, program.maxY);
+        }
+    };
+    control.threads = walkThreads();
+    control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
     WalkResult walked = walkDirectory(root, tables, control);
     // Before the first view, so that an unreadable root's reason comes
     // before "No files found".
     noteUnreadableDirectories(walked.unreadable);
+    markIncompleteTotals(walked);
     fillFirstViewSets(tables);
+    if (commandLine.report) {
+        // The year table is sorted for the report only as the year view
+        // would sort it.
+        sortYears(tables);
+        writeReport(tables, walked);
+    }
     view.hasNegative = view.hasNegative || hasNegativeValue(dataSets);
     view.plotType = PlotType::Pie;
     if (dataSets.pointCount == 0) {

@@ -61,11 +61,13 @@ void BM_EscStop(benchmark::State& state) {
         return;
     }
     std::string start = state.range(0) == 0 ? tree : tree + "/wide";
+    WalkControl escControl;
+    escControl.stopRequested = escTypedDuringWalk;
     for (auto _ : state) {
         freshTables();
         pushKeyBytes({27});
         try {
-            walkDirectory(start, usage, WalkControl{escTypedDuringWalk});
+            walkDirectory(start, usage, escControl);
         } catch (const ProgramEnd&) {
             state.SkipWithError("reading the key ended the program");
             return;

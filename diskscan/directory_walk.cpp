@@ -2,24 +2,15 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "platform/dir_search.h"
+#include "diskscan/walk_pool.h"
 
 namespace {
-
-
-struct WalkLevel {
-    // The level's path is the walk's path up to this length; its files are
-    // recorded under it.
-    std::size_t pathLength = 0;
-    SearchRecord search;   // belongs to the level: children search while it is open
-    PassKind pass = PassKind::FilePass;
-    bool passStarted = false;
-};
 
 struct LinkKey {
     std::uint64_t device;
@@ -33,61 +24,39 @@ struct LinkKeyHash {
     }
 };
 
+// A directory on the walk's way down, and how many of its subdirectories
+// have been started.
+struct Level {
+    WalkNode* node;
+    std::size_t nextChild = 0;
+    bool fed = false;
+};
+
 struct WalkRecord {
-    // The path of the level on top, the root as it was passed in first.  The
-    // path of every level below is the start of it, so each name is held
-    // once and the walk's memory grows with the depth, not with its square.
-    std::string path;
-    std::vector<WalkLevel> levels;  // the walk's stack, root first
-    // Regular files with several links that were already counted.
-    std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
     UsageTables& tables;
     const WalkControl& control;
     WalkResult result;
+    // Regular files with several links that were already counted.
+    std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
+    std::string_view currentPath;
 };
 
-// Ends the directory search's scan however the walk ends (the stop request
-// may end the program).
-struct ScanScope {
-    explicit ScanScope(const std::string& root) { setScanRootDevice(root); }
-    ~ScanScope() { endDirectoryScan(); }
-    ScanScope(const ScanScope&) = delete;
-    ScanScope& operator=(const ScanScope&) = delete;
-};
-
-// Adds a name to the walk's path as the level below the top one: after the
-// top's search path (its path with "/" appended unless it ends with one).
-void appendToPath(WalkRecord& walk, std::string_view name) {
-    if (walk.path.empty() || walk.path.back() != '/') {
-        walk.path.push_back('/');
+// Tells the progress and asks the stop request; a stop is remembered.
+bool pollCaller(WalkRecord& walk) {
+    if (walk.control.progress) {
+        walk.control.progress(WalkProgress{walk.result.files, walk.result.directories, walk.result.bytes,
+                                           walk.currentPath});
     }
-    walk.path.append(name);
-}
-
-// Asks the stop request once; a stop is remembered for the rest of the walk.
-void pollForStop(WalkRecord& walk) {
     if (!walk.result.stopped && walk.control.stopRequested && walk.control.stopRequested()) {
         walk.result.stopped = true;
     }
-}
-
-void countFile(WalkRecord& walk, const FoundEntry& entry, const std::string& levelPath) {
-    std::int64_t size = entry.size;
-    if (entry.severalLinks && !walk.countedLinks.insert(LinkKey{entry.device, entry.inode}).second) {
-        size = 0;
-    }
-    if (entry.year >= FirstYear && entry.year < FirstYear + YearCount) {
-        yearEntry(walk.tables, entry.year - FirstYear + 1).bytes += size;
-    }
-    addExtension(walk.tables, extensionOf(entry.name), size);
-    addDirectory(walk.tables, levelPath, size);
+    return walk.result.stopped;
 }
 
 bool lacksResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
-// Records that the top level's directory could not be read, or only in part.
-void recordUnreadable(WalkRecord& walk, int error) {
-    bool root = walk.levels.size() == 1;
+// Records that a directory could not be read, or only in part.
+void recordUnreadable(WalkRecord& walk, const std::string& path, int error, bool root) {
     // A directory removed, or replaced by a file or a link, since its parent
     // was read is simply no longer part of the tree.
     if (!root && (error == ENOENT || error == ENOTDIR || error == ELOOP)) {
@@ -95,93 +64,108 @@ void recordUnreadable(WalkRecord& walk, int error) {
     }
     UnreadableDirectories& unreadable = walk.result.unreadable;
     if (unreadable.count == 0) {
-        unreadable.firstPath = walk.path;
+        unreadable.firstPath = path;
         unreadable.firstError = error;
         unreadable.rootUnreadable = root;
     }
     ++unreadable.count;
     if (lacksResources(error) && unreadable.resourceError == 0) {
-        unreadable.resourcePath = walk.path;
+        unreadable.resourcePath = path;
         unreadable.resourceError = error;
     }
 }
 
-// The first-match search over every entry of the top level's directory: its
-// search path followed by "*.*", put on the end of the walk's path for the
-// call.
-int searchTopDirectory(WalkRecord& walk, WalkLevel& level, bool interruptible) {
-    std::size_t length = walk.path.size();
-    appendToPath(walk, "*.*");
-    int error = interruptible ? findFirstInterruptible(walk.path, AttributeMaskAll, level.search)
-                              : findFirst(walk.path, AttributeMaskAll, level.search);
-    walk.path.resize(length);
-    return error;
+// Adds one read directory to the tables, as the file pass of a walk that
+// counts its entries one after the other would.
+void feedDirectory(WalkRecord& walk, WalkNode& node) {
+    DirectorySummary& summary = node.summary;
+    std::int64_t bytes = summary.bytes;
+    for (const SharedFile& file : summary.sharedFiles) {
+        if (!walk.countedLinks.insert(LinkKey{file.device, file.inode}).second) {
+            continue;
+        }
+        summary.extensions[file.extension].bytes += file.size;
+        if (file.year >= 0) {
+            summary.years[static_cast<std::size_t>(file.year)].bytes += file.size;
+        }
+        bytes += file.size;
+    }
+    for (const ExtensionShare& share : summary.extensions) {
+        addExtension(walk.tables, shareName(node.snapshot, share), share.bytes);
+    }
+    if (summary.countedEntries > 0) {
+        addDirectory(walk.tables, node.path, bytes);
+    }
+    for (const YearShare& share : summary.years) {
+        yearEntry(walk.tables, share.entry).bytes += share.bytes;
+    }
+    walk.result.files += summary.files;
+    walk.result.bytes += bytes;
 }
 
-// The first search of the file pass.  A key typed while a large directory
-// was read cut the read short, so that the stop request is asked at once;
-// when it does not stop the walk, the directory is read again, whole.
-int startFilePass(WalkRecord& walk, WalkLevel& level) {
-    int error = searchTopDirectory(walk, level, true);
-    pollForStop(walk);
-    if (error == SearchInterrupted && !walk.result.stopped) {
-        error = searchTopDirectory(walk, level, false);
-        pollForStop(walk);
+void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
+    const ListingStop stop = [&walk] { return pollCaller(walk); };
+    std::vector<Level> levels;
+    levels.push_back(Level{&root});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        WalkNode& node = *level.node;
+        if (!level.fed) {
+            walk.currentPath = node.path;
+            if (!takeNode(pool, node, stop, stop)) {
+                walk.result.stopped = true;
+                break;
+            }
+            if (node.error != 0) {
+                recordUnreadable(walk, node.path, node.error, levels.size() == 1);
+            }
+            feedDirectory(walk, node);
+            ++walk.result.directories;
+            const bool stopped = pollCaller(walk);
+            releaseNode(pool, node);
+            walk.currentPath = {};
+            level.fed = true;
+            if (stopped) {
+                break;
+            }
+        }
+        if (level.nextChild < node.children.size()) {
+            WalkNode* child = node.children[level.nextChild++].get();
+            levels.push_back(Level{child});
+            continue;
+        }
+        levels.pop_back();
+        if (!levels.empty()) {
+            Level& parent = levels.back();
+            freeNodes(std::move(parent.node->children[parent.nextChild - 1]));
+        }
     }
-    if (error != SearchInterrupted && level.search.systemError != 0) {
-        recordUnreadable(walk, level.search.systemError);
-    }
-    return error;
 }
 
-// The whole file pass of the top level.
-void runFilePass(WalkRecord& walk, WalkLevel& level) {
-    level.passStarted = false;
-    while (!walk.result.stopped) {
-        int error = SearchOk;
-        if (level.passStarted) {
-            error = findNext(level.search);
-            pollForStop(walk);
-        } else {
-            error = startFilePass(walk, level);
-        }
-        if (error != SearchOk) {
-            break;
-        }
-        level.passStarted = true;
-        if (level.search.found.attribute != AttributeDirectory) {
-            countFile(walk, level.search.found, walk.path);
-        }
+// Starts and ends the calling thread's own directory scan, and the pool.
+struct WalkScope {
+    WalkPool& pool;
+    WalkScope(WalkPool& walkPool, const std::string& root, const WalkControl& control) : pool(walkPool) {
+        setScanRootDevice(root, control.sizeKind);
+        pool.root = root;
+        pool.sizeKind = control.sizeKind;
+        startWalkPool(pool, control.threads > 1 ? control.threads : 0);
     }
-}
+    ~WalkScope() {
+        stopWalkPool(pool);
+        endDirectoryScan();
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+};
 
-// One step of the directory pass of the top level.  Puts the next
-// subdirectory to walk on the walk's path, or returns false when the pass
-// is over.  The pass reads the snapshot that the file pass took of the same
-// directory.
-bool stepDirectoryPass(WalkRecord& walk, WalkLevel& level) {
-    if (walk.result.stopped) {
-        return false;
-    }
-    int error = SearchOk;
-    if (level.passStarted) {
-        error = findNextDirectory(level.search);
-    } else {
-        // The directory pass steps through the file pass's snapshot of the
-        // same directory instead of reading it again.
-        error = findFirstAgain(AttributeDirectory, level.search);
-        if (error == SearchOk && !isWalkedDirectory(level.search.found.attribute)) {
-            error = findNextDirectory(level.search);
-        }
-    }
-    pollForStop(walk);
-    if (error != SearchOk) {
-        return false;
-    }
-    level.passStarted = true;
-    appendToPath(walk, level.search.found.name);
-    return true;
-}
+struct NodesScope {
+    std::unique_ptr<WalkNode> root = std::make_unique<WalkNode>();
+    NodesScope() = default;
+    ~NodesScope() { freeNodes(std::move(root)); }
+    NodesScope(const NodesScope&) = delete;
+    NodesScope& operator=(const NodesScope&) = delete;
+};
 
 }  // namespace
 
@@ -194,28 +178,16 @@ std::string_view extensionOf(std::string_view name) {
 }
 
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control) {
-    ScanScope scope(root);
-    WalkRecord walk{root, {}, {}, tables, control, {}};
+    WalkRecord walk{tables, control, {}, {}, {}};
     rebuildUsageIndexes(tables);
-    walk.levels.push_back(WalkLevel{walk.path.size(), {}, PassKind::FilePass, false});
-    while (!walk.levels.empty()) {
-        WalkLevel& level = walk.levels.back();
-        walk.path.resize(level.pathLength);
-        if (level.pass == PassKind::FilePass) {
-            runFilePass(walk, level);
-            if (walk.result.stopped) {
-                walk.levels.pop_back();
-                continue;
-            }
-            level.pass = PassKind::DirectoryPass;
-            level.passStarted = false;
-            continue;
-        }
-        if (stepDirectoryPass(walk, level)) {
-            walk.levels.push_back(WalkLevel{walk.path.size(), {}, PassKind::FilePass, false});
-        } else {
-            walk.levels.pop_back();
-        }
+    // Whatever the threads read ahead of a stopped walk goes only after they
+    // are gone, also when the stop request ends the program.
+    NodesScope nodes;
+    nodes.root->path = root;
+    {
+        WalkPool pool;
+        WalkScope scope(pool, root, control);
+        walkTree(walk, pool, *nodes.root);
     }
     tables.scanAborted = walk.result.stopped;
     return walk.result;

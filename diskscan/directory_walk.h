@@ -3,16 +3,17 @@
 // Depth first: in each directory all its entries are counted first (the
 // file pass), then its subdirectories are walked one after the other (the
 // directory pass).  The caller's stop request ends it early; what was
-// counted so far stays in the tables.  The walk draws nothing and reads no
-// keys: whoever runs it decides what stops it.
+// counted so far stays in the tables, always whole directories.  The walk
+// draws nothing and reads no keys: whoever runs it decides what stops it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "diskscan/usage_tables.h"
-
-enum class PassKind { FilePass, DirectoryPass };
+#include "platform/dir_search.h"
 
 // The directories a walk could not read, for the notes after the scan (and
 // for anything else that tells the user how complete the totals are).
@@ -27,23 +28,44 @@ struct UnreadableDirectories {
     int resourceError = 0;
 };
 
+// How far a walk has come: what it has fed into the tables so far.
+struct WalkProgress {
+    std::int64_t files = 0;        // counted entries that are no directory
+    std::int64_t directories = 0;  // directories fed (read or not)
+    std::int64_t bytes = 0;        // bytes counted
+    std::string_view currentPath;  // the directory the walk is at
+};
+
 struct WalkControl {
-    // Asked after every step of the walk (and now and then while a large
-    // directory is read); true stops the walk.  Empty: the walk runs to its
-    // end.
+    // Asked after every directory fed into the tables, every few
+    // milliseconds while the walk waits for a directory to be read, and now
+    // and then while it reads a large one itself; true stops the walk.
+    // Always asked on the calling thread.  Empty: the walk runs to its end.
     std::function<bool()> stopRequested;
+    // Told how far the walk has come, as often as the stop request is asked
+    // (the caller decides how often to show it).  May be empty.
+    std::function<void(const WalkProgress&)> progress;
+    // Threads reading directories: 1 reads them one after the other on the
+    // calling thread; more start that many threads that read ahead of the
+    // walk.  Whatever the count, the tables are fed in the same order.
+    int threads = 1;
+    SizeKind sizeKind = SizeKind::Apparent;
 };
 
 struct WalkResult {
     bool stopped = false;  // the stop request ended the walk early
     UnreadableDirectories unreadable;
+    std::int64_t files = 0;
+    std::int64_t directories = 0;
+    std::int64_t bytes = 0;
 };
 
 // Walks the tree below root and adds every file met to the tables.  The
 // caller empties the extension and directory tables first (the year table
 // keeps adding up).  The depth is carried on the heap, so any depth the file
-// system allows is walked, in memory that grows with the depth.  Sets
-// tables.scanAborted when the walk was stopped.
+// system allows is walked, in memory that grows with the depth.  No thread
+// holds more than two directories open.  Sets tables.scanAborted when the
+// walk was stopped.
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control = {});
 
 // The extension a file of this name is counted under: the text after its

@@ -124,3 +124,12 @@ void closePresenter() {
 PresenterKind presenterKind() { return presenter.kind; }
 
 bool windowWasShown() { return presenter.windowWasShown; }
+
+void setPresenterTitle(const std::string& title) {
+    presenter.options.title = title;
+    if (windowPresenterOpen() && presenter.windowShown) {
+        windowSetTitle(title);
+    }
+}
+
+const std::string& presenterTitle() { return presenter.options.title; }

@@ -29,6 +29,10 @@ void servicePresenter();
 // blocks until an event arrives or the timeout ends (the idle wait).
 void pumpPresenterEvents(int timeoutMs);
 void closePresenter();
+// Gives the window this title from now on (the window opened later too).
+void setPresenterTitle(const std::string& title);
+// The title the window has or will have.
+const std::string& presenterTitle();
 PresenterKind presenterKind();
 // True when the window of the last openPresenter has been created (it may
 // have closed again since).
@@ -42,5 +46,6 @@ void windowPresent();
 void windowPump(int timeoutMs);
 // Destroys the window; the video subsystem stays up until the process ends.
 void windowClose();
+void windowSetTitle(const std::string& title);
 // Shuts the video subsystem down completely (tests that start it in-process).
 void windowReleaseVideo();

@@ -14,7 +14,7 @@
     X(SDL_InitSubSystem) X(SDL_LogSetOutputFunction) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem)  \
     X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetHint) X(SDL_SetRenderDrawColor)  \
     X(SDL_SetWindowFullscreen) X(SDL_SetWindowPosition) X(SDL_SetWindowSize) X(SDL_StartTextInput)      \
-    X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
+    X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_SetWindowTitle)
 
 // The SDL functions the window uses, resolved from the loaded library.
 struct SdlLibrary {

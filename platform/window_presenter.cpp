@@ -325,6 +325,12 @@ void windowReleaseVideo() {
     win.videoStarted = false;
 }
 
+void windowSetTitle(const std::string& title) {
+    if (win.window != nullptr) {
+        sdl.SDL_SetWindowTitle(win.window, title.c_str());
+    }
+}
+
 bool windowOpen(const PresenterOptions& options, std::string& error) {
     if (!startVideo(error)) {
         return false;

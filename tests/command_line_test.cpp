@@ -198,6 +198,20 @@ TEST(CommandLine, OptionsAndTheArgument) {
     EXPECT_EQ(parseCommandLine(argv({"--version"})).action, CommandLineAction::Version);
 }
 
+TEST(CommandLine, DiskScanOptions) {
+    CommandLineResult r = parseCommandLine(argv({"--threads", "16", "--disk-usage", "--report", "-", "/usr"}));
+    ASSERT_EQ(r.action, CommandLineAction::Run);
+    EXPECT_EQ(r.line.threads, 16);
+    EXPECT_TRUE(r.line.diskUsage);
+    EXPECT_TRUE(r.line.report);
+    EXPECT_EQ(r.line.reportPath, "-");
+    EXPECT_EQ(r.line.argument, "/usr");
+    r = parseCommandLine(argv({"/usr"}));
+    EXPECT_EQ(r.line.threads, 0);
+    EXPECT_FALSE(r.line.diskUsage);
+    EXPECT_FALSE(r.line.report);
+}
+
 TEST(CommandLine, UsageErrors) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {argv({"--bogus", "x"}), "unknown option --bogus"},
@@ -206,6 +220,13 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--png", ""}), "--png needs a file name"},
         {argv({"--keys"}), "--keys needs a value"},
         {argv({"--keys", "{Nope}", "x"}), "--keys: unknown key name {Nope}"},
+        {argv({"x", "--threads"}), "--threads needs a number"},
+        {argv({"--threads", "0", "x"}), "--threads: 0 is not a number from 1 to 1024"},
+        {argv({"--threads", "1025", "x"}), "--threads: 1025 is not a number from 1 to 1024"},
+        {argv({"--threads", "4x", "x"}), "--threads: 4x is not a number from 1 to 1024"},
+        {argv({"--threads", "-2", "x"}), "--threads: -2 is not a number from 1 to 1024"},
+        {argv({"--report", "", "x"}), "--report needs a file name"},
+        {argv({"x", "--report"}), "--report needs a file name"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);
