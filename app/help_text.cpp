@@ -51,6 +51,9 @@ std::vector<std::string> helpLines() {
         entry("--keys KEYS", "keys typed first (with --png, the only ones): \"B{Right 5}H\""),
         entry("--ega", "the 640x350 screen instead of 640x480"),
         entry("--fullscreen", "start the window in full screen"),
+        entry("--threads N", "read directories with N threads (default: one a processor)"),
+        entry("--disk-usage", "count the blocks given to files, not their lengths"),
+        entry("--report FILE", "write the sorted disk scan tables to FILE (\"-\": stdout)"),
         entry("--", "end of the options"),
         "",
         "Keys:",
@@ -74,6 +77,7 @@ std::vector<std::string> helpLines() {
         example("vp sales.txt", "chart sales.txt in a window"),
         example("vp --png bars.png --keys B sales.txt", "write its Bar chart to bars.png"),
         example("vp ~", "the disk usage of your home directory"),
+        example("vp --report - --png /dev/null /usr", "its tables as tab-separated lines"),
         "",
         "The manual page vp(1) describes the data file format and every key.",
     });

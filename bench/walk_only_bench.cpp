@@ -1,6 +1,8 @@
 // The directory walk alone, without the screens around it.
 //
-//   walk_only_bench --walk-once DIR    walk DIR once and print the totals
+//   walk_only_bench --walk-once DIR [THREADS]
+//                                      walk DIR once (on one thread a core,
+//                                      or THREADS) and print the totals
 //   VP_WALK_TREE=DIR walk_only_bench   the Google Benchmark cases below
 //
 // BM_Walk walks the whole tree.  BM_EscStop types Esc and then starts a
@@ -23,6 +25,7 @@
 #include "app/disk_scan_run.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
+#include "platform/cpu_count.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 
@@ -80,14 +83,16 @@ void BM_EscStop(benchmark::State& state) {
 }
 BENCHMARK(BM_EscStop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-int walkOnce(const char* dir) {
+int walkOnce(const char* dir, int threads) {
     struct stat info {};
     if (::stat(dir, &info) != 0 || !S_ISDIR(info.st_mode)) {
         std::fprintf(stderr, "walk_only_bench: %s is not a directory\n", dir);
         return 1;
     }
     freshTables();
-    walkDirectory(dir, usage);
+    WalkControl control;
+    control.threads = threads;
+    walkDirectory(dir, usage, control);
     std::int64_t total = 0;
     for (int i = 1; i <= dirCount(usage); ++i) {
         total += directoryEntry(usage, i).bytes;
@@ -116,8 +121,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--walk-once") == 0) {
-        return walkOnce(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--walk-once") == 0) {
+        return walkOnce(argv[2], argc == 4 ? std::atoi(argv[3]) : availableCores());
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,7 +1,10 @@
 #include "diskscan/directory_summary.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
@@ -13,19 +16,34 @@ constexpr std::size_t MaxExtensionLength = 12;
 // a hash map; below it a look along the few it has is quicker.
 constexpr std::size_t ExtensionsSearchedInOrder = 16;
 
+// The first eight bytes of an extension and its length in one number: two
+// extensions of up to eight characters are equal when their keys are.
+std::uint64_t extensionKey(std::string_view name, bool blanks) {
+    if (blanks) {
+        return ~std::uint64_t{0};
+    }
+    std::uint64_t key = 0;
+    const std::size_t head = std::min<std::size_t>(name.size(), 7);
+    std::memcpy(&key, name.data(), head);
+    return key | (static_cast<std::uint64_t>(name.size()) << 56);
+}
+
 struct ExtensionFinder {
     const DirectorySnapshot& snapshot;
     DirectorySummary& summary;
-    std::unordered_map<std::string_view, std::uint32_t> index;
+    std::vector<std::uint64_t>& keys;  // of the shares, at the same index
+    std::unordered_map<std::string_view, std::uint32_t>& index;
 
     std::uint32_t find(std::string_view name, bool blanks, std::uint32_t offset) {
         auto& shares = summary.extensions;
         if (shares.size() <= ExtensionsSearchedInOrder) {
+            const std::uint64_t key = extensionKey(name, blanks);
             for (std::uint32_t i = 0; i < shares.size(); ++i) {
-                if (shares[i].blanks == blanks && (blanks || shareName(snapshot, shares[i]) == name)) {
+                if (keys[i] == key && (blanks || name.size() <= 7 || shareName(snapshot, shares[i]) == name)) {
                     return i;
                 }
             }
+            keys.push_back(key);
         } else {
             std::string_view key = blanks ? std::string_view("   ") : name;
             if (auto it = index.find(key); it != index.end()) {
@@ -70,9 +88,58 @@ std::string_view shareName(const DirectorySnapshot& snapshot, const ExtensionSha
     return std::string_view(snapshot.names).substr(share.nameOffset, share.nameLength);
 }
 
-void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary) {
-    summary = DirectorySummary{};
-    ExtensionFinder finder{snapshot, summary, {}};
+namespace {
+
+// Each thread builds its summaries in buffers of its own that keep their
+// size from one directory to the next; the summary handed out is copied at
+// its size.
+struct SummaryScratch {
+    DirectorySummary summary;
+    std::vector<std::uint64_t> keys;
+    std::unordered_map<std::string_view, std::uint32_t> index;
+};
+
+thread_local SummaryScratch scratch;
+
+template <typename T>
+void copyExactly(const std::vector<T>& from, std::vector<T>& to) {
+    to.assign(from.begin(), from.end());
+}
+
+void clearScratch() {
+    scratch.summary.extensions.clear();
+    scratch.summary.years.clear();
+    scratch.summary.sharedFiles.clear();
+    scratch.summary.subdirectories.clear();
+    scratch.summary.bytes = 0;
+    scratch.summary.countedEntries = 0;
+    scratch.summary.files = 0;
+    scratch.keys.clear();
+    scratch.index.clear();
+}
+
+void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary);
+
+}  // namespace
+
+void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out) {
+    clearScratch();
+    summariseInto(snapshot, scratch.summary);
+    const DirectorySummary& built = scratch.summary;
+    out = DirectorySummary{};
+    copyExactly(built.extensions, out.extensions);
+    copyExactly(built.years, out.years);
+    copyExactly(built.sharedFiles, out.sharedFiles);
+    copyExactly(built.subdirectories, out.subdirectories);
+    out.bytes = built.bytes;
+    out.countedEntries = built.countedEntries;
+    out.files = built.files;
+}
+
+namespace {
+
+void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary) {
+    ExtensionFinder finder{snapshot, summary, scratch.keys, scratch.index};
     const std::string_view names = snapshot.names;
     for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
         const ListedEntry& entry = snapshot.entries[i];
@@ -106,3 +173,5 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& sum
         summary.bytes += entry.size;
     }
 }
+
+}  // namespace

@@ -20,6 +20,24 @@ namespace {
 // chain stably sorted, and sorting each chain stably gives the very same
 // table in n log^2 n steps instead of the passes' near-quadratic count,
 // which matters for tables of a hundred thousand directories.
+// Chains up to this long are sorted by insertion, which (unlike
+// std::stable_sort) takes no buffer of its own: the widest gaps make
+// thousands of chains of two or three entries.
+constexpr std::size_t ShortChain = 16;
+
+// Stable: an entry moves only past entries of greater totals.
+template <typename T, typename Less>
+void insertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        T item = items[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) {
+            items[j] = items[j - 1];
+        }
+        items[j] = item;
+    }
+}
+
 template <typename Entry, typename Key>
 void gapSort(std::span<Entry> entries, Key key) {
     const std::size_t n = entries.size();
@@ -47,7 +65,11 @@ void gapSort(std::span<Entry> entries, Key key) {
             if (std::is_sorted(chain.begin(), chain.end(), byTotal)) {
                 continue;
             }
-            std::stable_sort(chain.begin(), chain.end(), byTotal);
+            if (chain.size() <= ShortChain) {
+                insertionSort(chain, byTotal);
+            } else {
+                std::stable_sort(chain.begin(), chain.end(), byTotal);
+            }
             std::size_t next = 0;
             for (std::size_t i = first; i < n; i += gap) {
                 table[i] = chain[next++];

@@ -68,12 +68,11 @@ void publish(WalkPool& pool, WalkNode& node) {
     for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
         pool.tasks.push_back(it->get());
     }
-    if (!node.children.empty() && !pool.threads.empty()) {
-        if (node.children.size() == 1) {
-            pool.workWaiting.notify_one();
-        } else {
-            pool.workWaiting.notify_all();
-        }
+    // One thread woken a new task, so that idle threads do not all rush at
+    // the lock for one.
+    const std::size_t wake = std::min(node.children.size(), pool.threads.size());
+    for (std::size_t i = 0; i < wake; ++i) {
+        pool.workWaiting.notify_one();
     }
     if (pool.awaited == &node) {
         pool.nodeRead.notify_one();

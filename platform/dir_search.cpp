@@ -487,7 +487,15 @@ int findFirst(std::string_view pattern, std::uint8_t attributeMask, SearchRecord
 }
 
 int readDirectorySnapshot(std::string_view dir, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
-    switch (readDirectory(dir, snapshot, stop, error)) {
+    // Read into the thread's scratch buffers, which have grown to the
+    // largest directory met, then copied out at their size: one allocation
+    // a buffer instead of the regrowths of each directory's own.
+    Listing result = readDirectory(dir, scratch, stop, error);
+    clearSnapshot(snapshot);
+    if (result == Listing::Complete) {
+        takeScratch(snapshot);
+    }
+    switch (result) {
     case Listing::Complete:
         return SearchOk;
     case Listing::Interrupted:

@@ -69,13 +69,13 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
         for (int spelling : {1, 4}) {
             if (!m[spelling].matched) continue;
             std::vector<std::string> args = {"vp", m[spelling]};
-            if (m[2].matched) args.push_back("B");
+            if (m[2].matched) args.push_back("2");  // a valid value of every option that takes one
             args.push_back("data.txt");
             EXPECT_NE(parseCommandLine(args).action, CommandLineAction::UsageError) << *it;
         }
         ++named;
     }
-    EXPECT_EQ(named, 7);
+    EXPECT_EQ(named, 10);
 }
 
 TEST(Version, NameThenTheBuildsVersion) {
