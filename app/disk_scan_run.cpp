@@ -146,6 +146,11 @@ void markIncompleteTotals(const WalkResult& walked) {
 
 void writeReport(const UsageTables& tables, const WalkResult& walked) {
     const std::string report = usageReport(tables, walked);
+    if (commandLine.reportPath == "-") {
+        // Standard output as the program's other texts go there.
+        writeText(report);
+        return;
+    }
     std::string error;
     auto write = [&report](int descriptor, std::string& reason) { return writeAllBytes(descriptor, report, reason); };
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
