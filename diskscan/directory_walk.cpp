@@ -28,6 +28,7 @@ struct LinkKeyHash {
 // have been started.
 struct Level {
     WalkNode* node;
+    std::size_t pathLength = 0;  // of the walk's path at this level
     std::size_t nextChild = 0;
     bool fed = false;
 };
@@ -39,6 +40,9 @@ struct WalkRecord {
     // Regular files with several links that were already counted.
     std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
     std::string_view currentPath;
+    // The path of the level on top; every level below is the start of it,
+    // so each name is held once.
+    std::string path;
 };
 
 // Tells the progress and asks the stop request; a stop is remembered.
@@ -94,7 +98,7 @@ void feedDirectory(WalkRecord& walk, WalkNode& node) {
         addExtension(walk.tables, shareName(node.snapshot, share), share.bytes);
     }
     if (summary.countedEntries > 0) {
-        addDirectory(walk.tables, node.path, bytes);
+        addDirectory(walk.tables, walk.path, bytes);
     }
     for (const YearShare& share : summary.years) {
         yearEntry(walk.tables, share.entry).bytes += share.bytes;
@@ -106,18 +110,20 @@ void feedDirectory(WalkRecord& walk, WalkNode& node) {
 void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
     const ListingStop stop = [&walk] { return pollCaller(walk); };
     std::vector<Level> levels;
-    levels.push_back(Level{&root});
+    walk.path = root.name;
+    levels.push_back(Level{&root, walk.path.size()});
     while (!levels.empty()) {
         Level& level = levels.back();
         WalkNode& node = *level.node;
+        walk.path.resize(level.pathLength);
         if (!level.fed) {
-            walk.currentPath = node.path;
+            walk.currentPath = walk.path;
             if (!takeNode(pool, node, stop, stop)) {
                 walk.result.stopped = true;
                 break;
             }
             if (node.error != 0) {
-                recordUnreadable(walk, node.path, node.error, levels.size() == 1);
+                recordUnreadable(walk, walk.path, node.error, levels.size() == 1);
             }
             feedDirectory(walk, node);
             ++walk.result.directories;
@@ -131,7 +137,8 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
         }
         if (level.nextChild < node.children.size()) {
             WalkNode* child = node.children[level.nextChild++].get();
-            levels.push_back(Level{child});
+            appendToWalkPath(walk.path, child->name, false);
+            levels.push_back(Level{child, walk.path.size()});
             continue;
         }
         levels.pop_back();
@@ -178,12 +185,12 @@ std::string_view extensionOf(std::string_view name) {
 }
 
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control) {
-    WalkRecord walk{tables, control, {}, {}, {}};
+    WalkRecord walk{tables, control, {}, {}, {}, {}};
     rebuildUsageIndexes(tables);
     // Whatever the threads read ahead of a stopped walk goes only after they
     // are gone, also when the stop request ends the program.
     NodesScope nodes;
-    nodes.root->path = root;
+    nodes.root->name = root;
     {
         WalkPool pool;
         WalkScope scope(pool, root, control);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -13,18 +14,24 @@ constexpr auto WaitSlice = std::chrono::milliseconds(5);
 // Roughly the bytes a read node holds until it is fed.
 std::size_t readAheadSize(const WalkNode& node) {
     constexpr std::size_t PerEntry = 64;
-    return node.path.size() + node.snapshot.names.size() +
+    return node.name.size() + node.snapshot.names.size() +
            PerEntry * (static_cast<std::size_t>(node.summary.countedEntries) + node.children.size() + 1);
 }
 
-std::string childPath(const std::string& parent, std::string_view name) {
-    std::string path;
-    path.reserve(parent.size() + 1 + name.size());
-    path = parent;
-    if (path.empty() || path.back() != '/') {
-        path.push_back('/');
+// Puts the node's path together from the names above it, in a buffer each
+// thread keeps: nodes hold only their names, so a deep tree costs no copy
+// of the path at every level.
+const std::string& pathOf(const WalkNode& node) {
+    thread_local std::string path;
+    thread_local std::vector<const WalkNode*> chain;
+    chain.clear();
+    for (const WalkNode* at = &node; at != nullptr; at = at->parent) {
+        chain.push_back(at);
     }
-    path.append(name);
+    path.clear();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        appendToWalkPath(path, (*it)->name, it == chain.rbegin());
+    }
     return path;
 }
 
@@ -33,7 +40,7 @@ std::string childPath(const std::string& parent, std::string_view name) {
 // marked read.
 void readNode(WalkNode& node, const ListingStop* stop) {
     try {
-        node.status = readDirectorySnapshot(node.path, node.snapshot, stop, node.error);
+        node.status = readDirectorySnapshot(pathOf(node), node.snapshot, stop, node.error);
         if (node.status != SearchOk) {
             return;
         }
@@ -42,7 +49,10 @@ void readNode(WalkNode& node, const ListingStop* stop) {
         for (std::uint32_t index : node.summary.subdirectories) {
             const ListedEntry& entry = node.snapshot.entries[index];
             auto child = std::make_unique<WalkNode>();
-            child->path = childPath(node.path, std::string_view(node.snapshot.names).substr(entry.nameOffset, entry.nameLength));
+            child->name = std::string_view(node.snapshot.names).substr(entry.nameOffset, entry.nameLength);
+            child->parent = &node;
+            child->indexInParent = static_cast<std::uint32_t>(node.children.size());
+            child->depth = node.depth + 1;
             node.children.push_back(std::move(child));
         }
         // The entries are done with; only the names stay for the feed.
@@ -59,44 +69,92 @@ void readNode(WalkNode& node, const ListingStop* stop) {
     }
 }
 
-// With the lock held: the node is read; its subdirectories become tasks,
-// the first of them on top.
-void publish(WalkPool& pool, WalkNode& node) {
-    node.read = true;
+// True when a comes before b in the walk's depth-first order.  Neither may
+// have been fed, so that every node above them is still there.
+bool walkedBefore(const WalkNode* a, const WalkNode* b) {
+    const WalkNode* x = a;
+    const WalkNode* y = b;
+    while (x->depth > y->depth) {
+        x = x->parent;
+    }
+    while (y->depth > x->depth) {
+        y = y->parent;
+    }
+    if (x == y) {
+        return a->depth < b->depth;
+    }
+    while (x->parent != y->parent) {
+        x = x->parent;
+        y = y->parent;
+    }
+    return x->indexInParent < y->indexInParent;
+}
+
+// The heap's order: the task the walk meets first is on top.
+bool walkedLater(const WalkNode* a, const WalkNode* b) { return walkedBefore(b, a); }
+
+WalkNode* takeFirstTask(WalkPool& pool) {
+    std::pop_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+    WalkNode* node = pool.tasks.back();
+    pool.tasks.pop_back();
+    return node;
+}
+
+// With the lock held: the node is read; its subdirectories become tasks.
+// A reading thread keeps the first of them for itself (it comes next in the
+// walk's order, and opens below the directory the thread has just read)
+// unless the read-ahead is full; it is returned claimed.
+WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
     node.readAhead = readAheadSize(node);
     pool.bufferedBytes += node.readAhead;
-    for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
-        pool.tasks.push_back(it->get());
+    node.read.store(true, std::memory_order_release);
+    WalkNode* kept = nullptr;
+    for (const auto& child : node.children) {
+        if (keepFirst && kept == nullptr && pool.bufferedBytes < pool.bufferLimit) {
+            kept = child.get();
+            kept->claimed = true;
+            continue;
+        }
+        pool.tasks.push_back(child.get());
+        std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
     }
-    // One thread woken a new task, so that idle threads do not all rush at
-    // the lock for one.
-    const std::size_t wake = std::min(node.children.size(), pool.threads.size());
-    for (std::size_t i = 0; i < wake; ++i) {
+    // One idle thread woken a new task, so that they do not all rush at the
+    // lock for one.
+    const std::size_t added = node.children.size() - (kept != nullptr ? 1 : 0);
+    for (std::size_t i = 0; i < std::min(added, pool.idleThreads); ++i) {
         pool.workWaiting.notify_one();
     }
     if (pool.awaited == &node) {
         pool.nodeRead.notify_one();
     }
+    return kept;
 }
 
 void runReader(WalkPool& pool) {
     setScanRootDevice(pool.root, pool.sizeKind);
     const ListingStop stop = [&pool] { return pool.stopping.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> held(pool.lock);
+    WalkNode* next = nullptr;
     for (;;) {
-        pool.workWaiting.wait(held, [&pool] {
-            return pool.finished || (!pool.tasks.empty() && pool.bufferedBytes < pool.bufferLimit);
-        });
-        if (pool.finished) {
+        if (next == nullptr) {
+            ++pool.idleThreads;
+            pool.workWaiting.wait(held, [&pool] {
+                return pool.finished || (!pool.tasks.empty() && pool.bufferedBytes < pool.bufferLimit);
+            });
+            --pool.idleThreads;
+            if (pool.finished) {
+                break;
+            }
+            next = takeFirstTask(pool);
+            next->claimed = true;
+        } else if (pool.finished) {
             break;
         }
-        WalkNode* node = pool.tasks.back();
-        pool.tasks.pop_back();
-        node->claimed = true;
+        WalkNode* node = next;
         held.unlock();
         readNode(*node, &stop);
         held.lock();
-        publish(pool, *node);
+        next = publish(pool, *node, true);
     }
     held.unlock();
     endDirectoryScan();
@@ -104,10 +162,22 @@ void runReader(WalkPool& pool) {
 
 }  // namespace
 
+void appendToWalkPath(std::string& path, std::string_view name, bool root) {
+    if (!root && (path.empty() || path.back() != '/')) {
+        path.push_back('/');
+    }
+    path.append(name);
+}
+
 void startWalkPool(WalkPool& pool, int count) {
     pool.threads.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-        pool.threads.emplace_back(runReader, std::ref(pool));
+        try {
+            pool.threads.emplace_back(runReader, std::ref(pool));
+        } catch (const std::system_error&) {
+            // Fewer threads read ahead; the walk reads what they do not.
+            break;
+        }
     }
 }
 
@@ -125,18 +195,25 @@ void stopWalkPool(WalkPool& pool) {
 }
 
 bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const ListingStop& wait) {
+    // Mostly a thread has read the node already: no lock is needed then.
+    if (node.read.load(std::memory_order_acquire)) {
+        return node.status != SearchInterrupted;
+    }
     std::unique_lock<std::mutex> held(pool.lock);
     if (!node.claimed) {
-        // The walk's next node is nearly always the newest task.
-        auto it = std::find(pool.tasks.rbegin(), pool.tasks.rend(), &node);
-        if (it != pool.tasks.rend()) {
-            pool.tasks.erase(std::next(it).base());
+        // Every node before it in the walk's order has been fed, so a node
+        // nobody has claimed is the first task.
+        if (!pool.tasks.empty() && pool.tasks.front() == &node) {
+            takeFirstTask(pool);
+        } else if (auto it = std::find(pool.tasks.begin(), pool.tasks.end(), &node); it != pool.tasks.end()) {
+            pool.tasks.erase(it);
+            std::make_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
         }
         node.claimed = true;
         held.unlock();
         readNode(node, &stop);
         held.lock();
-        publish(pool, node);
+        publish(pool, node, false);
         return node.status != SearchInterrupted;
     }
     while (!node.read) {
@@ -159,16 +236,15 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
 
 void releaseNode(WalkPool& pool, WalkNode& node) {
     const std::size_t size = node.readAhead;
-    // Its children have their own paths; nothing needs it after the feed.
-    // (Swapped with empty ones: a string assigned an empty one keeps its
+    // (Swapped with an empty one: a string assigned an empty one keeps its
     // buffer.)
-    std::string().swap(node.path);
     DirectorySnapshot().swap(node.snapshot);
     node.summary = DirectorySummary{};
-    std::lock_guard<std::mutex> held(pool.lock);
-    const bool wasFull = pool.bufferedBytes >= pool.bufferLimit;
-    pool.bufferedBytes -= std::min(size, pool.bufferedBytes);
-    if (wasFull && pool.bufferedBytes < pool.bufferLimit) {
+    const std::size_t before = pool.bufferedBytes.fetch_sub(size);
+    if (before >= pool.bufferLimit && before - size < pool.bufferLimit) {
+        // The threads that stopped for a full read-ahead go on; the lock
+        // makes sure none is between its look at the size and its wait.
+        std::lock_guard<std::mutex> held(pool.lock);
         pool.workWaiting.notify_all();
     }
 }

@@ -2,11 +2,11 @@
 //
 // Each directory is a node.  Reading a node (opening the directory, listing
 // it, looking up every entry, summarising it) makes nodes for the
-// subdirectories it holds, which wait in a stack of tasks; the pool's
-// threads take the newest first, so the reading runs along the walk's own
-// depth-first order.  The walk itself takes the nodes in its order and
-// reads a node itself when no thread has taken it yet, so it never waits on
-// a node nobody reads.
+// subdirectories it holds, which wait as tasks; the pool's threads always
+// take the task that comes first in the walk's depth-first order, so they
+// read just ahead of the walk.  The walk itself takes the nodes in its
+// order and reads a node itself when no thread has taken it yet, so it
+// never waits on a node nobody reads.
 #pragma once
 
 #include <atomic>
@@ -22,7 +22,9 @@
 #include "platform/dir_search.h"
 
 struct WalkNode {
-    std::string path;  // as the walk forms it: the parent's path, "/", the name
+    // The root's path as it was passed in, or the subdirectory's name: the
+    // path is the parent's path, a "/" unless it ends in one, and the name.
+    std::string name;
     // After a complete read: the names (which the summary's extension shares
     // point into) and the summary; the entries themselves are dropped.
     DirectorySnapshot snapshot;
@@ -30,9 +32,15 @@ struct WalkNode {
     int status = SearchOk;  // of readDirectorySnapshot
     int error = 0;          // its errno
     std::vector<std::unique_ptr<WalkNode>> children;  // the subdirectories, in order
-    // Guarded by the pool's lock.
+    // Where the node stands in the tree, for the order of the tasks.  The
+    // parent of a node not yet fed is always there.
+    WalkNode* parent = nullptr;
+    std::uint32_t indexInParent = 0;
+    std::uint32_t depth = 0;
+    // Guarded by the pool's lock; read is also set with release order after
+    // everything above, so the walk may look at it without the lock.
     bool claimed = false;
-    bool read = false;
+    std::atomic<bool> read{false};
     std::size_t readAhead = 0;  // what it adds to the pool's read-ahead
 };
 
@@ -42,12 +50,13 @@ struct WalkPool {
     std::mutex lock;
     std::condition_variable workWaiting;  // tasks came, or the walk ends
     std::condition_variable nodeRead;     // the node the walk waits for was read
-    std::vector<WalkNode*> tasks;         // nodes nobody has claimed, newest last
+    std::vector<WalkNode*> tasks;         // nodes nobody has claimed: a heap, the first in walk order on top
     WalkNode* awaited = nullptr;
+    std::size_t idleThreads = 0;  // waiting for a task
     // About the bytes of the nodes read but not yet fed into the tables; the
     // threads stop reading ahead while there are this many, so memory stays
     // bounded when the tables are fed more slowly than the disk is read.
-    std::size_t bufferedBytes = 0;
+    std::atomic<std::size_t> bufferedBytes{0};
     std::size_t bufferLimit = std::size_t{32} << 20;
     bool finished = false;
     std::atomic<bool> stopping{false};  // reads under way give up
@@ -64,9 +73,12 @@ void stopWalkPool(WalkPool& pool);
 // that has, asking wait every few milliseconds meanwhile.  False when stop
 // or wait said to stop first.
 bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const ListingStop& wait);
-// The node was fed into the tables: its listing and its path are dropped
-// and no longer count as read ahead.
+// The node was fed into the tables: its listing is dropped and no longer
+// counts as read ahead.
 void releaseNode(WalkPool& pool, WalkNode& node);
+
+// Adds a level to a path as above (the root's name is the path itself).
+void appendToWalkPath(std::string& path, std::string_view name, bool root);
 
 // Frees a tree of nodes of any depth without deep recursion.
 void freeNodes(std::unique_ptr<WalkNode> node);

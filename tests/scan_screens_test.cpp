@@ -476,12 +476,15 @@ TEST_F(ScanTree, RunningOutOfDescriptorsIsNoted) {
     rlimit tight = saved;
     tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    int code = run();
+    // One thread: starting threads with no descriptor left trips the
+    // sanitizers' own checks (they need a pipe); the walk itself fares the
+    // same on any number (WalkThreads.NoThreadHoldsMoreThanTwoDirectoriesOpen).
+    RunResult result = runCaptured({"vp", "--png", png, "--threads", "1", root.string()});
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(output, "No files found\n");
-    EXPECT_EQ(notes, "vp: 1 directory could not be read (first: " + (root / "sub").string() +
-                         ": Too many open files)\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "No files found\n");
+    EXPECT_EQ(result.notes, "vp: 1 directory could not be read (first: " + (root / "sub").string() +
+                                ": Too many open files)\n");
 }
 
 }  // namespace
