@@ -38,6 +38,41 @@ void insertionSort(std::vector<T>& items, Less less) {
     }
 }
 
+// Sorts the chain of table[first], table[first + gap], ... when its even
+// and its odd places each hold an ascending run.  The k-th of the even run
+// stood at place 2k, the j-th of the odd run at 2j + 1, so among equal
+// totals the even one goes first when k <= j.
+template <typename Keyed>
+void mergeHalves(std::vector<Keyed>& table, std::size_t first, std::size_t gap, std::vector<Keyed>& merged) {
+    const std::size_t n = table.size();
+    const std::size_t step = 2 * gap;
+    std::size_t even = first;
+    std::size_t odd = first + gap;
+    std::size_t k = 0;
+    std::size_t j = 0;
+    while (even < n && odd < n) {
+        if (table[odd].total < table[even].total || (table[odd].total == table[even].total && j < k)) {
+            merged.push_back(table[odd]);
+            odd += step;
+            ++j;
+        } else {
+            merged.push_back(table[even]);
+            even += step;
+            ++k;
+        }
+    }
+    for (; even < n; even += step) {
+        merged.push_back(table[even]);
+    }
+    for (; odd < n; odd += step) {
+        merged.push_back(table[odd]);
+    }
+    std::size_t next = 0;
+    for (std::size_t i = first; i < n; i += gap) {
+        table[i] = merged[next++];
+    }
+}
+
 template <typename Entry, typename Key>
 void gapSort(std::span<Entry> entries, Key key) {
     const std::size_t n = entries.size();
@@ -56,9 +91,19 @@ void gapSort(std::span<Entry> entries, Key key) {
     }
     auto byTotal = [](const Keyed& a, const Keyed& b) { return a.total < b.total; };
     std::vector<Keyed> chain;
-    for (std::size_t gap = n / 2; gap >= 1; gap /= 2) {
+    std::size_t previousGap = n;
+    for (std::size_t gap = n / 2; gap >= 1; previousGap = gap, gap /= 2) {
         for (std::size_t first = 0; first < gap; ++first) {
             chain.clear();
+            if (previousGap == 2 * gap) {
+                // The chain's entries at even places were one chain of the
+                // previous gap and those at odd places another, each sorted
+                // already: merging the two, an entry from the even places
+                // first among equal totals when it stood before the other,
+                // is the chain sorted stably.
+                mergeHalves(table, first, gap, chain);
+                continue;
+            }
             for (std::size_t i = first; i < n; i += gap) {
                 chain.push_back(table[i]);
             }

@@ -107,7 +107,6 @@ WalkNode* takeFirstTask(WalkPool& pool) {
 WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
     node.readAhead = readAheadSize(node);
     pool.bufferedBytes += node.readAhead;
-    node.read.store(true, std::memory_order_release);
     WalkNode* kept = nullptr;
     for (const auto& child : node.children) {
         if (keepFirst && kept == nullptr && pool.bufferedBytes < pool.bufferLimit) {
@@ -124,7 +123,11 @@ WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
     for (std::size_t i = 0; i < std::min(added, pool.idleThreads); ++i) {
         pool.workWaiting.notify_one();
     }
-    if (pool.awaited == &node) {
+    const bool awaited = pool.awaited == &node;
+    // Last: once it is marked read the walk may feed the node and free it
+    // without the lock, so nothing here touches it after this.
+    node.read.store(true, std::memory_order_release);
+    if (awaited) {
         pool.nodeRead.notify_one();
     }
     return kept;
