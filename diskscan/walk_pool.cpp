@@ -20,19 +20,42 @@ std::size_t readAheadSize(const WalkNode& node) {
 
 // Puts the node's path together from the names above it, in a buffer each
 // thread keeps: nodes hold only their names, so a deep tree costs no copy
-// of the path at every level.
+// of the path at every level.  A thread mostly reads a child or a sibling
+// of the directory it read last, whose path only grows or changes its last
+// name; any other node's path is put together from the root.  Nodes are
+// told apart by number, not by address, since a freed node's address may
+// come back.
+struct PathBuffer {
+    std::string path;
+    std::uint64_t lastId = 0;        // the node whose path it holds
+    std::uint64_t lastParentId = 0;  // and its parent
+    std::size_t parentLength = 0;    // the length of the parent's path
+    std::vector<const WalkNode*> chain;
+};
+
 const std::string& pathOf(const WalkNode& node) {
-    thread_local std::string path;
-    thread_local std::vector<const WalkNode*> chain;
-    chain.clear();
-    for (const WalkNode* at = &node; at != nullptr; at = at->parent) {
-        chain.push_back(at);
+    thread_local PathBuffer buffer;
+    const WalkNode* parent = node.parent;
+    if (parent != nullptr && (parent->id == buffer.lastId || parent->id == buffer.lastParentId)) {
+        if (parent->id == buffer.lastParentId) {
+            buffer.path.resize(buffer.parentLength);
+        }
+        buffer.parentLength = buffer.path.size();
+    } else {
+        buffer.chain.clear();
+        for (const WalkNode* at = parent; at != nullptr; at = at->parent) {
+            buffer.chain.push_back(at);
+        }
+        buffer.path.clear();
+        for (auto it = buffer.chain.rbegin(); it != buffer.chain.rend(); ++it) {
+            appendToWalkPath(buffer.path, (*it)->name, it == buffer.chain.rbegin());
+        }
+        buffer.parentLength = buffer.path.size();
     }
-    path.clear();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        appendToWalkPath(path, (*it)->name, it == chain.rbegin());
-    }
-    return path;
+    appendToWalkPath(buffer.path, node.name, parent == nullptr);
+    buffer.lastId = node.id;
+    buffer.lastParentId = parent != nullptr ? parent->id : 0;
+    return buffer.path;
 }
 
 // Reads the node's directory and makes the nodes of its subdirectories.

@@ -21,7 +21,14 @@
 #include "diskscan/directory_summary.h"
 #include "platform/dir_search.h"
 
+// Numbers no two nodes of a process share.
+inline std::uint64_t newNodeId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 struct WalkNode {
+    std::uint64_t id = newNodeId();
     // The root's path as it was passed in, or the subdirectory's name: the
     // path is the parent's path, a "/" unless it ends in one, and the name.
     std::string name;
