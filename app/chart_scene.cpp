@@ -54,4 +54,3 @@ CursorScene cursorScene(RunState& run) {
     return CursorScene{run.view, run.frame, run.savedPixels, programScreen(run.program)};
 }
 
-ChartScene chartScene() { return chartScene(currentRun()); }

@@ -23,6 +23,3 @@ DiskLegends diskLegends(const UsageTables& tables);
 // and a waiting key as the curve's stop request.
 ChartScene chartScene(RunState& run);
 CursorScene cursorScene(RunState& run);
-// The scene of the run in progress, for the disk scan's views, which are not
-// yet handed the run.
-ChartScene chartScene();

@@ -130,6 +130,13 @@ bool parseBraced(std::string_view inside, KeyScript& keys, std::string& error) {
     return true;
 }
 
+constexpr int MaxThreads = 1024;
+
+bool parseThreadCount(std::string_view text, int& threads) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), threads);
+    return ec == std::errc{} && end == text.data() + text.size() && threads >= 1 && threads <= MaxThreads;
+}
+
 }  // namespace
 
 bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error) {
@@ -218,6 +225,24 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 result.action = CommandLineAction::UsageError;
                 return result;
             }
+        } else if (arg == "--threads" || arg == "--report") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.action = CommandLineAction::UsageError;
+                result.error = arg + (arg == "--threads" ? " needs a number" : " needs a file name");
+                return result;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--report") {
+                line.report = true;
+                line.reportPath = value;
+            } else if (!parseThreadCount(value, line.threads)) {
+                result.action = CommandLineAction::UsageError;
+                result.error = "--threads: " + excerpt(value) + " is not a number from 1 to " +
+                               std::to_string(MaxThreads);
+                return result;
+            }
+        } else if (arg == "--disk-usage") {
+            line.diskUsage = true;
         } else if (arg == "--ega") {
             line.ega = true;
         } else if (arg == "--fullscreen") {

@@ -24,6 +24,10 @@ struct CommandLine {
     std::vector<int> columns;                // --columns; empty: every column in turn
     bool hasTitle = false;
     std::string title;  // --title, shown instead of the data file's name
+    int threads = 0;          // --threads: directory reading threads, 0 for one a core
+    bool diskUsage = false;   // --disk-usage: allocated space instead of file lengths
+    bool report = false;      // --report FILE: the sorted tables as text
+    std::string reportPath;
 };
 
 enum class CommandLineAction { Run, Help, Version, UsageError };

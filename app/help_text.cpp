@@ -55,6 +55,9 @@ std::vector<std::string> helpLines() {
         entry("--separator C", "the separator for --csv: \",\" \";\" tab or blank (implies --csv)"),
         entry("--columns LIST", "chart these columns in this order: \"2,5,7\", \"2-4\" (up to 6)"),
         entry("--title TEXT", "show TEXT as the title instead of the file's name"),
+        entry("--threads N", "read directories with N threads (default: one a processor)"),
+        entry("--disk-usage", "count the blocks given to files, not their lengths"),
+        entry("--report FILE", "write the sorted disk scan tables to FILE (\"-\": stdout)"),
         entry("--", "end of the options"),
         "",
         "Keys:",
@@ -79,6 +82,7 @@ std::vector<std::string> helpLines() {
         example("vp --png bars.png --keys B sales.txt", "write its Bar chart to bars.png"),
         example("vp --csv --columns 2-4 log.csv", "chart columns 2 to 4 of a CSV file"),
         example("vp ~", "the disk usage of your home directory"),
+        example("vp --report - --png /dev/null /usr", "its tables as tab-separated lines"),
         "",
         "The manual page vp(1) describes the data file format and every key.",
     });

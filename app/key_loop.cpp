@@ -184,8 +184,6 @@ std::uint8_t waitKey(RunState& run) {
     return view.extendedKey ? readKey() : code;
 }
 
-std::uint8_t waitKey() { return waitKey(currentRun()); }
-
 void keyLoop(RunState& run) {
     ViewState& view = run.view;
     do {

@@ -6,6 +6,7 @@
 #include "app/chart_scene.h"
 #include "app/command_line.h"
 #include "app/data_argument.h"
+#include "app/disk_scan_run.h"
 #include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
@@ -14,7 +15,6 @@
 #include "chart/overlays.h"
 #include "chart/plot_layout.h"
 #include "data/data_sets.h"
-#include "diskscan/scan_screens.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -67,7 +67,7 @@ void startUp(RunState& run) {
     initialiseState(run);
     readArgument(run);
     if (loadArgument(run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) == ArgumentKind::Directory) {
-        runDiskScan();
+        runDiskScan(run);
     } else {
         run.view.hasNegative = hasNegativeValue(run.sets);
         drawChart(PlotType::Line, chartScene(run));
@@ -99,7 +99,7 @@ bool isEgaOrVga(const CommandLine& line) { return line.png || videoAvailable(); 
 
 void initialiseState(RunState& run) {
     resetDataSets(run.sets);
-    fillYearTable();
+    fillYearTable(run.usage);
     run.program.maxX = getMaxX();
     run.program.maxY = getMaxY();
     run.view.cursorX = run.program.maxX >> 1;

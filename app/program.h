@@ -13,10 +13,6 @@ struct ProgramRecord {
     int maxY = 0;              // greatest pixel y of the screen
 };
 
-// The run's program record (app/run_state.h), by the name the code that is
-// not yet handed it uses.
-extern ProgramRecord& program;
-
 // Runs the whole program for these arguments (args[0] is the program name)
 // and returns the exit code.  Every run starts from a fresh run state, so one
 // process can run it many times.

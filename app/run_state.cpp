@@ -15,12 +15,5 @@ void startFreshRun() {
     RunState& run = currentRun();
     std::destroy_at(&run);
     std::construct_at(&run);
-    resetUsageTables();
     resetKeyboard();
 }
-
-// The old names of the records the disk scan's views still reach.
-ProgramRecord& program = currentRun().program;
-ViewState& view = currentRun().view;
-DataSets& dataSets = currentRun().sets;
-std::string& scanRoot = currentRun().scanRoot;

@@ -21,14 +21,11 @@ struct RunState {
     SavedPixels savedPixels;  // what lies under the crosshair
     DataSets sets;
     std::string scanRoot;     // the root of the directory walk in disk mode
-    // The disk scan fills its own tables; the run reaches them through this.
-    UsageTables& usage = ::usage;
+    UsageTables usage;        // filled by the disk scan's walk
 };
 
-// The run in progress.  The disk scan's views, which are not yet handed it,
-// still reach four of its records by their old names (program, view,
-// dataSets, scanRoot); the tests that drive a whole run look into it here.
+// The run in progress; the tests that drive a whole run look into it here.
 RunState& currentRun();
-// Replaces the run in progress with a fresh one, empties the usage tables and
-// forgets the keyboard's keys and signals: what a new run starts from.
+// Replaces the run in progress with a fresh one and forgets the keyboard's
+// keys and signals: what a new run starts from.
 void startFreshRun();

@@ -22,18 +22,20 @@
 #include <vector>
 
 #include "app/chart_scene.h"
+#include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "app/run_state.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/pie.h"
 #include "chart/plot_frame.h"
 #include "data/data_sets.h"
-#include "diskscan/scan_screens.h"
+#include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
+#include "tests/run_records.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ void fillTables() {
     initGraphics(Mode640x480, PresenterOptions{});
     initialiseState(currentRun());
     resetUsageTables();
-    fillYearTable();
+    fillYearTable(usage);
     std::mt19937_64 random(20261230);
     for (int d = 0; d < Directories; ++d) {
         const std::string path = "/TMP/TREE/DIR" + std::to_string(d % 12) + "/DIR" + std::to_string(d);
@@ -62,8 +64,8 @@ void fillTables() {
             if (random() % 1000 == 0) {
                 size = static_cast<std::int64_t>(random() % (8ULL << 30));
             }
-            addDirectory(path, size);
-            addExtension(extensions[random() % std::size(extensions)], size);
+            addDirectory(usage, path, size);
+            addExtension(usage, extensions[random() % std::size(extensions)], size);
             usage.years[1995 - FirstYear + 1 + static_cast<int>(random() % 32)].bytes += size;
         }
     }
@@ -73,30 +75,30 @@ void fillTables() {
 
 // Set 1 the extension totals, set 2 the directory totals, both ascending.
 void fillFirstView() {
-    sortExtensions();
-    sortDirectories();
-    const int capacity = std::max({MaxPoints, extCount(), dirCount()});
+    sortExtensions(usage);
+    sortDirectories(usage);
+    const int capacity = std::max({MaxPoints, extCount(usage), dirCount(usage)});
     dataSets.setCount = 2;
     prepareSet(1, capacity);
     prepareSet(2, capacity);
-    dataSets.pointCount = std::max(extCount(), dirCount());
-    for (int i = 1; i <= extCount(); ++i) {
-        setPoint(1, i, static_cast<double>(extensionEntry(i).bytes));
+    dataSets.pointCount = std::max(extCount(usage), dirCount(usage));
+    for (int i = 1; i <= extCount(usage); ++i) {
+        setPoint(1, i, static_cast<double>(extensionEntry(usage, i).bytes));
     }
-    for (int i = 1; i <= dirCount(); ++i) {
-        setPoint(2, i, static_cast<double>(directoryEntry(i).bytes));
+    for (int i = 1; i <= dirCount(usage); ++i) {
+        setPoint(2, i, static_cast<double>(directoryEntry(usage, i).bytes));
     }
 }
 
 void fillYearView() {
-    sortYears();
+    sortYears(usage);
     dataSets.setCount = 1;
     dataSets.pointCount = YearCount;
     for (PointRecord& point : dataSets.slots[1]) {
         point.present = false;
     }
     for (int i = 1; i <= YearCount; ++i) {
-        setPoint(1, i, static_cast<double>(yearEntry(i).bytes));
+        setPoint(1, i, static_cast<double>(yearEntry(usage, i).bytes));
     }
 }
 
@@ -109,8 +111,8 @@ void BM_SortTables(benchmark::State& state) {
         usage.extensions = extensionsAsWalked;
         usage.directories = directoriesAsWalked;
         state.ResumeTiming();
-        sortExtensions();
-        sortDirectories();
+        sortExtensions(usage);
+        sortDirectories(usage);
         benchmark::DoNotOptimize(usage.directories.data());
     }
 }
@@ -142,7 +144,7 @@ void BM_DirectoryPie(benchmark::State& state) {
     fillFirstView();
     const PiePlace place = piePlace(2, 2, program.maxX, program.maxY, true);
     double total = 0;
-    for (int i = 1; i <= dirCount(); ++i) {
+    for (int i = 1; i <= dirCount(usage); ++i) {
         total += pointValue(2, i);
     }
     struct Angles {
@@ -151,8 +153,8 @@ void BM_DirectoryPie(benchmark::State& state) {
     };
     std::vector<Angles> slices;
     double start = 0;
-    for (int i = 1; i <= dirCount(); ++i) {
-        double end = i == dirCount() ? 360.0 : std::min(360.0, start + pointValue(2, i) / total * 360.0);
+    for (int i = 1; i <= dirCount(usage); ++i) {
+        double end = i == dirCount(usage) ? 360.0 : std::min(360.0, start + pointValue(2, i) / total * 360.0);
         slices.push_back({roundHalfAway(start), roundHalfAway(end)});
         start = end;
     }

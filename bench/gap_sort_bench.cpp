@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "diskscan/scan_screens.h"
+#include "app/disk_scan_run.h"
+#include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
 #include "tests/exchange_sort.h"
+#include "tests/run_records.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ void sortRandomDirectories(benchmark::State& state) {
         state.PauseTiming();
         fillDirectories(state.range(0), false);
         state.ResumeTiming();
-        sortDirectories();
+        sortDirectories(usage);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -40,7 +42,7 @@ void sortNearlySortedDirectories(benchmark::State& state) {
         state.PauseTiming();
         fillDirectories(state.range(0), true);
         state.ResumeTiming();
-        sortDirectories();
+        sortDirectories(usage);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -7,6 +7,10 @@
 //   walk_tree_gen --deep N ROOT    N directories nested in one another, each
 //                                  named "d", with one file at the bottom
 //   walk_tree_gen --wide N ROOT    one directory of N empty files
+//   walk_tree_gen --directories N ROOT
+//                                  the first tree with N directories of ten
+//                                  files instead of 20k (100000: a million
+//                                  files)
 //
 // ROOT must not exist.  The same tree is built on every run.
 #include <fcntl.h>
@@ -25,7 +29,7 @@
 
 namespace {
 
-constexpr int DirectoryCount = 20000;
+constexpr std::size_t DirectoryCount = 20000;
 constexpr int FilesPerDirectory = 10;
 constexpr int Fanout = 12;
 constexpr int WideFiles = 10000;
@@ -98,7 +102,7 @@ int buildWideDirectory(const std::string& root, long count) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: walk_tree_gen [--deep N | --wide N] ROOT\n");
+    std::fprintf(stderr, "usage: walk_tree_gen [--deep N | --wide N | --directories N] ROOT\n");
     return 2;
 }
 
@@ -114,7 +118,8 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         count = std::strtol(argv[2], &end, 10);
         if (*argv[2] == '\0' || *end != '\0' || count < 1 ||
-            (std::strcmp(argv[1], "--deep") != 0 && std::strcmp(argv[1], "--wide") != 0)) {
+            (std::strcmp(argv[1], "--deep") != 0 && std::strcmp(argv[1], "--wide") != 0 &&
+             std::strcmp(argv[1], "--directories") != 0)) {
             return usage();
         }
     }
@@ -122,14 +127,17 @@ int main(int argc, char** argv) {
         std::perror(root.c_str());
         return 1;
     }
-    if (argc == 4) {
+    std::size_t directoryCount = DirectoryCount;
+    if (argc == 4 && std::strcmp(argv[1], "--directories") == 0) {
+        directoryCount = static_cast<std::size_t>(count);
+    } else if (argc == 4) {
         return std::strcmp(argv[1], "--deep") == 0 ? buildDeepTree(root, count) : buildWideDirectory(root, count);
     }
     std::mt19937_64 random(20261230);
     std::vector<std::string> dirs{root};
     // Breadth first: directory i holds up to Fanout subdirectories.
-    for (std::size_t parent = 0; dirs.size() < DirectoryCount; ++parent) {
-        for (int k = 0; k < Fanout && dirs.size() < DirectoryCount; ++k) {
+    for (std::size_t parent = 0; dirs.size() < directoryCount; ++parent) {
+        for (int k = 0; k < Fanout && dirs.size() < directoryCount; ++k) {
             std::string path = dirs[parent];
             path.append(random() % 17 == 0 ? "/.dir" : "/dir").append(std::to_string(k));
             if (mkdir(path.c_str(), 0755) != 0) {

@@ -5,22 +5,10 @@
 # folders before it in this list.
 set(VP_LAYERS platform text data diskscan chart app)
 
-# Includes that still run up a layer, each as "file:header".  The disk scan
-# still draws its views and waits for keys through app/ and chart/; when that
-# has moved to app/, this list is emptied (and the matching line in
-# diskscan/CMakeLists.txt goes), so any such include fails the build.  The
-# check's own test hands it a list of its own.
+# Includes that may run up a layer, each as "file:header".  None are left:
+# the check's own test hands it a list of its own.
 if(NOT DEFINED VP_LAYER_EXCEPTIONS)
-  set(VP_LAYER_EXCEPTIONS
-    diskscan/directory_walk.cpp:app/key_loop.h
-    diskscan/scan_screens.cpp:app/chart_scene.h
-    diskscan/scan_screens.cpp:app/key_loop.h
-    diskscan/scan_screens.cpp:app/program.h
-    diskscan/scan_screens.cpp:app/program_end.h
-    diskscan/scan_screens.cpp:app/view_state.h
-    diskscan/scan_screens.cpp:chart/chart_driver.h
-    diskscan/scan_screens.cpp:chart/plot_layout.h
-    diskscan/usage_tables.cpp:app/program.h)
+  set(VP_LAYER_EXCEPTIONS "")
 endif()
 
 if(NOT VP_SOURCE_DIR)

@@ -11,10 +11,6 @@
 #include "data/data_sets.h"
 #include "platform/text_file.h"
 
-// The root of the directory walk, for the disk scan's views, which are not
-// yet handed it.  The program owns it (app/run_state.h) and binds the name.
-extern std::string& scanRoot;
-
 enum class ReadFailureKind : std::uint8_t {
     None,
     ReadError,      // the file could not be read to its end

@@ -45,14 +45,3 @@ inline bool pointPresent(const DataSets& sets, int s, int p) { return sets.slots
 inline double pointValue(const DataSets& sets, int s, int p) { return sets.slots[s][p].value; }
 inline void setPoint(DataSets& sets, int s, int p, double v) { sets.slots[s][p] = PointRecord{true, v}; }
 
-// The run's sets, for the code that is not yet handed them (the disk scan's
-// views, the tests), and the same functions as above on them.  The program
-// owns them (app/run_state.h) and binds the name.
-extern DataSets& dataSets;
-inline void prepareSet(int s, int capacity = MaxPoints) { prepareSet(dataSets, s, capacity); }
-inline void freeSets() { freeSets(dataSets); }
-inline bool slotHasStorage(int s) { return slotHasStorage(dataSets, s); }
-inline PointRecord& pointAt(int s, int p) { return pointAt(dataSets, s, p); }
-inline bool pointPresent(int s, int p) { return pointPresent(dataSets, s, p); }
-inline double pointValue(int s, int p) { return pointValue(dataSets, s, p); }
-inline void setPoint(int s, int p, double v) { setPoint(dataSets, s, p, v); }

@@ -2,30 +2,73 @@
 //
 // Depth first: in each directory all its entries are counted first (the
 // file pass), then its subdirectories are walked one after the other (the
-// directory pass).  Esc read during the walk stops it; what was counted so
-// far stays in the tables.
+// directory pass).  The caller's stop request ends it early; what was
+// counted so far stays in the tables, always whole directories.  The walk
+// draws nothing and reads no keys: whoever runs it decides what stops it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "diskscan/usage_tables.h"
 #include "platform/dir_search.h"
 
-enum class PassKind { FilePass, DirectoryPass };
+// The directories a walk could not read, for the notes after the scan (and
+// for anything else that tells the user how complete the totals are).
+struct UnreadableDirectories {
+    int count = 0;               // the root included
+    std::string firstPath;       // the first met, as the walk formed its path
+    int firstError = 0;          // its errno
+    bool rootUnreadable = false; // the first is the root itself (unread, or read in part)
+    // The first directory that failed for want of descriptors or memory
+    // (EMFILE, ENFILE, ENOMEM): the walk then missed what it could have read.
+    std::string resourcePath;
+    int resourceError = 0;
+};
 
-// Walks the tree below path and adds every file met to the usage tables.
-// The caller empties the extension and directory tables and clears
-// usage.scanAborted first.  The depth is carried on the heap, so any depth
-// the file system allows is walked, in memory that grows with the depth.
-// The directories that could not be read are counted in usage.unreadable.
-void walkDirectory(const std::string& path);
+// How far a walk has come: what it has fed into the tables so far.
+struct WalkProgress {
+    std::int64_t files = 0;        // counted entries that are no directory
+    std::int64_t directories = 0;  // directories fed (read or not)
+    std::int64_t bytes = 0;        // bytes counted
+    std::string_view currentPath;  // the directory the walk is at
+};
 
-// The directory search start and step that pass over every entry whose
-// attribute is not exactly 16 or 17 (plain or read-only directories).
-int findFirstDirectory(std::string_view pattern, SearchRecord& record);
-int findNextDirectory(SearchRecord& record);
+struct WalkControl {
+    // Asked after every directory fed into the tables, every few
+    // milliseconds while the walk waits for a directory to be read, and now
+    // and then while it reads a large one itself; true stops the walk.
+    // Always asked on the calling thread.  Empty: the walk runs to its end.
+    std::function<bool()> stopRequested;
+    // Told how far the walk has come, as often as the stop request is asked
+    // (the caller decides how often to show it).  May be empty.
+    std::function<void(const WalkProgress&)> progress;
+    // Threads reading directories: 1 reads them one after the other on the
+    // calling thread; more start that many threads that read ahead of the
+    // walk.  Whatever the count, the tables are fed in the same order.
+    int threads = 1;
+    SizeKind sizeKind = SizeKind::Apparent;
+};
+
+struct WalkResult {
+    bool stopped = false;  // the stop request ended the walk early
+    UnreadableDirectories unreadable;
+    std::int64_t files = 0;
+    std::int64_t directories = 0;
+    std::int64_t bytes = 0;
+};
+
+// Walks the tree below root and adds every file met to the tables.  The
+// caller empties the extension and directory tables first (the year table
+// keeps adding up).  The depth is carried on the heap, so any depth the file
+// system allows is walked, in memory that grows with the depth.  No thread
+// holds more than two directories open.  Sets tables.scanAborted when the
+// walk was stopped.
+WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control = {});
 
 // The extension a file of this name is counted under: the text after its
 // last ".", "" for a name ending in ".", and three blanks for a name without
 // "." or whose only "." is its first character.
-std::string extensionOf(const std::string& name);
+std::string_view extensionOf(std::string_view name);

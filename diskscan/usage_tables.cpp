@@ -1,12 +1,7 @@
 #include "diskscan/usage_tables.h"
 
 #include <functional>
-#include <new>
 #include <string_view>
-
-#include "app/program.h"
-
-UsageTables usage;
 
 namespace {
 
@@ -17,98 +12,99 @@ std::size_t pathHash(std::string_view path) { return std::hash<std::string_view>
 // The entry number the index gives for this path, or 0.  Index entries that
 // no longer match the table are passed over, so a table emptied behind the
 // index's back is never misread.
-int indexedDirectory(std::string_view path) {
-    auto [first, last] = usage.directoryIndex.equal_range(pathHash(path));
+int indexedDirectory(UsageTables& tables, std::string_view path) {
+    auto [first, last] = tables.directoryIndex.equal_range(pathHash(path));
     for (auto it = first; it != last; ++it) {
         int n = it->second;
-        if (n >= 1 && n <= dirCount() && directoryEntry(n).path == path) {
+        if (n >= 1 && n <= dirCount(tables) && directoryEntry(tables, n).path == path) {
             return n;
         }
     }
     return 0;
 }
 
-int indexedExtension(const std::string& name) {
-    auto it = usage.extensionIndex.find(name);
-    if (it == usage.extensionIndex.end()) {
+int indexedExtension(UsageTables& tables, std::string_view name) {
+    auto it = tables.extensionIndex.find(name);
+    if (it == tables.extensionIndex.end()) {
         return 0;
     }
     int n = it->second;
-    return n >= 1 && n <= extCount() && extensionEntry(n).name == name ? n : 0;
+    return n >= 1 && n <= extCount(tables) && extensionEntry(tables, n).name == name ? n : 0;
 }
 
 }  // namespace
 
-void resetUsageTables() { usage = UsageTables{}; }
-
-void clearWalkTables() {
-    usage.extensions.clear();
-    usage.directories.clear();
-    usage.directoryRecords.clear();
-    usage.extensionIndex.clear();
-    usage.directoryIndex.clear();
-    usage.lastDirIndex = 0;
-    usage.scanAborted = false;
-    usage.unreadable = UnreadableDirectories{};
+void clearWalkTables(UsageTables& tables) {
+    tables.extensions.clear();
+    tables.directories.clear();
+    tables.directoryRecords.clear();
+    tables.extensionIndex.clear();
+    tables.directoryIndex.clear();
+    tables.lastDirIndex = 0;
+    tables.scanAborted = false;
 }
 
-void fillYearTable() {
+void fillYearTable(UsageTables& tables) {
     for (int i = 1; i <= YearCount; ++i) {
-        usage.years[i] = YearEntry{FirstYear - 1 + i, 0};
+        tables.years[i] = YearEntry{FirstYear - 1 + i, 0};
     }
 }
 
-int extCount() { return static_cast<int>(usage.extensions.size()); }
-int dirCount() { return static_cast<int>(usage.directories.size()); }
-ExtensionEntry& extensionEntry(int i) { return usage.extensions[static_cast<std::size_t>(i - 1)]; }
-DirectoryEntry& directoryEntry(int i) { return *usage.directories[static_cast<std::size_t>(i - 1)]; }
-YearEntry& yearEntry(int i) { return usage.years[i]; }
+int extCount(const UsageTables& tables) { return static_cast<int>(tables.extensions.size()); }
+int dirCount(const UsageTables& tables) { return static_cast<int>(tables.directories.size()); }
+ExtensionEntry& extensionEntry(UsageTables& tables, int i) {
+    return tables.extensions[static_cast<std::size_t>(i - 1)];
+}
+DirectoryEntry& directoryEntry(UsageTables& tables, int i) {
+    return *tables.directories[static_cast<std::size_t>(i - 1)];
+}
+YearEntry& yearEntry(UsageTables& tables, int i) { return tables.years[i]; }
+const ExtensionEntry& extensionEntry(const UsageTables& tables, int i) {
+    return tables.extensions[static_cast<std::size_t>(i - 1)];
+}
+const DirectoryEntry& directoryEntry(const UsageTables& tables, int i) {
+    return *tables.directories[static_cast<std::size_t>(i - 1)];
+}
+const YearEntry& yearEntry(const UsageTables& tables, int i) { return tables.years[i]; }
 
-void rebuildUsageIndexes() {
-    usage.extensionIndex.clear();
-    usage.directoryIndex.clear();
-    for (int i = 1; i <= extCount(); ++i) {
-        usage.extensionIndex.emplace(extensionEntry(i).name, i);
+void rebuildUsageIndexes(UsageTables& tables) {
+    tables.extensionIndex.clear();
+    tables.directoryIndex.clear();
+    for (int i = 1; i <= extCount(tables); ++i) {
+        tables.extensionIndex.emplace(extensionEntry(tables, i).name, i);
     }
-    for (int i = 1; i <= dirCount(); ++i) {
-        usage.directoryIndex.emplace(pathHash(directoryEntry(i).path), i);
+    for (int i = 1; i <= dirCount(tables); ++i) {
+        tables.directoryIndex.emplace(pathHash(directoryEntry(tables, i).path), i);
     }
 }
 
-void addExtension(const std::string& extension, std::int64_t size) {
-    std::string name = extension.substr(0, MaxExtensionLength);
-    if (int n = indexedExtension(name); n != 0) {
-        extensionEntry(n).bytes += size;
+void addExtension(UsageTables& tables, std::string_view extension, std::int64_t size) {
+    std::string_view name = extension.substr(0, MaxExtensionLength);
+    if (int n = indexedExtension(tables, name); n != 0) {
+        extensionEntry(tables, n).bytes += size;
         return;
     }
-    try {
-        usage.extensions.push_back(ExtensionEntry{name, size});
-        usage.extensionIndex[std::move(name)] = extCount();
-    } catch (const std::bad_alloc&) {
-        outOfMemory();
-    }
+    tables.extensions.push_back(ExtensionEntry{std::string(name), size});
+    tables.extensionIndex[std::string(name)] = extCount(tables);
 }
 
-void addDirectory(const std::string& path, std::int64_t size) {
+void addDirectory(UsageTables& tables, const std::string& path, std::int64_t size) {
     // Every file after the first of a directory lands here.
-    if (usage.lastDirIndex >= 1 && usage.lastDirIndex <= dirCount() &&
-        directoryEntry(usage.lastDirIndex).path == path) {
-        directoryEntry(usage.lastDirIndex).bytes += size;
+    if (tables.lastDirIndex >= 1 && tables.lastDirIndex <= dirCount(tables) &&
+        directoryEntry(tables, tables.lastDirIndex).path == path) {
+        directoryEntry(tables, tables.lastDirIndex).bytes += size;
         return;
     }
-    if (int n = indexedDirectory(path); n != 0) {
-        directoryEntry(n).bytes += size;
-        usage.lastDirIndex = n;
+    if (int n = indexedDirectory(tables, path); n != 0) {
+        directoryEntry(tables, n).bytes += size;
+        tables.lastDirIndex = n;
         return;
     }
-    try {
-        auto record = std::make_unique<DirectoryEntry>(DirectoryEntry{path, size});
-        DirectoryEntry* entry = record.get();
-        usage.directoryRecords.push_back(std::move(record));
-        usage.directories.push_back(entry);
-        usage.directoryIndex.emplace(pathHash(path), dirCount());
-    } catch (const std::bad_alloc&) {
-        outOfMemory();
-    }
-    usage.lastDirIndex = dirCount();
+    // A failed allocation ends the run, so a half-added entry is never read.
+    auto record = std::make_unique<DirectoryEntry>(DirectoryEntry{path, size});
+    DirectoryEntry* entry = record.get();
+    tables.directoryRecords.push_back(std::move(record));
+    tables.directories.push_back(entry);
+    tables.directoryIndex.emplace(pathHash(path), dirCount(tables));
+    tables.lastDirIndex = dirCount(tables);
 }

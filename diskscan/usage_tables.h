@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,17 +28,11 @@ struct YearEntry {
     std::int64_t bytes = 0;
 };
 
-// The directories a walk could not read, for the notes after the scan (and
-// for anything else that tells the user how complete the totals are).
-struct UnreadableDirectories {
-    int count = 0;               // the root included
-    std::string firstPath;       // the first met, as the walk formed its path
-    int firstError = 0;          // its errno
-    bool rootUnreadable = false; // the first is the root itself (unread, or read in part)
-    // The first directory that failed for want of descriptors or memory
-    // (EMFILE, ENFILE, ENOMEM): the walk then missed what it could have read.
-    std::string resourcePath;
-    int resourceError = 0;
+// Lets the extension index be searched with a string_view, so a look-up
+// makes no string of its own.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
 struct UsageTables {
@@ -46,34 +42,33 @@ struct UsageTables {
     std::vector<std::unique_ptr<DirectoryEntry>> directoryRecords;
     // Look-up indexes beside the tables, valid while the walk adds to them
     // (a sort afterwards leaves them behind; nothing adds after it).
-    std::unordered_map<std::string, int> extensionIndex;       // name -> entry number
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> extensionIndex;  // name -> entry number
     std::unordered_multimap<std::size_t, int> directoryIndex;  // hash of the path -> entry number
     YearEntry years[YearCount + 1];                      // entries 1..81
     int lastDirIndex = 0;
-    bool scanAborted = false;
-    UnreadableDirectories unreadable;
+    bool scanAborted = false;  // the last walk was stopped before its end
 };
 
-extern UsageTables usage;
-
-void resetUsageTables();
-// Empties the extension and directory tables, their indexes and the record
-// of unreadable directories for a new walk; the year table keeps its
-// buckets and totals.
-void clearWalkTables();
+// Empties the extension and directory tables and their indexes for a new
+// walk; the year table keeps its buckets and totals.
+void clearWalkTables(UsageTables& tables);
 // The 81 year buckets with totals 0 (start-up does this once).
-void fillYearTable();
-int extCount();
-int dirCount();
+void fillYearTable(UsageTables& tables);
+int extCount(const UsageTables& tables);
+int dirCount(const UsageTables& tables);
 // Entry i (1-based) of each table.
-ExtensionEntry& extensionEntry(int i);
-DirectoryEntry& directoryEntry(int i);
-YearEntry& yearEntry(int i);
+ExtensionEntry& extensionEntry(UsageTables& tables, int i);
+DirectoryEntry& directoryEntry(UsageTables& tables, int i);
+YearEntry& yearEntry(UsageTables& tables, int i);
+const ExtensionEntry& extensionEntry(const UsageTables& tables, int i);
+const DirectoryEntry& directoryEntry(const UsageTables& tables, int i);
+const YearEntry& yearEntry(const UsageTables& tables, int i);
 
 // Builds both look-up indexes again from the tables as they are now.
-void rebuildUsageIndexes();
+void rebuildUsageIndexes(UsageTables& tables);
 
 // Add one file's size to a table.  The extension is cut to 12 characters
-// before it is looked up, so long extensions share one entry.
-void addExtension(const std::string& extension, std::int64_t size);
-void addDirectory(const std::string& path, std::int64_t size);
+// before it is looked up, so long extensions share one entry.  A table that
+// cannot grow throws std::bad_alloc, which ends the run.
+void addExtension(UsageTables& tables, std::string_view extension, std::int64_t size);
+void addDirectory(UsageTables& tables, const std::string& path, std::int64_t size);

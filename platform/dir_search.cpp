@@ -1,7 +1,5 @@
 #include "platform/dir_search.h"
 
-#include "platform/keyboard.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,9 +27,12 @@ struct ScanRecord {
     // the kernel does not resolve the whole path again at every level.
     int keptFd = -1;
     std::string keptPath;
+    SizeKind sizeKind = SizeKind::Apparent;
 };
 
-ScanRecord scan;
+// Each thread that reads directories has a scan of its own (its kept
+// directory, its buffers, its year cache), so threads share nothing here.
+thread_local ScanRecord scan;
 
 // Ranges of seconds known to lie in one local year, sorted by start.
 struct YearRange {
@@ -45,11 +46,11 @@ struct YearCache {
     std::size_t lastHit = 0;
 };
 
-YearCache yearCache;
+thread_local YearCache yearCache;
 
 // A directory's entries are gathered here, in buffers kept from call to
 // call during a scan, so a directory costs no regrowth of its own.
-DirectorySnapshot scratch;
+thread_local DirectorySnapshot scratch;
 
 // From this many entries on, a listing is handed over whole instead of
 // copied out of the scratch buffers, so a huge directory is never held twice.
@@ -178,6 +179,14 @@ void keepOpen(std::string_view dir, const OpenedDirectory& opened) {
     }
 }
 
+// The bytes a file or link counts: its length, or the blocks given to it.
+std::int64_t sizeOf(const struct stat& st) {
+    if (scan.sizeKind == SizeKind::Allocated) {
+        return static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    return static_cast<std::int64_t>(st.st_size);
+}
+
 // Adds the entry described by st under this name.
 void addListed(DirectorySnapshot& snapshot, const struct stat& st, std::string_view name) {
     ListedEntry entry{};
@@ -192,7 +201,7 @@ void addListed(DirectorySnapshot& snapshot, const struct stat& st, std::string_v
         }
     } else if (S_ISREG(st.st_mode)) {
         entry.attribute = readOnly ? AttributeReadOnly : 0;
-        entry.size = static_cast<std::int64_t>(st.st_size);
+        entry.size = sizeOf(st);
         if (st.st_nlink > 1) {
             snapshot.links.push_back(
                 FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
@@ -200,7 +209,7 @@ void addListed(DirectorySnapshot& snapshot, const struct stat& st, std::string_v
         }
     } else if (S_ISLNK(st.st_mode)) {
         entry.attribute = 0;
-        entry.size = static_cast<std::int64_t>(st.st_size);
+        entry.size = sizeOf(st);
     } else {
         entry.attribute = AttributeSystem;
     }
@@ -243,19 +252,18 @@ void addEntry(DirectorySnapshot& snapshot, int dirFd, const char* name, int& err
 
 enum class Listing { Complete, Failed, Interrupted };
 
-// How many entries a listing reads between two looks at the keyboard when
-// it may be interrupted: directories smaller than this are always read whole.
-constexpr std::size_t EntriesBetweenKeyChecks = 4096;
+// How many entries a listing reads between two questions to its stop check.
+constexpr std::size_t EntriesBetweenStopChecks = 1024;
 
-bool keyStopsListing(bool interruptible, std::size_t count) {
-    return interruptible && count % EntriesBetweenKeyChecks == 0 && keyWaiting();
+bool listingStopped(const ListingStop* stop, std::size_t count) {
+    return stop != nullptr && count % EntriesBetweenStopChecks == 0 && (*stop)();
 }
 
 #if defined(__linux__)
 // The entries of an open directory, read in large blocks straight from the
 // kernel (no stream to set up and tear down per directory).
-Listing listDirectory(int fd, DirectorySnapshot& snapshot, bool interruptible, int& error) {
-    alignas(8) static char block[32768];
+Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
+    alignas(8) thread_local char block[32768];
     std::size_t seen = 0;
     for (;;) {
         ssize_t length = getdents64(fd, block, sizeof block);
@@ -271,7 +279,7 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, bool interruptible, i
             at += item->d_reclen;
             if (!isDotOrDotDot(item->d_name)) {
                 addEntry(snapshot, fd, item->d_name, error);
-                if (keyStopsListing(interruptible, ++seen)) {
+                if (listingStopped(stop, ++seen)) {
                     return Listing::Interrupted;
                 }
             }
@@ -279,7 +287,7 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, bool interruptible, i
     }
 }
 #else
-Listing listDirectory(int fd, DirectorySnapshot& snapshot, bool interruptible, int& error) {
+Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
     int listFd = dup(fd);
     DIR* stream = listFd < 0 ? nullptr : fdopendir(listFd);
     if (stream == nullptr) {
@@ -303,7 +311,7 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, bool interruptible, i
         }
         if (!isDotOrDotDot(item->d_name)) {
             addEntry(snapshot, fd, item->d_name, error);
-            if (keyStopsListing(interruptible, ++seen)) {
+            if (listingStopped(stop, ++seen)) {
                 result = Listing::Interrupted;
                 break;
             }
@@ -333,8 +341,8 @@ struct DescriptorGuard {
 // snapshot; nothing when the directory cannot be opened or read.  error is
 // the errno of what failed, or of the first entry that could not be looked
 // up (the others are kept), or 0.
-Listing readDirectory(std::string_view dir, bool interruptible, int& error) {
-    clearSnapshot(scratch);
+Listing readDirectory(std::string_view dir, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
+    clearSnapshot(snapshot);
     error = 0;
     OpenedDirectory opened = openDirectory(dir);
     if (opened.fd < 0) {
@@ -342,17 +350,17 @@ Listing readDirectory(std::string_view dir, bool interruptible, int& error) {
         return Listing::Failed;
     }
     DescriptorGuard guard(opened.fd);
-    Listing result = listDirectory(opened.fd, scratch, interruptible, error);
+    Listing result = listDirectory(opened.fd, snapshot, stop, error);
     if (scan.scanning) {
         guard.release();
         keepOpen(dir, opened);
     }
     if (result != Listing::Complete) {
-        clearSnapshot(scratch);
+        clearSnapshot(snapshot);
         return result;
     }
-    std::sort(scratch.entries.begin(), scratch.entries.end(),
-              [](const ListedEntry& a, const ListedEntry& b) { return nameOf(scratch, a) < nameOf(scratch, b); });
+    std::sort(snapshot.entries.begin(), snapshot.entries.end(),
+              [&snapshot](const ListedEntry& a, const ListedEntry& b) { return nameOf(snapshot, a) < nameOf(snapshot, b); });
     return Listing::Complete;
 }
 
@@ -432,8 +440,9 @@ void copyOut(const DirectorySnapshot& snapshot, const ListedEntry& entry, FoundE
 
 }  // namespace
 
-void setScanRootDevice(std::string_view root) {
+void setScanRootDevice(std::string_view root, SizeKind sizeKind) {
     closeKept();
+    scan.sizeKind = sizeKind;
     std::string path(root.empty() ? std::string_view(".") : root);
     struct stat st;
     scan.rootDeviceSet = stat(path.c_str(), &st) == 0;
@@ -459,15 +468,10 @@ void endDirectoryScan() {
 
 namespace {
 
-int startSearch(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record, bool interruptible) {
+int startSearch(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record) {
     record.systemError = 0;
     if (endsWithAllPattern(pattern)) {
-        Listing result = readDirectory(pattern.substr(0, pattern.size() - 3), interruptible, record.systemError);
-        if (result == Listing::Interrupted) {
-            clearSnapshot(record.snapshot);
-            record.nextIndex = 0;
-            return SearchInterrupted;
-        }
+        readDirectory(pattern.substr(0, pattern.size() - 3), scratch, nullptr, record.systemError);
         takeScratch(record.snapshot);
     } else {
         lookUpEntry(pattern, record.snapshot, record.systemError);
@@ -478,11 +482,27 @@ int startSearch(std::string_view pattern, std::uint8_t attributeMask, SearchReco
 }  // namespace
 
 int findFirst(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record) {
-    return startSearch(pattern, attributeMask, record, false);
+    return startSearch(pattern, attributeMask, record);
 }
 
-int findFirstInterruptible(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record) {
-    return startSearch(pattern, attributeMask, record, true);
+int readDirectorySnapshot(std::string_view dir, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
+    // Read into the thread's scratch buffers, which have grown to the
+    // largest directory met, then copied out at their size: one allocation
+    // a buffer instead of the regrowths of each directory's own.
+    Listing result = readDirectory(dir, scratch, stop, error);
+    clearSnapshot(snapshot);
+    if (result == Listing::Complete) {
+        takeScratch(snapshot);
+    }
+    switch (result) {
+    case Listing::Complete:
+        return SearchOk;
+    case Listing::Interrupted:
+        return SearchInterrupted;
+    case Listing::Failed:
+        break;
+    }
+    return SearchNoMoreEntries;
 }
 
 int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record) {
@@ -510,6 +530,18 @@ int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t
         ++record.nextIndex;
     }
     return findNext(record);
+}
+
+int findFirstDirectory(std::string_view pattern, SearchRecord& record) {
+    int error = findFirst(pattern, AttributeDirectory, record);
+    while (error == SearchOk && !isWalkedDirectory(record.found.attribute)) {
+        error = findNext(record);
+    }
+    return error;
+}
+
+int findNextDirectory(SearchRecord& record) {
+    return findNextWithAttribute(record, AttributeDirectory, AttributeDirectory | AttributeReadOnly);
 }
 
 int localYear(std::int64_t secondsSinceEpoch) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,12 @@ struct DirectorySnapshot {
     std::vector<ListedEntry> entries;  // in byte order of the names
     std::string names;
     std::vector<FileIdentity> links;   // only the files with several links need one
+
+    void swap(DirectorySnapshot& other) noexcept {
+        entries.swap(other.entries);
+        names.swap(other.names);
+        links.swap(other.links);
+    }
 };
 
 struct SearchRecord {
@@ -83,30 +90,50 @@ inline constexpr int SearchOk = 0;
 inline constexpr int SearchNoMoreEntries = 18;
 inline constexpr int SearchInterrupted = 255;
 
+// What a file or a link counts: its length in bytes (st_size), or the space
+// allocated to it (st_blocks x 512), which a sparse file has less of.
+enum class SizeKind { Apparent, Allocated };
+
 // The device of the scan root: a directory on any other device gets the
 // system bit, so it is counted but never walked.  Also starts the scan's
-// reuse of the last opened directory as the base for opening its children.
-// Below the root, a scan opens no directory through a symbolic link, even
-// one that replaced a directory after its parent was read.
-void setScanRootDevice(std::string_view root);
-// Ends the scan: forgets the root device and closes the kept descriptor.
+// reuse of the last opened directory as the base for opening its children
+// (so a thread keeps at most one directory open between two reads), and
+// sets what sizes the scan reports.  Below the root, a scan opens no
+// directory through a symbolic link, even one that replaced a directory
+// after its parent was read.  The scan belongs to the calling thread: each
+// thread that reads directories starts and ends its own.
+void setScanRootDevice(std::string_view root, SizeKind sizeKind = SizeKind::Apparent);
+// Ends the thread's scan: forgets the root device and closes the kept
+// descriptor.
 void endDirectoryScan();
 
 // Non-zero when no entry was found (no further entry, or the directory or
 // the entry cannot be read: then record.systemError says why).
 int findFirst(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record);
 int findNext(SearchRecord& record);
-// The same first-match search, except that reading a directory of many
-// thousand entries stops when a key is typed meanwhile: the search then
-// reports SearchInterrupted and no entry, and the caller reads the key and
-// searches again (with findFirst) if it goes on.
-int findFirstInterruptible(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record);
+// Asked now and then while a directory is read; true gives the read up.
+using ListingStop = std::function<bool()>;
+// Every entry of the directory dir (no pattern), in byte order of the names,
+// straight into snapshot: SearchOk, or SearchNoMoreEntries when it cannot be
+// read (error says why; a directory some of whose entries could not be
+// looked up keeps the others, with the errno of the first in error), or
+// SearchInterrupted with an empty snapshot when stop (if not null) said so.
+int readDirectorySnapshot(std::string_view dir, DirectorySnapshot& snapshot, const ListingStop* stop, int& error);
 // The next reported entry whose attribute is exactly first or second; the
 // entries passed over are not copied out.
 int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second);
 // Starts again at the first entry of the snapshot the record already holds,
 // with another mask; the directory is not read again.
 int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record);
+
+// The directories a walk enters: plain (16) or read-only (17) ones.
+inline bool isWalkedDirectory(std::uint8_t attribute) {
+    return attribute == AttributeDirectory || attribute == (AttributeDirectory | AttributeReadOnly);
+}
+// The directory search start and step that pass over every entry that is
+// not a directory a walk enters.
+int findFirstDirectory(std::string_view pattern, SearchRecord& record);
+int findNextDirectory(SearchRecord& record);
 
 // The calendar year of a time stamp in local time.
 int localYear(std::int64_t secondsSinceEpoch);

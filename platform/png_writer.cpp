@@ -15,16 +15,13 @@
 
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/safe_output.h"
 
 namespace {
 
 constexpr std::size_t WriteBlockSize = 64 * 1024;
 // How long one wait for room lasts before the signals are looked at again.
 constexpr int WriteWaitMs = 25;
-constexpr int TemporaryNameAttempts = 100;
-
-std::vector<std::string> testTemporaryNames;
-
 // Where the encoded bytes go: a fixed buffer, written out a block at a time.
 // The callbacks below run inside libpng, so nothing here allocates or
 // throws once the writing has begun.
@@ -171,152 +168,10 @@ bool writePng(int descriptor, const Screen& screen, std::string& error) {
     return true;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// A link that names the program's own standard output or error, such as
-// /dev/stdout when the output goes to a regular file: the descriptor is
-// written, as renaming over the link would replace the link.  -1 otherwise.
-int descriptorBehindLink(const std::string& path, const struct stat& target) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-        return -1;
-    }
-    for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat open {};
-        if (::fstat(descriptor, &open) == 0 && sameFile(open, target)) {
-            return descriptor;
-        }
-    }
-    return -1;
-}
-
-// Opens an existing file that is written in place.  Opening a FIFO waits for
-// its reader; a signal ends that wait.  -1 with errno set on failure.
-int openInPlace(const std::string& path) {
-    for (;;) {
-        int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (descriptor >= 0 || errno != EINTR || pendingSignal() != 0) {
-            return descriptor;
-        }
-    }
-}
-
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::uint64_t randomBits() {
-    std::uint64_t bits = 0;
-    if (::getentropy(&bits, sizeof bits) != 0) {
-        static std::uint64_t counter = 0;
-        bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++counter * 0x9E3779B97F4A7C15ull;
-    }
-    return bits;
-}
-
-std::string temporaryName(int attempt) {
-    if (static_cast<std::size_t>(attempt) < testTemporaryNames.size()) {
-        return testTemporaryNames[static_cast<std::size_t>(attempt)];
-    }
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uint64_t bits = randomBits();
-    std::string name = ".vp-";
-    for (int i = 0; i < 10; ++i) {
-        name.push_back(letters[bits % 62]);
-        bits /= 62;
-    }
-    return name + ".png.tmp";
-}
-
-// Creates the temporary file beside path.  O_EXCL with O_NOFOLLOW makes a
-// name that is taken by anything (a link planted there included) fail, and
-// the next name is tried.  -1 with errno set on failure.
-int createTemporary(const std::string& path, std::string& temporary) {
-    std::string directory = directoryOf(path) + "/";
-    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-        temporary = directory + temporaryName(attempt);
-        int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Writes to a file opened here and closes it.
-bool writeAndClose(int descriptor, const Screen& screen, std::string& error) {
-    bool written = writePng(descriptor, screen, error);
-    if (::close(descriptor) != 0 && written) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    return written;
-}
-
-bool writeReplacing(const Screen& screen, const std::string& path, std::string& error) {
-    std::string temporary;
-    int descriptor = createTemporary(path, temporary);
-    if (descriptor < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool written = writePng(descriptor, screen, error);
-    // The bytes are on the disk before the name points at them.
-    if (written && ::fsync(descriptor) != 0) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (::close(descriptor) != 0 && written) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-    }
-    return written;
-}
-
 }  // namespace
 
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error) {
-    // Past the file size limit a write then fails with EFBIG, which is
-    // reported, instead of the signal ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (path == "-") {
-        return writePng(STDOUT_FILENO, screen, error);
-    }
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0) {
-        int named = S_ISREG(target.st_mode) ? descriptorBehindLink(path, target) : -1;
-        if (named >= 0) {
-            return writePng(named, screen, error);
-        }
-        if (!S_ISREG(target.st_mode)) {
-            int descriptor = openInPlace(path);
-            if (descriptor < 0) {
-                error = pendingSignal() != 0 ? "interrupted" : std::strerror(errno);
-                return false;
-            }
-            struct stat opened {};
-            // A name that became a regular file since it was looked at is
-            // replaced like any other.
-            if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-                return writeAndClose(descriptor, screen, error);
-            }
-            ::close(descriptor);
-        }
-    }
-    return writeReplacing(screen, path, error);
+    return writeOutputSafely(
+        path, ".png.tmp", [&screen](int descriptor, std::string& reason) { return writePng(descriptor, screen, reason); },
+        error);
 }
-
-void setTemporaryNamesForTests(const std::vector<std::string>& names) { testTemporaryNames = names; }

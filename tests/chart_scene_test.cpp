@@ -12,10 +12,12 @@
 
 #include "app/chart_scene.h"
 #include "app/command_line.h"
+#include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
+#include "tests/run_records.h"
 
 namespace {
 
@@ -66,12 +68,12 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
         usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{"/d" + std::to_string(i), i}));
         usage.directories.push_back(usage.directoryRecords.back().get());
     }
-    fillYearTable();
-    yearEntry(81) = YearEntry{2024, 3000};
-    yearEntry(80) = YearEntry{2003, 0};
-    yearEntry(79) = YearEntry{1999, 64};
-    yearEntry(72) = YearEntry{2000, 5};
-    yearEntry(71) = YearEntry{2001, 7};  // the eleventh largest: not shown
+    fillYearTable(usage);
+    yearEntry(usage, 81) = YearEntry{2024, 3000};
+    yearEntry(usage, 80) = YearEntry{2003, 0};
+    yearEntry(usage, 79) = YearEntry{1999, 64};
+    yearEntry(usage, 72) = YearEntry{2000, 5};
+    yearEntry(usage, 71) = YearEntry{2001, 7};  // the eleventh largest: not shown
 
     const DiskLegends legends = diskLegends(run.usage);
     EXPECT_EQ(entriesOf(legends.extensions), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));

@@ -227,6 +227,20 @@ TEST(CommandLine, DataFileOptions) {
     EXPECT_EQ(r.line.columns, (std::vector<int>{7}));
 }
 
+TEST(CommandLine, DiskScanOptions) {
+    CommandLineResult r = parseCommandLine(argv({"--threads", "16", "--disk-usage", "--report", "-", "/usr"}));
+    ASSERT_EQ(r.action, CommandLineAction::Run);
+    EXPECT_EQ(r.line.threads, 16);
+    EXPECT_TRUE(r.line.diskUsage);
+    EXPECT_TRUE(r.line.report);
+    EXPECT_EQ(r.line.reportPath, "-");
+    EXPECT_EQ(r.line.argument, "/usr");
+    r = parseCommandLine(argv({"/usr"}));
+    EXPECT_EQ(r.line.threads, 0);
+    EXPECT_FALSE(r.line.diskUsage);
+    EXPECT_FALSE(r.line.report);
+}
+
 TEST(CommandLine, UsageErrors) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {argv({"--bogus", "x"}), "unknown option --bogus"},
@@ -241,6 +255,13 @@ TEST(CommandLine, UsageErrors) {
          "--columns: \"0\": \"0\" is not a column number (1 to 10000) or a range such as 2-4"},
         {argv({"--columns"}), "--columns needs a value"},
         {argv({"x", "--title"}), "--title needs a value"},
+        {argv({"x", "--threads"}), "--threads needs a number"},
+        {argv({"--threads", "0", "x"}), "--threads: 0 is not a number from 1 to 1024"},
+        {argv({"--threads", "1025", "x"}), "--threads: 1025 is not a number from 1 to 1024"},
+        {argv({"--threads", "4x", "x"}), "--threads: 4x is not a number from 1 to 1024"},
+        {argv({"--threads", "-2", "x"}), "--threads: -2 is not a number from 1 to 1024"},
+        {argv({"--report", "", "x"}), "--report needs a file name"},
+        {argv({"x", "--report"}), "--report needs a file name"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);

@@ -69,13 +69,13 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
         for (int spelling : {1, 4}) {
             if (!m[spelling].matched) continue;
             std::vector<std::string> args = {"vp", m[spelling]};
-            if (m[2].matched) args.push_back(m[1] == "--separator" ? "tab" : m[1] == "--columns" ? "2-4" : "B");
+            if (m[2].matched) args.push_back(m[1] == "--separator" ? "tab" : m[1] == "--columns" ? "2-4" : m[1] == "--threads" ? "2" : "B");
             args.push_back("data.txt");
             EXPECT_NE(parseCommandLine(args).action, CommandLineAction::UsageError) << *it;
         }
         ++named;
     }
-    EXPECT_EQ(named, 11);
+    EXPECT_EQ(named, 14);
 }
 
 TEST(Version, NameThenTheBuildsVersion) {

@@ -17,16 +17,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/disk_scan_run.h"
 #include "app/program.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "data/data_sets.h"
-#include "diskscan/scan_screens.h"
+#include "diskscan/usage_sort.h"
 #include "tests/exchange_sort.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "program_run.h"
 #include "walk_tree.h"
+#include "tests/run_records.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +45,8 @@ void fillExtensions(const std::vector<std::int64_t>& totals) {
 
 std::vector<std::string> extensionOrder() {
     std::vector<std::string> names;
-    for (int i = 1; i <= extCount(); ++i) {
-        names.push_back(extensionEntry(i).name);
+    for (int i = 1; i <= extCount(usage); ++i) {
+        names.push_back(extensionEntry(usage, i).name);
     }
     return names;
 }
@@ -69,7 +71,7 @@ TEST(GapSort, OrderOfEntries) {
     };
     for (const SortRow& row : rows) {
         fillExtensions(row.totals);
-        sortExtensions();
+        sortExtensions(usage);
         EXPECT_EQ(extensionOrder(), row.order) << "first total " << (row.totals.empty() ? -1 : row.totals[0]);
     }
 }
@@ -83,12 +85,12 @@ TEST(GapSort, LargeRandomTableEndsAscendingWithEveryEntryKeepingItsTotal) {
         totals.push_back(i % 3 == 0 ? smallTotal(random) : anyTotal(random));
     }
     fillExtensions(totals);
-    sortExtensions();
+    sortExtensions(usage);
     std::vector<std::int64_t> expected = totals;
     std::stable_sort(expected.begin(), expected.end());
-    ASSERT_EQ(extCount(), static_cast<int>(totals.size()));
-    for (int i = 1; i <= extCount(); ++i) {
-        const ExtensionEntry& entry = extensionEntry(i);
+    ASSERT_EQ(extCount(usage), static_cast<int>(totals.size()));
+    for (int i = 1; i <= extCount(usage); ++i) {
+        const ExtensionEntry& entry = extensionEntry(usage, i);
         ASSERT_EQ(entry.bytes, expected[static_cast<std::size_t>(i - 1)]) << "entry " << i;
         ASSERT_EQ(entry.bytes, totals[std::stoul(entry.name) - 1]) << "entry " << i;
     }
@@ -119,7 +121,7 @@ TEST(GapSort, EqualTotalsEndAsTheExchangesLeaveThem) {
             totals.push_back(total(random));
         }
         fillExtensions(totals);
-        sortExtensions();
+        sortExtensions(usage);
         ASSERT_EQ(extensionOrder(), orderByExchanges(totals)) << "n " << n;
     }
 }
@@ -135,12 +137,12 @@ TEST(GapSort, DirectoriesExchangeReferencesOnly) {
     for (const auto& record : usage.directoryRecords) {
         records.push_back(record.get());
     }
-    sortDirectories();
-    EXPECT_EQ(directoryEntry(1).path, "/b");
-    EXPECT_EQ(directoryEntry(2).path, "/c");
-    EXPECT_EQ(directoryEntry(3).path, "/a");
-    EXPECT_EQ(&directoryEntry(1), records[1]);
-    EXPECT_EQ(&directoryEntry(3), records[0]);
+    sortDirectories(usage);
+    EXPECT_EQ(directoryEntry(usage, 1).path, "/b");
+    EXPECT_EQ(directoryEntry(usage, 2).path, "/c");
+    EXPECT_EQ(directoryEntry(usage, 3).path, "/a");
+    EXPECT_EQ(&directoryEntry(usage, 1), records[1]);
+    EXPECT_EQ(&directoryEntry(usage, 3), records[0]);
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(usage.directoryRecords[i].get(), records[i]);
     }
@@ -148,21 +150,21 @@ TEST(GapSort, DirectoriesExchangeReferencesOnly) {
 
 TEST(GapSort, YearsKeepTheirTotals) {
     resetUsageTables();
-    fillYearTable();
-    yearEntry(1).bytes = 500;   // 1970
-    yearEntry(55).bytes = 100;  // 2024
-    yearEntry(30).bytes = 300;  // 1999
-    sortYears();
-    EXPECT_EQ(yearEntry(81).year, 1970);
-    EXPECT_EQ(yearEntry(81).bytes, 500);
-    EXPECT_EQ(yearEntry(80).year, 1999);
-    EXPECT_EQ(yearEntry(79).year, 2024);
-    EXPECT_EQ(yearEntry(79).bytes, 100);
+    fillYearTable(usage);
+    yearEntry(usage, 1).bytes = 500;   // 1970
+    yearEntry(usage, 55).bytes = 100;  // 2024
+    yearEntry(usage, 30).bytes = 300;  // 1999
+    sortYears(usage);
+    EXPECT_EQ(yearEntry(usage, 81).year, 1970);
+    EXPECT_EQ(yearEntry(usage, 81).bytes, 500);
+    EXPECT_EQ(yearEntry(usage, 80).year, 1999);
+    EXPECT_EQ(yearEntry(usage, 79).year, 2024);
+    EXPECT_EQ(yearEntry(usage, 79).bytes, 100);
     std::map<int, int> years;
     for (int i = 1; i <= YearCount; ++i) {
-        ++years[yearEntry(i).year];
+        ++years[yearEntry(usage, i).year];
         if (i <= 78) {
-            EXPECT_EQ(yearEntry(i).bytes, 0);
+            EXPECT_EQ(yearEntry(usage, i).bytes, 0);
         }
     }
     EXPECT_EQ(years.size(), 81u);
@@ -251,13 +253,13 @@ TEST_F(ScanTree, FirstViewHoldsExtensionAndDirectoryTotalsAscending) {
     EXPECT_EQ(dataSets.pointCount, 3);
     EXPECT_EQ(setValues(1), (std::vector<double>{5, 160, 1000}));
     EXPECT_EQ(setValues(2), (std::vector<double>{15, 1150, -1}));
-    ASSERT_EQ(extCount(), 3);
-    EXPECT_EQ(extensionEntry(1).name, "   ");
-    EXPECT_EQ(extensionEntry(2).name, "txt");
-    EXPECT_EQ(extensionEntry(3).name, "exe");
-    ASSERT_EQ(dirCount(), 2);
-    EXPECT_EQ(directoryEntry(1).path, root.string() + "/sub");
-    EXPECT_EQ(directoryEntry(2).path, root.string());
+    ASSERT_EQ(extCount(usage), 3);
+    EXPECT_EQ(extensionEntry(usage, 1).name, "   ");
+    EXPECT_EQ(extensionEntry(usage, 2).name, "txt");
+    EXPECT_EQ(extensionEntry(usage, 3).name, "exe");
+    ASSERT_EQ(dirCount(usage), 2);
+    EXPECT_EQ(directoryEntry(usage, 1).path, root.string() + "/sub");
+    EXPECT_EQ(directoryEntry(usage, 2).path, root.string());
     // Two pies side by side, in the disk view's places.
     EXPECT_NE(getPixel(159, 201), 0);
     EXPECT_NE(getPixel(477, 201), 0);
@@ -278,9 +280,9 @@ TEST_F(ScanTree, AnyKeyButCodeTwentyFiveGoesOnToTheYearView) {
     EXPECT_EQ(years[79], 150);
     EXPECT_EQ(years[78], 15);
     EXPECT_EQ(years[77], 0);
-    EXPECT_EQ(yearEntry(81).year, 1999);
-    EXPECT_EQ(yearEntry(80).year, 2020);
-    EXPECT_EQ(yearEntry(79).year, 2024);
+    EXPECT_EQ(yearEntry(usage, 81).year, 1999);
+    EXPECT_EQ(yearEntry(usage, 80).year, 2020);
+    EXPECT_EQ(yearEntry(usage, 79).year, 2024);
     // The directory totals stay in set 2, unseen.
     EXPECT_EQ(pointValue(2, 2), 1150);
     EXPECT_TRUE(fs::exists(png));
@@ -339,8 +341,8 @@ TEST_F(ScanTree, MoreDirectoriesThanExtensions) {
     makeFile("b/y.txt", 2, 2020);
     makeFile("c/z.txt", 3, 2020);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(extCount(), 1);
-    EXPECT_EQ(dirCount(), 3);
+    EXPECT_EQ(extCount(usage), 1);
+    EXPECT_EQ(dirCount(usage), 3);
     EXPECT_EQ(dataSets.pointCount, 3);
     EXPECT_EQ(setValues(1), (std::vector<double>{6, -1, -1}));
     EXPECT_EQ(setValues(2), (std::vector<double>{1, 2, 3}));
@@ -359,8 +361,8 @@ TEST_F(ScanTree, FilesOfSizeZeroStillGiveTheViews) {
     EXPECT_EQ(run("x", true), 0);
     EXPECT_EQ(output, "");
     EXPECT_EQ(dataSets.setCount, 1);
-    EXPECT_EQ(extCount(), 2);
-    EXPECT_EQ(dirCount(), 2);
+    EXPECT_EQ(extCount(usage), 2);
+    EXPECT_EQ(dirCount(usage), 2);
 }
 
 // The tables have no caps: more extensions than a data file has points.
@@ -369,7 +371,7 @@ TEST_F(ScanTree, MoreEntriesThanADataFileHolds) {
         std::ofstream(root / (std::string("f.") += std::to_string(i))) << "y";
     }
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(extCount(), MaxPoints + 72);
+    EXPECT_EQ(extCount(usage), MaxPoints + 72);
     EXPECT_EQ(dataSets.pointCount, MaxPoints + 72);
     EXPECT_TRUE(pointPresent(1, MaxPoints + 72));
     EXPECT_FALSE(pointPresent(2, MaxPoints + 72));
@@ -398,11 +400,9 @@ TEST(WalkNotes, WordingOfTheNotes) {
          "vp: the walk ran out of resources at /a/b: Cannot allocate memory\n"},
     };
     for (const Row& row : rows) {
-        resetUsageTables();
-        usage.unreadable = row.unreadable;
         std::string notes;
         setNoteCapture(&notes);
-        noteUnreadableDirectories();
+        noteUnreadableDirectories(row.unreadable);
         setNoteCapture(nullptr);
         EXPECT_EQ(notes, row.notes) << row.what;
     }
@@ -429,7 +429,7 @@ TEST_F(ScanTree, UnreadableDirectoriesAreNotedAfterTheScan) {
     EXPECT_EQ(output, "");
     EXPECT_EQ(notes, "vp: 3 directories could not be read (first: " + (root / "closed1").string() +
                          ": Permission denied)\n");
-    EXPECT_EQ(dirCount(), 2);
+    EXPECT_EQ(dirCount(usage), 2);
 }
 
 TEST_F(ScanTree, UnreadableRootGivesItsReasonWithNoFilesFound) {
@@ -464,12 +464,15 @@ TEST_F(ScanTree, RunningOutOfDescriptorsIsNoted) {
     rlimit tight = saved;
     tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    int code = run();
+    // One thread: starting threads with no descriptor left trips the
+    // sanitizers' own checks (they need a pipe); the walk itself fares the
+    // same on any number (WalkThreads.NoThreadHoldsMoreThanTwoDirectoriesOpen).
+    RunResult result = runCaptured({"vp", "--png", png, "--threads", "1", root.string()});
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(output, "No files found\n");
-    EXPECT_EQ(notes, "vp: 1 directory could not be read (first: " + (root / "sub").string() +
-                         ": Too many open files)\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "No files found\n");
+    EXPECT_EQ(result.notes, "vp: 1 directory could not be read (first: " + (root / "sub").string() +
+                                ": Too many open files)\n");
 }
 
 }  // namespace

@@ -4,22 +4,24 @@
 #include <utility>
 #include <vector>
 
+#include "app/disk_scan_run.h"
 #include "diskscan/usage_tables.h"
+#include "tests/run_records.h"
 
 namespace {
 
 std::vector<std::pair<std::string, std::int64_t>> extensionRows() {
     std::vector<std::pair<std::string, std::int64_t>> rows;
-    for (int i = 1; i <= extCount(); ++i) {
-        rows.emplace_back(extensionEntry(i).name, extensionEntry(i).bytes);
+    for (int i = 1; i <= extCount(usage); ++i) {
+        rows.emplace_back(extensionEntry(usage, i).name, extensionEntry(usage, i).bytes);
     }
     return rows;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> directoryRows() {
     std::vector<std::pair<std::string, std::int64_t>> rows;
-    for (int i = 1; i <= dirCount(); ++i) {
-        rows.emplace_back(directoryEntry(i).path, directoryEntry(i).bytes);
+    for (int i = 1; i <= dirCount(usage); ++i) {
+        rows.emplace_back(directoryEntry(usage, i).path, directoryEntry(usage, i).bytes);
     }
     return rows;
 }
@@ -32,7 +34,7 @@ TEST(UsageTables, ExtensionsInFirstMetOrderWithLongNamesSharingAfterTheCut) {
         {"big", 5'000'000'000LL}, {"big", 5'000'000'000LL},
     };
     for (const auto& [name, size] : added) {
-        addExtension(name, size);
+        addExtension(usage, name, size);
     }
     std::vector<std::pair<std::string, std::int64_t>> expected = {
         {"txt", 15}, {"   ", 1}, {"TXT", 2}, {"", 7}, {"abcdefghijkl", 123}, {"big", 10'000'000'000LL},
@@ -42,15 +44,15 @@ TEST(UsageTables, ExtensionsInFirstMetOrderWithLongNamesSharingAfterTheCut) {
 
 TEST(UsageTables, DirectoriesFoundAgainAfterOthers) {
     resetUsageTables();
-    addDirectory("/a", 1);
-    addDirectory("/a", 2);
+    addDirectory(usage, "/a", 1);
+    addDirectory(usage, "/a", 2);
     EXPECT_EQ(usage.lastDirIndex, 1);
-    addDirectory("/a/b", 4);
+    addDirectory(usage, "/a/b", 4);
     EXPECT_EQ(usage.lastDirIndex, 2);
-    addDirectory("/c", 8);
-    addDirectory("/a", 16);  // found through the index, not the last entry
+    addDirectory(usage, "/c", 8);
+    addDirectory(usage, "/a", 16);  // found through the index, not the last entry
     EXPECT_EQ(usage.lastDirIndex, 1);
-    addDirectory("/a/b", 0);
+    addDirectory(usage, "/a/b", 0);
     EXPECT_EQ(usage.lastDirIndex, 2);
     std::vector<std::pair<std::string, std::int64_t>> expected = {{"/a", 19}, {"/a/b", 4}, {"/c", 8}};
     EXPECT_EQ(directoryRows(), expected);
@@ -60,13 +62,13 @@ TEST(UsageTables, DirectoriesFoundAgainAfterOthers) {
 // add to an entry that no longer exists or holds another path.
 TEST(UsageTables, EmptiedTablesAreNotMisreadThroughTheIndex) {
     resetUsageTables();
-    addDirectory("/x", 1);
-    addDirectory("/y", 2);
-    addExtension("c", 3);
+    addDirectory(usage, "/x", 1);
+    addDirectory(usage, "/y", 2);
+    addExtension(usage, "c", 3);
     usage.directories.clear();
     usage.extensions.clear();
-    addDirectory("/y", 5);
-    addExtension("c", 6);
+    addDirectory(usage, "/y", 5);
+    addExtension(usage, "c", 6);
     std::vector<std::pair<std::string, std::int64_t>> dirs = {{"/y", 5}};
     std::vector<std::pair<std::string, std::int64_t>> exts = {{"c", 6}};
     EXPECT_EQ(directoryRows(), dirs);

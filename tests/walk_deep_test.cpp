@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "app/disk_scan_run.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/keyboard.h"
 #include "walk_tree.h"
+#include "tests/run_records.h"
 
 namespace {
 
@@ -45,19 +47,19 @@ TEST(WalkDeep, FiveThousandLevels) {
     tight.rlim_cur = 256;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     resetUsageTables();
-    fillYearTable();
+    fillYearTable(usage);
     resetKeyboard();
-    walkDirectory(tree.root);
+    walkDirectory(tree.root, usage);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
 
-    ASSERT_EQ(dirCount(), depth);
-    ASSERT_EQ(extCount(), 1);
-    EXPECT_EQ(extensionEntry(1).bytes, static_cast<std::int64_t>(depth) * (depth + 1) / 2);
-    const std::string& deepest = directoryEntry(depth).path;
+    ASSERT_EQ(dirCount(usage), depth);
+    ASSERT_EQ(extCount(usage), 1);
+    EXPECT_EQ(extensionEntry(usage, 1).bytes, static_cast<std::int64_t>(depth) * (depth + 1) / 2);
+    const std::string& deepest = directoryEntry(usage, depth).path;
     EXPECT_EQ(deepest.size(), tree.root.size() + 2 * depth);
-    EXPECT_EQ(directoryEntry(depth).bytes, depth);
-    EXPECT_EQ(directoryEntry(1).path, tree.root + "/d");
-    EXPECT_EQ(directoryEntry(1).bytes, 1);
+    EXPECT_EQ(directoryEntry(usage, depth).bytes, depth);
+    EXPECT_EQ(directoryEntry(usage, 1).path, tree.root + "/d");
+    EXPECT_EQ(directoryEntry(usage, 1).bytes, 1);
 }
 
 // 10000 nested directories with one file at the bottom, whose path is
@@ -84,15 +86,15 @@ TEST(WalkDeep, MemoryGrowsWithTheDepthNotItsSquare) {
     rusage before{};
     ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
     resetUsageTables();
-    fillYearTable();
+    fillYearTable(usage);
     resetKeyboard();
-    walkDirectory(tree.root);
+    walkDirectory(tree.root, usage);
     rusage after{};
     ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
 
-    ASSERT_EQ(dirCount(), 1);
-    EXPECT_EQ(directoryEntry(1).path.size(), tree.root.size() + 2 * depth);
-    EXPECT_EQ(directoryEntry(1).bytes, 77);
+    ASSERT_EQ(dirCount(usage), 1);
+    EXPECT_EQ(directoryEntry(usage, 1).path.size(), tree.root.size() + 2 * depth);
+    EXPECT_EQ(directoryEntry(usage, 1).bytes, 77);
     long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
     EXPECT_LT(grownKilobytes, 48 * 1024) << "the walk's peak grew by " << grownKilobytes << " KB";
 }

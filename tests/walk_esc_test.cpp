@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "diskscan/directory_walk.h"
@@ -14,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "walk_tree.h"
+#include "tests/run_records.h"
 
 namespace {
 
@@ -37,16 +39,17 @@ void makeTree(const TempTree& tree) {
 
 std::int64_t countedBytes() {
     std::int64_t total = 0;
-    for (int i = 1; i <= dirCount(); ++i) {
-        total += directoryEntry(i).bytes;
+    for (int i = 1; i <= dirCount(usage); ++i) {
+        total += directoryEntry(usage, i).bytes;
     }
     return total;
 }
 
-// A key typed before the walk is read after its first search step: Esc (or
-// a closed window) stops the walk there, keeping that first entry; any other
-// key is dropped and the walk goes on.
-TEST(WalkEsc, KeyReadAfterTheFirstSearchStep) {
+// Keys typed before the walk are read once the root directory is counted:
+// Esc among them (or a closed window) stops the walk there, with the root
+// counted whole; any other key is dropped and the walk goes on.  The same
+// whatever the number of threads reading ahead.
+TEST(WalkEsc, KeysTypedBeforeTheWalk) {
     const KeyCase cases[] = {
         {"Esc", {27}, false, true},
         {"extended key with scan code 27", {0, 27}, false, true},
@@ -56,34 +59,36 @@ TEST(WalkEsc, KeyReadAfterTheFirstSearchStep) {
     };
     TempTree tree;
     makeTree(tree);
-    for (const KeyCase& row : cases) {
-        SCOPED_TRACE(row.what);
-        startFreshRun();
-        ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState(currentRun());
-        pushKeyBytes(row.typed);
-        if (row.closeWindow) {
-            requestQuit();
+    for (int threads : {1, 4}) {
+        for (const KeyCase& row : cases) {
+            SCOPED_TRACE(std::string(row.what) + ", threads " + std::to_string(threads));
+            startFreshRun();
+            ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+            initialiseState(currentRun());
+            pushKeyBytes(row.typed);
+            if (row.closeWindow) {
+                requestQuit();
+            }
+            WalkResult result = walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk, threads));
+            EXPECT_EQ(result.stopped, row.stops);
+            EXPECT_EQ(usage.scanAborted, row.stops);
+            if (row.stops) {
+                EXPECT_EQ(countedBytes(), 1 + 2 + 4);
+                EXPECT_EQ(dirCount(usage), 1);
+            } else {
+                EXPECT_EQ(countedBytes(), 15);
+            }
+            if (!row.closeWindow) {
+                EXPECT_FALSE(keyWaiting());
+            }
+            closeGraphics();
         }
-        walkDirectory(tree.root);
-        EXPECT_EQ(usage.scanAborted, row.stops);
-        if (row.typed.size() > 2) {
-            // One key is read per search step: the Esc came at the third.
-            EXPECT_EQ(countedBytes(), 1 + 2 + 4);
-        } else if (row.stops) {
-            EXPECT_EQ(countedBytes(), 1);
-            EXPECT_EQ(dirCount(), 1);
-        } else {
-            EXPECT_EQ(countedBytes(), 15);
-            EXPECT_FALSE(keyWaiting());
-        }
-        closeGraphics();
     }
 }
 
 // In a directory of many thousand entries Esc is seen before the whole
-// directory is read, and nothing of it is counted; any other key lets the
-// directory be read again and counted whole.
+// directory is read, and nothing of it is counted; any other key is dropped
+// and the directory is read and counted whole.
 TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
     constexpr int files = 5000;
     TempTree tree;
@@ -107,7 +112,7 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
         ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
         initialiseState(currentRun());
         pushKeyBytes(row.typed);
-        walkDirectory(tree.at("big"));
+        walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTypedDuringWalk, 3));
         EXPECT_EQ(usage.scanAborted, row.stops);
         EXPECT_EQ(countedBytes(), row.stops ? 0 : 3 * files);
         EXPECT_FALSE(keyWaiting());
@@ -123,14 +128,14 @@ TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(currentRun());
     setScriptedKeys({'q', 27});
-    walkDirectory(tree.root);
+    walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk));
     EXPECT_FALSE(usage.scanAborted);
     EXPECT_EQ(countedBytes(), 15);
     pushKeyBytes({27});
     resetUsageTables();
-    walkDirectory(tree.root);
+    walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk));
     EXPECT_TRUE(usage.scanAborted);
-    EXPECT_EQ(countedBytes(), 1);
+    EXPECT_EQ(countedBytes(), 1 + 2 + 4);
     EXPECT_TRUE(scriptedKeysLeft());
     EXPECT_EQ(readScriptedByte(), 'q');
     closeGraphics();

@@ -9,29 +9,33 @@
 #include <utility>
 #include <vector>
 
+#include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "walk_tree.h"
+#include "tests/run_records.h"
 
 namespace {
 
 using walktest::TempTree;
 using Rows = std::vector<std::pair<std::string, std::int64_t>>;
 
+WalkResult lastWalk;
+
 void walkFresh(const std::string& root) {
     resetUsageTables();
-    fillYearTable();
+    fillYearTable(usage);
     resetKeyboard();
-    walkDirectory(root);
+    lastWalk = walkDirectory(root, usage);
 }
 
 Rows extensionRows() {
     Rows rows;
-    for (int i = 1; i <= extCount(); ++i) {
-        rows.emplace_back(extensionEntry(i).name, extensionEntry(i).bytes);
+    for (int i = 1; i <= extCount(usage); ++i) {
+        rows.emplace_back(extensionEntry(usage, i).name, extensionEntry(usage, i).bytes);
     }
     return rows;
 }
@@ -39,14 +43,14 @@ Rows extensionRows() {
 // Directory paths shown below the tree's root as "~".
 Rows directoryRows(const std::string& root) {
     Rows rows;
-    for (int i = 1; i <= dirCount(); ++i) {
-        std::string path = directoryEntry(i).path;
+    for (int i = 1; i <= dirCount(usage); ++i) {
+        std::string path = directoryEntry(usage, i).path;
         if (path.compare(0, root.size(), root) == 0) {
             std::string shown(1, '~');
             shown.append(path, root.size(), std::string::npos);
             path = std::move(shown);
         }
-        rows.emplace_back(path, directoryEntry(i).bytes);
+        rows.emplace_back(path, directoryEntry(usage, i).bytes);
     }
     return rows;
 }
@@ -54,8 +58,8 @@ Rows directoryRows(const std::string& root) {
 std::map<int, std::int64_t> yearTotals() {
     std::map<int, std::int64_t> totals;
     for (int i = 1; i <= YearCount; ++i) {
-        if (yearEntry(i).bytes != 0) {
-            totals[yearEntry(i).year] = yearEntry(i).bytes;
+        if (yearEntry(usage, i).bytes != 0) {
+            totals[yearEntry(usage, i).year] = yearEntry(usage, i).bytes;
         }
     }
     return totals;
@@ -129,12 +133,12 @@ TEST(WalkTotals, TreeWithoutFilesLeavesTheTablesEmpty) {
     tree.dir("a");
     tree.dir("a/b");
     walkFresh(tree.root);
-    EXPECT_EQ(extCount(), 0);
-    EXPECT_EQ(dirCount(), 0);
+    EXPECT_EQ(extCount(usage), 0);
+    EXPECT_EQ(dirCount(usage), 0);
     EXPECT_TRUE(yearTotals().empty());
     walkFresh(tree.at("missing"));
-    EXPECT_EQ(extCount(), 0);
-    EXPECT_EQ(dirCount(), 0);
+    EXPECT_EQ(extCount(usage), 0);
+    EXPECT_EQ(dirCount(usage), 0);
 }
 
 // A read-only directory is walked and is also an entry of size 0 in its
@@ -184,11 +188,11 @@ TEST(WalkTotals, UnreadableDirectoryIsSkippedAndTheRestCounted) {
     // The closed directories themselves are read-only entries of size 0.
     EXPECT_EQ(extensionRows(), (Rows{{"   ", 40}, {"txt", 10}}));
     EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 0}, {"~/open", 10}, {"~/open/zzz", 40}}));
-    EXPECT_EQ(usage.unreadable.count, 2);
-    EXPECT_EQ(usage.unreadable.firstPath, tree.at("closed"));
-    EXPECT_EQ(usage.unreadable.firstError, EACCES);
-    EXPECT_FALSE(usage.unreadable.rootUnreadable);
-    EXPECT_EQ(usage.unreadable.resourceError, 0);
+    EXPECT_EQ(lastWalk.unreadable.count, 2);
+    EXPECT_EQ(lastWalk.unreadable.firstPath, tree.at("closed"));
+    EXPECT_EQ(lastWalk.unreadable.firstError, EACCES);
+    EXPECT_FALSE(lastWalk.unreadable.rootUnreadable);
+    EXPECT_EQ(lastWalk.unreadable.resourceError, 0);
 }
 
 // A root that cannot be read is the one unreadable directory, with its
@@ -207,21 +211,21 @@ TEST(WalkTotals, UnreadableOrMissingRoot) {
         walkFresh(tree.at("closed"));
     }
     tree.mode("closed", 0755);
-    EXPECT_EQ(dirCount(), 0);
-    EXPECT_EQ(usage.unreadable.count, 1);
-    EXPECT_TRUE(usage.unreadable.rootUnreadable);
-    EXPECT_EQ(usage.unreadable.firstPath, tree.at("closed"));
-    EXPECT_EQ(usage.unreadable.firstError, EACCES);
+    EXPECT_EQ(dirCount(usage), 0);
+    EXPECT_EQ(lastWalk.unreadable.count, 1);
+    EXPECT_TRUE(lastWalk.unreadable.rootUnreadable);
+    EXPECT_EQ(lastWalk.unreadable.firstPath, tree.at("closed"));
+    EXPECT_EQ(lastWalk.unreadable.firstError, EACCES);
 
     walkFresh(tree.at("missing/"));
-    EXPECT_EQ(usage.unreadable.count, 1);
-    EXPECT_TRUE(usage.unreadable.rootUnreadable);
-    EXPECT_EQ(usage.unreadable.firstPath, tree.at("missing/"));
-    EXPECT_EQ(usage.unreadable.firstError, ENOENT);
+    EXPECT_EQ(lastWalk.unreadable.count, 1);
+    EXPECT_TRUE(lastWalk.unreadable.rootUnreadable);
+    EXPECT_EQ(lastWalk.unreadable.firstPath, tree.at("missing/"));
+    EXPECT_EQ(lastWalk.unreadable.firstError, ENOENT);
 
     walkFresh(tree.root);
-    EXPECT_EQ(usage.unreadable.count, 0);
-    EXPECT_EQ(usage.unreadable.firstPath, "");
+    EXPECT_EQ(lastWalk.unreadable.count, 0);
+    EXPECT_EQ(lastWalk.unreadable.firstPath, "");
 }
 
 // With no descriptor to spare beyond the one the root takes, no
@@ -247,15 +251,15 @@ TEST(WalkTotals, RunningOutOfDescriptorsIsRecorded) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
 
     EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 1}}));
-    EXPECT_EQ(usage.unreadable.count, 2);
-    EXPECT_EQ(usage.unreadable.firstPath, tree.at("a"));
-    EXPECT_EQ(usage.unreadable.firstError, EMFILE);
-    EXPECT_EQ(usage.unreadable.resourcePath, tree.at("a"));
-    EXPECT_EQ(usage.unreadable.resourceError, EMFILE);
+    EXPECT_EQ(lastWalk.unreadable.count, 2);
+    EXPECT_EQ(lastWalk.unreadable.firstPath, tree.at("a"));
+    EXPECT_EQ(lastWalk.unreadable.firstError, EMFILE);
+    EXPECT_EQ(lastWalk.unreadable.resourcePath, tree.at("a"));
+    EXPECT_EQ(lastWalk.unreadable.resourceError, EMFILE);
     // With the descriptors back, the same tree is read whole.
     walkFresh(tree.root);
-    EXPECT_EQ(usage.unreadable.count, 0);
-    EXPECT_EQ(dirCount(), 3);
+    EXPECT_EQ(lastWalk.unreadable.count, 0);
+    EXPECT_EQ(dirCount(usage), 3);
 }
 
 TEST(WalkTotals, SparseFileOverFourGibibytesIsCountedExactly) {
@@ -295,8 +299,8 @@ TEST(WalkTotals, YearTableCoversNineteenSeventyToTwentyFifty) {
     }
     walkFresh(tree.root);
     EXPECT_EQ(yearTotals(), (std::map<int, std::int64_t>{{1970, 10}, {2050, 100}}));
-    EXPECT_EQ(yearEntry(1).bytes, 10);
-    EXPECT_EQ(yearEntry(YearCount).bytes, 100);
+    EXPECT_EQ(yearEntry(usage, 1).bytes, 10);
+    EXPECT_EQ(yearEntry(usage, YearCount).bytes, 100);
     // Files outside the years still count by extension and directory.
     EXPECT_EQ(directoryRows(tree.root), (Rows{{"~", 1111}}));
 }

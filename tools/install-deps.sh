@@ -6,7 +6,7 @@
 #                                    desktop-file-utils for the tests
 #   tools/install-deps.sh --fuzz     also clang and its fuzzer runtime
 #   tools/install-deps.sh --bench    also Google Benchmark, for the benchmarks
-#   tools/install-deps.sh --compare  also gnuplot, gdu and time, which the benchmark
+#   tools/install-deps.sh --compare  also gnuplot, gdu, ncdu, time and hyperfine, which the benchmark
 #                                    scripts time vp against
 #   tools/install-deps.sh --package  also lintian, to check the Debian package
 # It prints one line for each set of packages it installs and writes apt's
@@ -34,7 +34,7 @@ packages_of() {
     test) echo "libgtest-dev xvfb xdotool x11-apps man-db desktop-file-utils" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev" ;;
-    compare) echo "gnuplot-nox gdu time" ;;
+    compare) echo "gnuplot-nox gdu ncdu time hyperfine" ;;
     package) echo "lintian" ;;
     esac
 }

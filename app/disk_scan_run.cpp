@@ -1,0 +1,204 @@
+#include "app/disk_scan_run.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/chart_scene.h"
+#include "app/command_line.h"
+#include "app/key_loop.h"
+#include "app/program_end.h"
+#include "app/scan_progress.h"
+#include "app/run_state.h"
+#include "chart/chart_driver.h"
+#include "chart/plot_layout.h"
+#include "data/data_sets.h"
+#include "diskscan/usage_sort.h"
+#include "diskscan/usage_report.h"
+#include "platform/console.h"
+#include "platform/cpu_count.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "platform/safe_output.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr char ScanMessage[] = "Scanning disk, please wait . . .";
+constexpr std::uint8_t KeptViewKey = 25;  // Ctrl+Y, or Alt+P's scan code
+constexpr std::uint8_t EscKey = 27;
+
+void showWaitMessage(const ProgramRecord& program) {
+    clearViewport();
+    setColour(15);
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    drawText(program.maxX / 2, program.maxY / 2 - 20, ScanMessage);
+}
+
+// Set 1 the extension totals, set 2 the directory totals, both ascending.
+// The tables have no caps, so the sets take as many points as they need;
+// both get the same room so that every point up to pointCount exists in
+// either set.
+void fillFirstViewSets(UsageTables& tables, DataSets& sets) {
+    const int extensions = extCount(tables);
+    const int directories = dirCount(tables);
+    if (extensions == 0 && directories == 0) {
+        return;
+    }
+    const int capacity = std::max({MaxPoints, extensions, directories});
+    if (extensions > 0) {
+        sortExtensions(tables);
+        sets.setCount = 2;
+        prepareSet(sets, 1, capacity);
+        prepareSet(sets, 2, capacity);
+        sets.pointCount = extensions;
+        for (int i = 1; i <= extensions; ++i) {
+            setPoint(sets, 1, i, static_cast<double>(extensionEntry(tables, i).bytes));
+        }
+    }
+    if (directories > 0) {
+        sortDirectories(tables);
+        sets.pointCount = std::max(sets.pointCount, directories);
+        for (int i = 1; i <= directories; ++i) {
+            setPoint(sets, 2, i, static_cast<double>(directoryEntry(tables, i).bytes));
+        }
+    }
+}
+
+// Set 1 becomes the 81 year totals in ascending order of bytes; set 2 keeps
+// the directory totals but is no longer shown.
+void fillYearViewSet(UsageTables& tables, DataSets& sets) {
+    sets.setCount = 1;
+    sets.pointCount = YearCount;
+    sortYears(tables);
+    if (!slotHasStorage(sets, 1)) {
+        prepareSet(sets, 1);
+    }
+    for (PointRecord& point : sets.slots[1]) {
+        point.present = false;
+    }
+    for (int i = 1; i <= YearCount; ++i) {
+        setPoint(sets, 1, i, static_cast<double>(yearEntry(tables, i).bytes));
+    }
+}
+
+std::string failureText(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+}  // namespace
+
+bool escTypedDuringWalk() {
+    if (quitRequested()) {
+        return true;
+    }
+    // Every key typed since the last look is read; waitKey is not used,
+    // since while --keys keys are left it would hand out one of those.
+    bool esc = false;
+    while (!esc && keyWaiting()) {
+        std::uint8_t code = readKey();
+        if (code == 0) {
+            code = readKey();
+        }
+        esc = code == EscKey || quitRequested();
+    }
+    return esc;
+}
+
+void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
+    if (unreadable.count == 0) {
+        return;
+    }
+    if (unreadable.rootUnreadable && unreadable.count == 1) {
+        writeNote(failureText(unreadable.firstPath, unreadable.firstError));
+    } else {
+        writeNote(std::to_string(unreadable.count) +
+                  (unreadable.count == 1 ? " directory could not be read" : " directories could not be read") +
+                  " (first: " + failureText(unreadable.firstPath, unreadable.firstError) + ")");
+    }
+    if (unreadable.resourceError != 0 && unreadable.resourcePath != unreadable.firstPath) {
+        writeNote("the walk ran out of resources at " +
+                  failureText(unreadable.resourcePath, unreadable.resourceError));
+    }
+}
+
+namespace {
+
+int walkThreads(const CommandLine& commandLine) { return commandLine.threads > 0 ? commandLine.threads : availableCores(); }
+
+// The window title says when the totals are not those of the whole tree.
+void markIncompleteTotals(const WalkResult& walked) {
+    std::string remark;
+    if (walked.stopped) {
+        remark = "stopped, partial totals";
+    }
+    if (walked.unreadable.count > 0) {
+        remark += (remark.empty() ? "" : ", ") + std::to_string(walked.unreadable.count) + " unreadable";
+    }
+    if (!remark.empty()) {
+        setPresenterTitle(presenterTitle() + " (" + remark + ")");
+    }
+}
+
+void writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
+    const std::string report = usageReport(tables, walked);
+    if (commandLine.reportPath == "-") {
+        // Standard output as the program's other texts go there.
+        writeText(report);
+        return;
+    }
+    std::string error;
+    auto write = [&report](int descriptor, std::string& reason) { return writeAllBytes(descriptor, report, reason); };
+    if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
+        endIfSignalled();
+        writeNote("cannot write the report " + commandLine.reportPath + ": " + error);
+    }
+}
+
+}  // namespace
+
+void runDiskScan(RunState& run) {
+    UsageTables& tables = run.usage;
+    const CommandLine& commandLine = run.commandLine;
+    const ProgramRecord& program = run.program;
+    ViewState& view = run.view;
+    DataSets& sets = run.sets;
+    showWaitMessage(program);
+    freeSets(sets);
+    // The year buckets that start-up filled stay; the walk adds to them.
+    clearWalkTables(tables);
+    view.diskMode = true;
+    ProgressPace pace;
+    WalkControl control;
+    control.stopRequested = escTypedDuringWalk;
+    control.progress = [&pace, &program](const WalkProgress& progress) {
+        if (pace.due()) {
+            drawScanProgress(progress, program.maxX, program.maxY);
+        }
+    };
+    control.threads = walkThreads(commandLine);
+    control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
+    WalkResult walked = walkDirectory(run.scanRoot, tables, control);
+    // Before the first view, so that an unreadable root's reason comes
+    // before "No files found".
+    noteUnreadableDirectories(walked.unreadable);
+    markIncompleteTotals(walked);
+    fillFirstViewSets(tables, sets);
+    if (commandLine.report) {
+        // The year table is sorted for the report only as the year view
+        // would sort it.
+        sortYears(tables);
+        writeReport(commandLine, tables, walked);
+    }
+    view.hasNegative = view.hasNegative || hasNegativeValue(sets);
+    view.plotType = PlotType::Pie;
+    if (sets.pointCount == 0) {
+        clearViewport();
+        failWithMessage("No files found");
+    }
+    drawChart(PlotType::Pie, chartScene(run));
+    while (waitKey(run) == KeptViewKey) {
+    }
+    fillYearViewSet(tables, sets);
+    view.hasNegative = view.hasNegative || hasNegativeValue(sets);
+    drawChart(PlotType::Pie, chartScene(run));
+}

@@ -1,0 +1,27 @@
+// The disk usage analysis as the user sees it: the wait message, the walk,
+// the first view (pies by extension and by directory), a key, then the year
+// view, which the key loop takes over.
+#pragma once
+
+#include <string>
+
+#include "diskscan/directory_walk.h"
+#include "diskscan/usage_tables.h"
+
+struct RunState;
+
+// Runs the whole analysis of the tree below the run's scan root into its
+// usage tables.  Ends the program itself when no file was found or memory
+// runs out.
+void runDiskScan(RunState& run);
+
+// The stop request of a walk the user watches: a key typed meanwhile is read
+// and dropped, and Esc (or the window closed) stops the walk.  Keys of
+// --keys are left for the waits between the screens.
+bool escTypedDuringWalk();
+
+// The notes on standard error after a walk: an unreadable root alone gives
+// its reason; otherwise how many directories could not be read and the
+// first of them; and the first that failed for want of descriptors or
+// memory, when that was not the first.
+void noteUnreadableDirectories(const UnreadableDirectories& unreadable);

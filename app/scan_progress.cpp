@@ -1,0 +1,36 @@
+#include "app/scan_progress.h"
+
+#include "chart/disk_legend.h"
+#include "platform/screen.h"
+#include "text/path_text.h"
+
+namespace {
+
+constexpr int LineSpacing = 15;
+
+}  // namespace
+
+std::string progressCounts(const WalkProgress& progress) {
+    return byteText(progress.files) + (progress.files == 1 ? " file in " : " files in ") +
+           byteText(progress.directories) + (progress.directories == 1 ? " directory, " : " directories, ") +
+           byteText(progress.bytes) + " bytes";
+}
+
+void drawScanProgress(const WalkProgress& progress, int maxX, int maxY) {
+    const int top = maxY / 2;
+    setFillColour(0);
+    fillBar(0, top - 2, maxX, top + LineSpacing + 10);
+    setColour(7);
+    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    drawText(maxX / 2, top, progressCounts(progress));
+    drawText(maxX / 2, top + LineSpacing, shortenPath(upperCase(std::string(progress.currentPath))));
+}
+
+bool ProgressPace::due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next) {
+        return false;
+    }
+    next = now + Interval;
+    return true;
+}

@@ -1,0 +1,177 @@
+#include "diskscan/directory_summary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "diskscan/directory_walk.h"
+#include "diskscan/usage_tables.h"
+
+namespace {
+
+constexpr std::size_t MaxExtensionLength = 12;
+// A directory with more distinct extensions than this finds them through
+// a hash map; below it a look along the few it has is quicker.
+constexpr std::size_t ExtensionsSearchedInOrder = 16;
+
+// The first eight bytes of an extension and its length in one number: two
+// extensions of up to eight characters are equal when their keys are.
+std::uint64_t extensionKey(std::string_view name, bool blanks) {
+    if (blanks) {
+        return ~std::uint64_t{0};
+    }
+    std::uint64_t key = 0;
+    const std::size_t head = std::min<std::size_t>(name.size(), 7);
+    std::memcpy(&key, name.data(), head);
+    return key | (static_cast<std::uint64_t>(name.size()) << 56);
+}
+
+struct ExtensionFinder {
+    const DirectorySnapshot& snapshot;
+    DirectorySummary& summary;
+    std::vector<std::uint64_t>& keys;  // of the shares, at the same index
+    std::unordered_map<std::string_view, std::uint32_t>& index;
+
+    std::uint32_t find(std::string_view name, bool blanks, std::uint32_t offset) {
+        auto& shares = summary.extensions;
+        if (shares.size() <= ExtensionsSearchedInOrder) {
+            const std::uint64_t key = extensionKey(name, blanks);
+            for (std::uint32_t i = 0; i < shares.size(); ++i) {
+                if (keys[i] == key && (blanks || name.size() <= 7 || shareName(snapshot, shares[i]) == name)) {
+                    return i;
+                }
+            }
+            keys.push_back(key);
+        } else {
+            std::string_view key = blanks ? std::string_view("   ") : name;
+            if (auto it = index.find(key); it != index.end()) {
+                return it->second;
+            }
+        }
+        auto added = static_cast<std::uint32_t>(shares.size());
+        shares.push_back(ExtensionShare{offset, static_cast<std::uint16_t>(name.size()), blanks, 0});
+        if (shares.size() > ExtensionsSearchedInOrder) {
+            if (index.empty()) {
+                for (std::uint32_t i = 0; i < shares.size(); ++i) {
+                    index.emplace(shares[i].blanks ? std::string_view("   ") : shareName(snapshot, shares[i]), i);
+                }
+            } else {
+                index.emplace(blanks ? std::string_view("   ") : name, added);
+            }
+        }
+        return added;
+    }
+};
+
+int yearShare(DirectorySummary& summary, int year) {
+    if (year < FirstYear || year >= FirstYear + YearCount) {
+        return -1;
+    }
+    const int entry = year - FirstYear + 1;
+    for (std::size_t i = 0; i < summary.years.size(); ++i) {
+        if (summary.years[i].entry == entry) {
+            return static_cast<int>(i);
+        }
+    }
+    summary.years.push_back(YearShare{entry, 0});
+    return static_cast<int>(summary.years.size() - 1);
+}
+
+}  // namespace
+
+std::string_view shareName(const DirectorySnapshot& snapshot, const ExtensionShare& share) {
+    if (share.blanks) {
+        return "   ";
+    }
+    return std::string_view(snapshot.names).substr(share.nameOffset, share.nameLength);
+}
+
+namespace {
+
+// Each thread builds its summaries in buffers of its own that keep their
+// size from one directory to the next; the summary handed out is copied at
+// its size.
+struct SummaryScratch {
+    DirectorySummary summary;
+    std::vector<std::uint64_t> keys;
+    std::unordered_map<std::string_view, std::uint32_t> index;
+};
+
+thread_local SummaryScratch scratch;
+
+template <typename T>
+void copyExactly(const std::vector<T>& from, std::vector<T>& to) {
+    to.assign(from.begin(), from.end());
+}
+
+void clearScratch() {
+    scratch.summary.extensions.clear();
+    scratch.summary.years.clear();
+    scratch.summary.sharedFiles.clear();
+    scratch.summary.subdirectories.clear();
+    scratch.summary.bytes = 0;
+    scratch.summary.countedEntries = 0;
+    scratch.summary.files = 0;
+    scratch.keys.clear();
+    scratch.index.clear();
+}
+
+void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary);
+
+}  // namespace
+
+void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out) {
+    clearScratch();
+    summariseInto(snapshot, scratch.summary);
+    const DirectorySummary& built = scratch.summary;
+    out = DirectorySummary{};
+    copyExactly(built.extensions, out.extensions);
+    copyExactly(built.years, out.years);
+    copyExactly(built.sharedFiles, out.sharedFiles);
+    copyExactly(built.subdirectories, out.subdirectories);
+    out.bytes = built.bytes;
+    out.countedEntries = built.countedEntries;
+    out.files = built.files;
+}
+
+namespace {
+
+void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary) {
+    ExtensionFinder finder{snapshot, summary, scratch.keys, scratch.index};
+    const std::string_view names = snapshot.names;
+    for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
+        const ListedEntry& entry = snapshot.entries[i];
+        if (isWalkedDirectory(entry.attribute)) {
+            summary.subdirectories.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (entry.attribute == AttributeDirectory) {
+            continue;
+        }
+        ++summary.countedEntries;
+        if ((entry.attribute & AttributeDirectory) == 0) {
+            ++summary.files;
+        }
+        const std::string_view name = names.substr(entry.nameOffset, entry.nameLength);
+        // The rule of extensionOf, kept as a place in the names.
+        const std::size_t dot = name.rfind('.');
+        const bool blanks = dot == std::string_view::npos || dot == 0;
+        const std::string_view extension = blanks ? std::string_view() : name.substr(dot + 1, MaxExtensionLength);
+        const auto offset = blanks ? 0u : static_cast<std::uint32_t>(entry.nameOffset + dot + 1);
+        const std::uint32_t share = finder.find(extension, blanks, offset);
+        const int year = yearShare(summary, entry.year);
+        if (entry.linkNumber != 0) {
+            const FileIdentity& file = snapshot.links[entry.linkNumber - 1];
+            summary.sharedFiles.push_back(SharedFile{share, year, entry.size, file.device, file.inode});
+            continue;
+        }
+        summary.extensions[share].bytes += entry.size;
+        if (year >= 0) {
+            summary.years[static_cast<std::size_t>(year)].bytes += entry.size;
+        }
+        summary.bytes += entry.size;
+    }
+}
+
+}  // namespace

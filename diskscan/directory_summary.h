@@ -1,0 +1,57 @@
+// What one directory adds to the usage tables, worked out from its listing
+// by whichever thread read it, so that feeding it into the tables (which
+// happens in the order of the walk, on one thread) is a handful of look-ups
+// instead of one for every file.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/dir_search.h"
+
+// The bytes of one extension in the directory.  The name lies in the
+// listing's names (cut to 12 characters), or is the three blanks of a name
+// without extension.
+struct ExtensionShare {
+    std::uint32_t nameOffset;
+    std::uint16_t nameLength;
+    bool blanks;  // the name is "   "
+    std::int64_t bytes;
+};
+
+struct YearShare {
+    int entry;  // 1..YearCount
+    std::int64_t bytes;
+};
+
+// A regular file with several links: whether its bytes count is decided when
+// the directory is fed, since only the first link the walk meets counts.
+struct SharedFile {
+    std::uint32_t extension;  // index into DirectorySummary::extensions
+    int year;                 // index into DirectorySummary::years, or -1
+    std::int64_t size;
+    std::uint64_t device;
+    std::uint64_t inode;
+};
+
+struct DirectorySummary {
+    // Every extension of the entries counted, in the order the entries come
+    // (byte order of their names), so that extensions new to the table are
+    // added in the order the one-file-at-a-time walk would add them.
+    std::vector<ExtensionShare> extensions;
+    std::vector<YearShare> years;
+    std::vector<SharedFile> sharedFiles;  // in the order of their names
+    std::int64_t bytes = 0;               // of the counted entries, shared files left out
+    std::int64_t countedEntries = 0;      // every entry but the plain directories
+    std::int64_t files = 0;               // the counted entries that are no directory
+    std::vector<std::uint32_t> subdirectories;  // the entries walked next, in order
+};
+
+// The summary of a complete listing.  Entries with the plain directory
+// attribute (16) are not counted; every other entry is, a read-only or
+// foreign directory as 0 bytes.  Plain and read-only directories are walked.
+void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary);
+
+// The extension share's name.
+std::string_view shareName(const DirectorySnapshot& snapshot, const ExtensionShare& share);
