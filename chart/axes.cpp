@@ -6,13 +6,9 @@
 
 namespace {
 
-// One dotted grid line at data value t, with its label at the left edge.
-void gridLine(const PlotFrame& frame, double t, double d) {
-    int y = frame.zeroY - roundHalfAway(t / d * frame.plotHeight);
-    setColour(7);
-    drawLine(frame.plotLeft, y, frame.plotLeft + frame.plotWidth, y);
-    setColour(15);
-    drawText(0, y, formatValue(t, frame.labelDecimals));
+// The label of the grid line at data value t.
+ScaleLabel gridLabel(const PlotFrame& frame, double t, double d) {
+    return ScaleLabel{frame.zeroY - roundHalfAway(t / d * frame.plotHeight), formatValue(t, frame.labelDecimals)};
 }
 
 }  // namespace
@@ -25,19 +21,20 @@ void drawAxes(const PlotFrame& frame, bool hasNegative) {
     drawGrid(frame, hasNegative, frame.tickStep);
 }
 
-void drawGrid(const PlotFrame& frame, bool hasNegative, double step) {
-    setTextJustify(HorizontalJustify::Left, VerticalJustify::Centre);
-    setLineStyle(LineStyle::Dotted, 1);
-    setColour(15);
-    drawText(0, frame.zeroY, formatValue(0.0, frame.labelDecimals));
-
+std::vector<ScaleLabel> scaleLabels(const PlotFrame& frame, bool hasNegative, double step) {
+    std::vector<ScaleLabel> labels;
+    labels.push_back(ScaleLabel{frame.zeroY, formatValue(0.0, frame.labelDecimals)});
+    if (!(step > 0.0)) {
+        // A frame that was never laid out has no grid.
+        return labels;
+    }
     if (!hasNegative) {
         // Counted in normalised units so the top line lands exactly on
         // mantissaInt + step, the top edge of the plot.
         double v = 0.0;
         while (v <= frame.mantissaInt) {
             v += step;
-            gridLine(frame, rescaled(frame, v), frame.yTopValue);
+            labels.push_back(gridLabel(frame, rescaled(frame, v), frame.yTopValue));
         }
     } else {
         // Up and then down from the x axis, each until the first line on or
@@ -50,15 +47,30 @@ void drawGrid(const PlotFrame& frame, bool hasNegative, double step) {
         while (t < frame.yMin + frame.ySpan && v < top) {
             v += step;
             t = rescaled(frame, v);
-            gridLine(frame, t, frame.ySpan);
+            labels.push_back(gridLabel(frame, t, frame.ySpan));
         }
         v = 0.0;
         t = 0.0;
         while (t > frame.yMin && v > -top) {
             v -= step;
             t = rescaled(frame, v);
-            gridLine(frame, t, frame.ySpan);
+            labels.push_back(gridLabel(frame, t, frame.ySpan));
         }
+    }
+    return labels;
+}
+
+void drawGrid(const PlotFrame& frame, bool hasNegative, double step) {
+    setTextJustify(HorizontalJustify::Left, VerticalJustify::Centre);
+    setLineStyle(LineStyle::Dotted, 1);
+    const std::vector<ScaleLabel> labels = scaleLabels(frame, hasNegative, step);
+    setColour(15);
+    drawText(0, labels.front().y, labels.front().text);
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        setColour(7);
+        drawLine(frame.plotLeft, labels[i].y, frame.plotLeft + frame.plotWidth, labels[i].y);
+        setColour(15);
+        drawText(0, labels[i].y, labels[i].text);
     }
     setLineStyle(LineStyle::Solid, 1);
 }

@@ -1,6 +1,9 @@
 // Axes, grid and scale labels, drawn on a frame laid out by layOutFrame.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "chart/plot_frame.h"
 
 // The x axis at zeroY, the y axis, then the grid at the frame's tickStep.
@@ -8,3 +11,12 @@ void drawAxes(const PlotFrame& frame, bool hasNegative);
 // The label of 0, the dotted grid lines every `step` (normalised units) and
 // their labels.
 void drawGrid(const PlotFrame& frame, bool hasNegative, double step);
+
+// A scale label at the left edge of the screen, centred on the height y.
+struct ScaleLabel {
+    int y = 0;
+    std::string text;
+};
+// The labels drawGrid draws, in its order: 0 at the x axis first, then one
+// for each grid line.
+std::vector<ScaleLabel> scaleLabels(const PlotFrame& frame, bool hasNegative, double step);

@@ -38,10 +38,11 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     const DataSets& sets = scene.sets;
     PlotFrame& frame = scene.frame;
     clearViewport();
+    // Laid out first: the legend shortens a set's name beside a scale label.
+    layOutFrame(frame, findValueRange(sets, kind), view.hasNegative, kind, sets.pointCount, scene.screen);
     if (!view.diskMode) {
         drawHelpAndLegend(scene);
     }
-    layOutFrame(frame, findValueRange(sets, kind), view.hasNegative, kind, sets.pointCount, scene.screen);
     if (kind == PlotType::Bar || kind == PlotType::Stacked) {
         // Bar charts carry no crosshair: what lay under it goes back, and the
         // readout text goes, but whether it is hidden stays as it was.

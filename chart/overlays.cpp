@@ -1,9 +1,12 @@
 #include "chart/overlays.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "chart/axes.h"
 #include "chart/chart_scene.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
@@ -26,6 +29,26 @@ static_assert(smoothnessHelp.size() == 20);
 // A set's name in the legend stands where its number would, and only its
 // first characters fit in the room left of the plot.
 constexpr std::size_t LegendNameLength = 7;
+
+// The characters of a name on the legend row whose text ends at the height
+// rowY: LegendNameLength, or fewer where a scale label stands on the same
+// lines, so that the name ends a character before the label's first digit
+// (a label begins with blanks; the name starts at the second character).
+// At least one character is kept, as the set's number would stand there.
+std::size_t legendNameRoom(const std::vector<ScaleLabel>& labels, int rowY) {
+    std::size_t room = LegendNameLength;
+    for (const ScaleLabel& label : labels) {
+        // The name covers rowY - 7 .. rowY, a label label.y - 4 .. label.y + 3.
+        if (rowY - 7 > label.y + 3 || rowY < label.y - 4) {
+            continue;
+        }
+        const std::size_t first = label.text.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            room = std::min(room, first >= 3 ? first - 2 : std::size_t{1});
+        }
+    }
+    return room;
+}
 
 // A marker is up to three strokes around the point; a circle's radius is in x1.
 enum class StrokeKind : std::uint8_t { None, Line, Circle, Rectangle };
@@ -126,10 +149,20 @@ void drawHelpAndLegend(const ChartScene& scene) {
         // the 350-line screen the legend does not run off the bottom edge.
         const int legendY = maxY - 96 + (MaxSets - setCount) * 15;
         drawText(0, legendY, "Set");
+        // The labels the axes drew, worked out again only for a named set.
+        std::vector<ScaleLabel> labels;
         for (int s = 1; s <= setCount; ++s) {
             selectSetColour(view, s);
             const std::string& name = scene.sets.names[static_cast<std::size_t>(s)];
-            drawText(8, legendY + 15 * s, name.empty() ? std::to_string(s) : name.substr(0, LegendNameLength));
+            const int rowY = legendY + 15 * s;
+            if (name.empty()) {
+                drawText(8, rowY, std::to_string(s));
+                continue;
+            }
+            if (labels.empty()) {
+                labels = scaleLabels(scene.frame, view.hasNegative, scene.frame.tickStep);
+            }
+            drawText(8, rowY, name.substr(0, legendNameRoom(labels, rowY)));
         }
         setColour(7);
     }

@@ -93,6 +93,38 @@ TEST(Legend, NamesStandWhereTheNumbersWould) {
     EXPECT_EQ(beyond, 0);
 }
 
+// On a row that a scale label shares, a name ends a character before the
+// label's first digit, so the two never run together; the other rows keep
+// seven characters.
+TEST(Legend, NamesStopShortOfAScaleLabelOnTheirRow) {
+    const struct {
+        int sets;
+        int row;           // the set whose row meets the label of 0 at y 406
+        std::size_t kept;  // characters of "Pressure" left on that row
+    } cases[] = {{6, 2, 4}, {5, 1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sets);
+        startScreen();
+        fillSets(equalSets(c.sets));
+        for (int s = 1; s <= c.sets; ++s) {
+            sets.names[static_cast<std::size_t>(s)] = "Pressure";
+        }
+        drawKind(PlotType::Line);
+        const int heading = 383 + (6 - c.sets) * 15;
+        const int colours[] = {14, 2, 15, 12, 9, 10};
+        for (int s = 1; s <= c.sets; ++s) {
+            const int bottom = heading + 15 * s;
+            const int colour = colours[s - 1];
+            const std::size_t kept = s == c.row ? c.kept : 7;
+            SCOPED_TRACE(s);
+            EXPECT_TRUE(textAt(colour, 8 + 8 * static_cast<int>(kept) - 8, 8 + 8 * static_cast<int>(kept) - 1, bottom));
+            EXPECT_EQ(countColour(colour, 8 + 8 * static_cast<int>(kept), bottom - 7, 63, bottom), 0);
+        }
+        // The label of 0 is whole, in white, at its place.
+        EXPECT_GT(countColour(15, 48, 402, 55, 409), 0);
+    }
+}
+
 TEST(Legend, WhiteLinesWhitenLineChartsOnly) {
     const struct {
         PlotType kind;
