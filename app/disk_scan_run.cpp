@@ -184,8 +184,8 @@ void runDiskScan(UsageTables& tables, const std::string& root) {
     markIncompleteTotals(walked);
     fillFirstViewSets(tables);
     if (commandLine.report) {
-        // The year table is sorted for the report only as the year view
-        // would sort it.
+        // The report lists the years largest first as well; the year view's
+        // own sort of the sorted table then changes nothing.
         sortYears(tables);
         writeReport(tables, walked);
     }
