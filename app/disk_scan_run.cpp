@@ -140,14 +140,19 @@ void markIncompleteTotals(const WalkResult& walked) {
 }
 
 void writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
-    const std::string report = usageReport(tables, walked);
     if (commandLine.reportPath == "-") {
         // Standard output as the program's other texts go there.
-        writeText(report);
+        usageReport(tables, walked, [](std::string_view block) {
+            writeText(block);
+            return true;
+        });
         return;
     }
     std::string error;
-    auto write = [&report](int descriptor, std::string& reason) { return writeAllBytes(descriptor, report, reason); };
+    auto write = [&tables, &walked](int descriptor, std::string& reason) {
+        return usageReport(tables, walked,
+                           [descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); });
+    };
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
         endIfSignalled();
         writeNote("cannot write the report " + commandLine.reportPath + ": " + error);
@@ -184,8 +189,8 @@ void runDiskScan(RunState& run) {
     markIncompleteTotals(walked);
     fillFirstViewSets(tables, sets);
     if (commandLine.report) {
-        // The year table is sorted for the report only as the year view
-        // would sort it.
+        // The report lists the years largest first as well; the year view's
+        // own sort of the sorted table then changes nothing.
         sortYears(tables);
         writeReport(commandLine, tables, walked);
     }

@@ -145,4 +145,4 @@ if ! VP_WALK_TREE=$latency_tree "$walk_only" --benchmark_filter='BM_StopLatency|
     echo "failed: walk_only_bench on $latency_tree" >&2
     exit 1
 fi
-grep -E '^BM_' "$scratch/walk.txt" | sed 's/^/  /'
+sed 's/\x1b\[[0-9;]*m//g' "$scratch/walk.txt" | grep -E '^BM_' | sed 's/^/  /'

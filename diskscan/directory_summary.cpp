@@ -29,17 +29,18 @@ std::uint64_t extensionKey(std::string_view name, bool blanks) {
 }
 
 struct ExtensionFinder {
-    const DirectorySnapshot& snapshot;
     DirectorySummary& summary;
     std::vector<std::uint64_t>& keys;  // of the shares, at the same index
     std::unordered_map<std::string_view, std::uint32_t>& index;
 
-    std::uint32_t find(std::string_view name, bool blanks, std::uint32_t offset) {
+    std::vector<std::string_view>& viewed;  // each share's name in the listing
+
+    std::uint32_t find(std::string_view name, bool blanks) {
         auto& shares = summary.extensions;
         if (shares.size() <= ExtensionsSearchedInOrder) {
             const std::uint64_t key = extensionKey(name, blanks);
             for (std::uint32_t i = 0; i < shares.size(); ++i) {
-                if (keys[i] == key && (blanks || name.size() <= 7 || shareName(snapshot, shares[i]) == name)) {
+                if (keys[i] == key && (blanks || name.size() <= 7 || shareName(summary, shares[i]) == name)) {
                     return i;
                 }
             }
@@ -51,11 +52,16 @@ struct ExtensionFinder {
             }
         }
         auto added = static_cast<std::uint32_t>(shares.size());
+        const auto offset = static_cast<std::uint32_t>(summary.extensionNames.size());
+        summary.extensionNames.append(name);
+        viewed.push_back(name);
         shares.push_back(ExtensionShare{offset, static_cast<std::uint16_t>(name.size()), blanks, 0});
         if (shares.size() > ExtensionsSearchedInOrder) {
+            // The index holds views of the listing's names, which stay put
+            // while the directory is summarised.
             if (index.empty()) {
                 for (std::uint32_t i = 0; i < shares.size(); ++i) {
-                    index.emplace(shares[i].blanks ? std::string_view("   ") : shareName(snapshot, shares[i]), i);
+                    index.emplace(shares[i].blanks ? std::string_view("   ") : viewed[i], i);
                 }
             } else {
                 index.emplace(blanks ? std::string_view("   ") : name, added);
@@ -65,27 +71,36 @@ struct ExtensionFinder {
     }
 };
 
-int yearShare(DirectorySummary& summary, int year) {
+// The place of each year entry among the summary's year shares, -1 for
+// none; put back to -1 after each directory.
+struct YearPlaces {
+    int place[YearCount + 1];
+    YearPlaces() {
+        for (int& p : place) {
+            p = -1;
+        }
+    }
+};
+
+int yearShare(DirectorySummary& summary, YearPlaces& places, int year) {
     if (year < FirstYear || year >= FirstYear + YearCount) {
         return -1;
     }
     const int entry = year - FirstYear + 1;
-    for (std::size_t i = 0; i < summary.years.size(); ++i) {
-        if (summary.years[i].entry == entry) {
-            return static_cast<int>(i);
-        }
+    if (places.place[entry] < 0) {
+        places.place[entry] = static_cast<int>(summary.years.size());
+        summary.years.push_back(YearShare{entry, 0});
     }
-    summary.years.push_back(YearShare{entry, 0});
-    return static_cast<int>(summary.years.size() - 1);
+    return places.place[entry];
 }
 
 }  // namespace
 
-std::string_view shareName(const DirectorySnapshot& snapshot, const ExtensionShare& share) {
+std::string_view shareName(const DirectorySummary& summary, const ExtensionShare& share) {
     if (share.blanks) {
         return "   ";
     }
-    return std::string_view(snapshot.names).substr(share.nameOffset, share.nameLength);
+    return std::string_view(summary.extensionNames).substr(share.nameOffset, share.nameLength);
 }
 
 namespace {
@@ -97,6 +112,8 @@ struct SummaryScratch {
     DirectorySummary summary;
     std::vector<std::uint64_t> keys;
     std::unordered_map<std::string_view, std::uint32_t> index;
+    std::vector<std::string_view> viewed;
+    YearPlaces years;
 };
 
 thread_local SummaryScratch scratch;
@@ -108,7 +125,7 @@ void copyExactly(const std::vector<T>& from, std::vector<T>& to) {
 
 void clearScratch() {
     scratch.summary.extensions.clear();
-    scratch.summary.years.clear();
+    scratch.summary.extensionNames.clear();
     scratch.summary.sharedFiles.clear();
     scratch.summary.subdirectories.clear();
     scratch.summary.bytes = 0;
@@ -116,6 +133,11 @@ void clearScratch() {
     scratch.summary.files = 0;
     scratch.keys.clear();
     scratch.index.clear();
+    scratch.viewed.clear();
+    for (const YearShare& share : scratch.summary.years) {
+        scratch.years.place[share.entry] = -1;
+    }
+    scratch.summary.years.clear();
 }
 
 void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary);
@@ -128,6 +150,7 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
     const DirectorySummary& built = scratch.summary;
     out = DirectorySummary{};
     copyExactly(built.extensions, out.extensions);
+    out.extensionNames = built.extensionNames;
     copyExactly(built.years, out.years);
     copyExactly(built.sharedFiles, out.sharedFiles);
     copyExactly(built.subdirectories, out.subdirectories);
@@ -139,7 +162,7 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
 namespace {
 
 void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary) {
-    ExtensionFinder finder{snapshot, summary, scratch.keys, scratch.index};
+    ExtensionFinder finder{summary, scratch.keys, scratch.index, scratch.viewed};
     const std::string_view names = snapshot.names;
     for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
         const ListedEntry& entry = snapshot.entries[i];
@@ -158,9 +181,8 @@ void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary)
         const std::size_t dot = name.rfind('.');
         const bool blanks = dot == std::string_view::npos || dot == 0;
         const std::string_view extension = blanks ? std::string_view() : name.substr(dot + 1, MaxExtensionLength);
-        const auto offset = blanks ? 0u : static_cast<std::uint32_t>(entry.nameOffset + dot + 1);
-        const std::uint32_t share = finder.find(extension, blanks, offset);
-        const int year = yearShare(summary, entry.year);
+        const std::uint32_t share = finder.find(extension, blanks);
+        const int year = yearShare(summary, scratch.years, entry.year);
         if (entry.linkNumber != 0) {
             const FileIdentity& file = snapshot.links[entry.linkNumber - 1];
             summary.sharedFiles.push_back(SharedFile{share, year, entry.size, file.device, file.inode});

@@ -5,14 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dir_search.h"
 
-// The bytes of one extension in the directory.  The name lies in the
-// listing's names (cut to 12 characters), or is the three blanks of a name
-// without extension.
+// The bytes of one extension in the directory.  The name (cut to 12
+// characters) lies in the summary's extensionNames, or is the three blanks
+// of a name without extension.
 struct ExtensionShare {
     std::uint32_t nameOffset;
     std::uint16_t nameLength;
@@ -40,6 +41,7 @@ struct DirectorySummary {
     // (byte order of their names), so that extensions new to the table are
     // added in the order the one-file-at-a-time walk would add them.
     std::vector<ExtensionShare> extensions;
+    std::string extensionNames;  // the names of the shares, one after the other
     std::vector<YearShare> years;
     std::vector<SharedFile> sharedFiles;  // in the order of their names
     std::int64_t bytes = 0;               // of the counted entries, shared files left out
@@ -54,4 +56,4 @@ struct DirectorySummary {
 void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary);
 
 // The extension share's name.
-std::string_view shareName(const DirectorySnapshot& snapshot, const ExtensionShare& share);
+std::string_view shareName(const DirectorySummary& summary, const ExtensionShare& share);

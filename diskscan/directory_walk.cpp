@@ -95,7 +95,7 @@ void feedDirectory(WalkRecord& walk, WalkNode& node) {
         bytes += file.size;
     }
     for (const ExtensionShare& share : summary.extensions) {
-        addExtension(walk.tables, shareName(node.snapshot, share), share.bytes);
+        addExtension(walk.tables, shareName(node.summary, share), share.bytes);
     }
     if (summary.countedEntries > 0) {
         addDirectory(walk.tables, walk.path, bytes);

@@ -1,15 +1,43 @@
 #include "diskscan/usage_report.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace {
 
+// The field as reportField gives it, put straight on the end of the report.
+void appendField(std::string& report, std::string_view text) {
+    std::size_t special = text.find_first_of("\t\n\\");
+    if (special == std::string_view::npos) {
+        report.append(text);
+        return;
+    }
+    report.append(text.substr(0, special));
+    for (char c : text.substr(special)) {
+        switch (c) {
+        case '\t':
+            report += "\\t";
+            break;
+        case '\n':
+            report += "\\n";
+            break;
+        case '\\':
+            report += "\\\\";
+            break;
+        default:
+            report.push_back(c);
+        }
+    }
+}
+
 void addLine(std::string& report, std::string_view kind, std::string_view name, std::int64_t value) {
     report.append(kind);
     report.push_back('\t');
-    report.append(name);
+    appendField(report, name);
     report.push_back('\t');
-    report.append(std::to_string(value));
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    report.append(digits, end);
     report.push_back('\n');
 }
 
@@ -17,43 +45,55 @@ void addLine(std::string& report, std::string_view kind, std::string_view name, 
 
 std::string reportField(std::string_view text) {
     std::string field;
-    field.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '\t':
-            field += "\\t";
-            break;
-        case '\n':
-            field += "\\n";
-            break;
-        case '\\':
-            field += "\\\\";
-            break;
-        default:
-            field.push_back(c);
-        }
-    }
+    appendField(field, text);
     return field;
 }
 
-std::string usageReport(const UsageTables& tables, const WalkResult& walked) {
-    std::string report;
+bool usageReport(const UsageTables& tables, const WalkResult& walked, const ReportSink& sink) {
+    // Written a block at a time: a report of millions of directories is
+    // never held whole.
+    constexpr std::size_t BlockSize = 64 * 1024;
+    std::string block;
+    block.reserve(BlockSize + 4096);
+    auto flushed = [&block, &sink](bool last) {
+        if (block.size() < BlockSize && !last) {
+            return true;
+        }
+        bool ok = block.empty() || sink(block);
+        block.clear();
+        return ok;
+    };
     for (int i = extCount(tables); i >= 1; --i) {
         const ExtensionEntry& entry = extensionEntry(tables, i);
-        addLine(report, "extension", reportField(entry.name), entry.bytes);
+        addLine(block, "extension", entry.name, entry.bytes);
+        if (!flushed(false)) {
+            return false;
+        }
     }
     for (int i = dirCount(tables); i >= 1; --i) {
         const DirectoryEntry& entry = directoryEntry(tables, i);
-        addLine(report, "directory", reportField(entry.path), entry.bytes);
+        addLine(block, "directory", entry.path, entry.bytes);
+        if (!flushed(false)) {
+            return false;
+        }
     }
     for (int i = YearCount; i >= 1; --i) {
         const YearEntry& entry = yearEntry(tables, i);
         if (entry.bytes != 0) {
-            addLine(report, "year", std::to_string(entry.year), entry.bytes);
+            addLine(block, "year", std::to_string(entry.year), entry.bytes);
         }
     }
-    addLine(report, "total", "files", walked.files);
-    addLine(report, "total", "bytes", walked.bytes);
-    addLine(report, "total", "unreadable", walked.unreadable.count);
+    addLine(block, "total", "files", walked.files);
+    addLine(block, "total", "bytes", walked.bytes);
+    addLine(block, "total", "unreadable", walked.unreadable.count);
+    return flushed(true);
+}
+
+std::string usageReport(const UsageTables& tables, const WalkResult& walked) {
+    std::string report;
+    usageReport(tables, walked, [&report](std::string_view part) {
+        report.append(part);
+        return true;
+    });
     return report;
 }

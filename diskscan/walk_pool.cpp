@@ -14,7 +14,7 @@ constexpr auto WaitSlice = std::chrono::milliseconds(5);
 // Roughly the bytes a read node holds until it is fed.
 std::size_t readAheadSize(const WalkNode& node) {
     constexpr std::size_t PerEntry = 64;
-    return node.name.size() + node.snapshot.names.size() +
+    return node.name.size() + node.summary.extensionNames.size() +
            PerEntry * (static_cast<std::size_t>(node.summary.countedEntries) + node.children.size() + 1);
 }
 
@@ -63,30 +63,27 @@ const std::string& pathOf(const WalkNode& node) {
 // marked read.
 void readNode(WalkNode& node, const ListingStop* stop) {
     try {
-        node.status = readDirectorySnapshot(pathOf(node), node.snapshot, stop, node.error);
+        const DirectorySnapshot* listing = nullptr;
+        node.status = readDirectoryListing(pathOf(node), stop, node.error, listing);
         if (node.status != SearchOk) {
             return;
         }
-        summariseDirectory(node.snapshot, node.summary);
+        summariseDirectory(*listing, node.summary);
         node.children.reserve(node.summary.subdirectories.size());
         for (std::uint32_t index : node.summary.subdirectories) {
-            const ListedEntry& entry = node.snapshot.entries[index];
+            const ListedEntry& entry = listing->entries[index];
             auto child = std::make_unique<WalkNode>();
-            child->name = std::string_view(node.snapshot.names).substr(entry.nameOffset, entry.nameLength);
+            child->name = std::string_view(listing->names).substr(entry.nameOffset, entry.nameLength);
             child->parent = &node;
             child->indexInParent = static_cast<std::uint32_t>(node.children.size());
             child->depth = node.depth + 1;
             node.children.push_back(std::move(child));
         }
-        // The entries are done with; only the names stay for the feed.
         std::vector<std::uint32_t>().swap(node.summary.subdirectories);
-        std::vector<ListedEntry>().swap(node.snapshot.entries);
-        std::vector<FileIdentity>().swap(node.snapshot.links);
     } catch (const std::bad_alloc&) {
         // The directory is then one that could not be read for want of memory.
         node.children.clear();
         node.summary = DirectorySummary{};
-        DirectorySnapshot().swap(node.snapshot);
         node.status = SearchNoMoreEntries;
         node.error = ENOMEM;
     }
@@ -262,9 +259,8 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
 
 void releaseNode(WalkPool& pool, WalkNode& node) {
     const std::size_t size = node.readAhead;
-    // (Swapped with an empty one: a string assigned an empty one keeps its
-    // buffer.)
-    DirectorySnapshot().swap(node.snapshot);
+    // (A string assigned an empty one keeps its buffer.)
+    std::string().swap(node.summary.extensionNames);
     node.summary = DirectorySummary{};
     const std::size_t before = pool.bufferedBytes.fetch_sub(size);
     if (before >= pool.bufferLimit && before - size < pool.bufferLimit) {

@@ -32,10 +32,7 @@ struct WalkNode {
     // The root's path as it was passed in, or the subdirectory's name: the
     // path is the parent's path, a "/" unless it ends in one, and the name.
     std::string name;
-    // After a complete read: the names (which the summary's extension shares
-    // point into) and the summary; the entries themselves are dropped.
-    DirectorySnapshot snapshot;
-    DirectorySummary summary;
+    DirectorySummary summary;  // after a complete read
     int status = SearchOk;  // of readDirectorySnapshot
     int error = 0;          // its errno
     std::vector<std::unique_ptr<WalkNode>> children;  // the subdirectories, in order

@@ -322,6 +322,46 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ListingStop* st
 }
 #endif
 
+// The first eight bytes of a name, the first the most significant, zeros
+// after a shorter name: names whose keys differ are in the order of their
+// keys (a name holds no zero byte, so a shorter one that starts another
+// comes first, as in byte order).
+std::uint64_t nameKey(std::string_view name) {
+    std::uint64_t key = 0;
+    const std::size_t length = std::min<std::size_t>(name.size(), 8);
+    for (std::size_t i = 0; i < length; ++i) {
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+    }
+    return key;
+}
+
+// Sorts the entries in byte order of their names, deciding most
+// comparisons by the keys alone.
+void sortByName(DirectorySnapshot& snapshot) {
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    thread_local std::vector<Keyed> order;
+    thread_local std::vector<ListedEntry> sorted;
+    std::vector<ListedEntry>& entries = snapshot.entries;
+    order.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order.push_back(Keyed{nameKey(nameOf(snapshot, entries[i])), static_cast<std::uint32_t>(i)});
+    }
+    std::sort(order.begin(), order.end(), [&snapshot, &entries](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        return nameOf(snapshot, entries[a.index]) < nameOf(snapshot, entries[b.index]);
+    });
+    sorted.clear();
+    for (const Keyed& k : order) {
+        sorted.push_back(entries[k.index]);
+    }
+    entries.swap(sorted);
+}
+
 // Closes a descriptor on every way out, a key check ending the program
 // included.
 struct DescriptorGuard {
@@ -359,8 +399,7 @@ Listing readDirectory(std::string_view dir, DirectorySnapshot& snapshot, const L
         clearSnapshot(snapshot);
         return result;
     }
-    std::sort(snapshot.entries.begin(), snapshot.entries.end(),
-              [&snapshot](const ListedEntry& a, const ListedEntry& b) { return nameOf(snapshot, a) < nameOf(snapshot, b); });
+    sortByName(snapshot);
     return Listing::Complete;
 }
 
@@ -485,15 +524,12 @@ int findFirst(std::string_view pattern, std::uint8_t attributeMask, SearchRecord
     return startSearch(pattern, attributeMask, record);
 }
 
-int readDirectorySnapshot(std::string_view dir, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
+int readDirectoryListing(std::string_view dir, const ListingStop* stop, int& error,
+                         const DirectorySnapshot*& listing) {
     // Read into the thread's scratch buffers, which have grown to the
-    // largest directory met, then copied out at their size: one allocation
-    // a buffer instead of the regrowths of each directory's own.
+    // largest directory met, and lent out until the thread's next read.
     Listing result = readDirectory(dir, scratch, stop, error);
-    clearSnapshot(snapshot);
-    if (result == Listing::Complete) {
-        takeScratch(snapshot);
-    }
+    listing = &scratch;
     switch (result) {
     case Listing::Complete:
         return SearchOk;
@@ -544,7 +580,38 @@ int findNextDirectory(SearchRecord& record) {
     return findNextWithAttribute(record, AttributeDirectory, AttributeDirectory | AttributeReadOnly);
 }
 
+namespace {
+
+// The calendar year of a day counted from 1970-01-01, and the day its year
+// starts on (the civil calendar's own arithmetic, no table).
+int civilYear(std::int64_t day, std::int64_t& yearStart) {
+    const std::int64_t shifted = day + 719468;  // days from 0000-03-01
+    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const std::int64_t dayOfEra = shifted - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // from March 1
+    const std::int64_t month = (5 * dayOfYear + 2) / 153;                                             // 0 is March
+    std::int64_t year = yearOfEra + era * 400 + (month >= 10 ? 1 : 0);
+    // Days from 1970-01-01 to January 1 of that year.
+    const std::int64_t y = year - 1;
+    yearStart = 365 * (year - 1970) + (y / 4 - y / 100 + y / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
+    return static_cast<int>(year);
+}
+
+}  // namespace
+
 int localYear(std::int64_t secondsSinceEpoch) {
+    // No zone is more than a day from UTC, so a time more than two days
+    // from the turn of its UTC year lies in the same local year.
+    constexpr std::int64_t Day = 86400;
+    const std::int64_t utcDay =
+        secondsSinceEpoch >= 0 ? secondsSinceEpoch / Day : (secondsSinceEpoch - Day + 1) / Day;
+    std::int64_t utcYearStart = 0;
+    const int utcYear = civilYear(utcDay, utcYearStart);
+    const bool utcLeap = (utcYear % 4 == 0 && utcYear % 100 != 0) || utcYear % 400 == 0;
+    if (utcDay - utcYearStart >= 2 && utcYearStart + (utcLeap ? 366 : 365) - utcDay > 2) {
+        return utcYear;
+    }
     // Files of one tree share a few dozen years: ranges of seconds known to
     // lie in a year found before answer most look-ups without a calendar
     // conversion.  A range stops two days short of its year's ends, more

@@ -114,11 +114,13 @@ int findNext(SearchRecord& record);
 // Asked now and then while a directory is read; true gives the read up.
 using ListingStop = std::function<bool()>;
 // Every entry of the directory dir (no pattern), in byte order of the names,
-// straight into snapshot: SearchOk, or SearchNoMoreEntries when it cannot be
+// in a listing of the calling thread's own that listing points at until the
+// thread reads again: SearchOk, or SearchNoMoreEntries when it cannot be
 // read (error says why; a directory some of whose entries could not be
 // looked up keeps the others, with the errno of the first in error), or
-// SearchInterrupted with an empty snapshot when stop (if not null) said so.
-int readDirectorySnapshot(std::string_view dir, DirectorySnapshot& snapshot, const ListingStop* stop, int& error);
+// SearchInterrupted with an empty listing when stop (if not null) said so.
+int readDirectoryListing(std::string_view dir, const ListingStop* stop, int& error,
+                         const DirectorySnapshot*& listing);
 // The next reported entry whose attribute is exactly first or second; the
 // entries passed over are not copied out.
 int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second);
