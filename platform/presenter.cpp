@@ -108,7 +108,7 @@ void servicePresenter() {
 }
 
 void pumpPresenterEvents(int timeoutMs) {
-    if (windowPresenterOpen() && windowReady(timeoutMs > 0)) {
+    if (windowPresenterOpen() && windowReady(timeoutMs != 0)) {
         windowPump(timeoutMs);
     }
 }
