@@ -94,11 +94,31 @@ compare() {
     rm -f "$prefix"-*
 }
 
+# The largest data files too (6 sets of 6428 points): one of waves with
+# noise, one of small and zero values, one with negative values; the
+# redraws that are fastest on them take other paths than on the examples.
+mkdir "$scratch/big"
+awk 'BEGIN { srand(7); for (p = 1; p <= 6428; p++) { line = "";
+    for (s = 1; s <= 6; s++) line = line sprintf("%s%.3f", s > 1 ? " " : "", 60 + 40 * sin(p / 300 + s) + 10 * rand() + 5 * s);
+    print line } }' >"$scratch/big/waves.txt"
+awk 'BEGIN { srand(11); for (p = 1; p <= 6428; p++) { line = "";
+    for (s = 1; s <= 6; s++) { v = rand() < 0.2 ? 0 : int(rand() * rand() * 1000) / 100; line = line sprintf("%s%g", s > 1 ? " " : "", v) }
+    print line } }' >"$scratch/big/small.txt"
+awk 'BEGIN { srand(13); for (p = 1; p <= 6428; p++) { line = "";
+    for (s = 1; s <= 6; s++) line = line sprintf("%s%.2f", s > 1 ? " " : "", 30 * sin(p / (50 * s)) + 20 * (rand() - 0.5));
+    print line } }' >"$scratch/big/negative.txt"
+big_keys=("" B S P C N W BN SN "{Right 40}" "BP" "PN")
+
 for screen in "" --ega; do
     for example in "$here"/examples/*.txt; do
         file=examples/$(basename "$example")
         for keys in "${chart_keys[@]}"; do
             compare "$file keys '$keys' $screen" ${screen:+"$screen"} ${keys:+--keys "$keys"} "$file"
+        done
+    done
+    for file in "$scratch"/big/*.txt; do
+        for keys in "${big_keys[@]}"; do
+            compare "$(basename "$file") keys '$keys' $screen" ${screen:+"$screen"} ${keys:+--keys "$keys"} "$file"
         done
     done
     for tree in "${trees[@]}"; do

@@ -81,9 +81,15 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
         }
     }
 
-    const Wide start = Wide{2} * first * minor + major;
-    const Coord offset = static_cast<Coord>(start / (Wide{2} * major));
-    Coord remainder = static_cast<Coord>(start % (Wide{2} * major));
+    // From the first point (as most lines start) the offset is 0 and the
+    // remainder major, without the wide division.
+    Coord offset = 0;
+    Coord remainder = major;
+    if (first != 0) {
+        const Wide start = Wide{2} * first * minor + major;
+        offset = static_cast<Coord>(start / (Wide{2} * major));
+        remainder = static_cast<Coord>(start % (Wide{2} * major));
+    }
     const Coord twiceMajor = 2 * major;
     const Coord twiceMinor = 2 * minor;
     // The walk moves through the pixel array by a fixed stride along the
