@@ -1,51 +1,54 @@
 #include "app/chart_scene.h"
 
-#include "app/program.h"
-#include "app/view_state.h"
-#include "data/data_file_reader.h"
-#include "data/data_sets.h"
-#include "diskscan/usage_tables.h"
+#include "app/run_state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "text/path_text.h"
 
-PlotFrame frame;
-SavedPixels savedPixels;
-
-void resetPlotFrame() { frame = PlotFrame{}; }
-
-void resetCursorState() { savedPixels = SavedPixels{}; }
-
-ScreenSize programScreen() { return ScreenSize{program.maxX, program.maxY, getGraphicsMode()}; }
-
-std::string chartTitle() {
-    if (view.diskMode) {
-        return "DISK SCAN FROM " + upperCase(scanRoot);
-    }
-    return "DATA FILE: " + upperCase(program.dataFileName);
+ScreenSize programScreen(const ProgramRecord& program) {
+    return ScreenSize{program.maxX, program.maxY, getGraphicsMode()};
 }
 
-DiskLegends diskLegends() {
+std::string chartTitle(const RunState& run) {
+    if (run.view.diskMode) {
+        return "DISK SCAN FROM " + upperCase(run.scanRoot);
+    }
+    return "DATA FILE: " + upperCase(run.program.dataFileName);
+}
+
+DiskLegends diskLegends(const UsageTables& tables) {
     DiskLegends legends;
-    for (int j = extCount(); j >= 1 && j > extCount() - LegendRows; --j) {
-        const ExtensionEntry& entry = extensionEntry(j);
+    // The tables are sorted ascending: the largest entries are the last.
+    const int extensions = static_cast<int>(tables.extensions.size());
+    for (int j = extensions; j >= 1 && j > extensions - LegendRows; --j) {
+        const ExtensionEntry& entry = tables.extensions[static_cast<std::size_t>(j - 1)];
         legends.extensions.push_back(extensionLegendRow(j, entry.name, entry.bytes));
     }
-    for (int j = dirCount(); j >= 1 && j > dirCount() - LegendRows; --j) {
-        const DirectoryEntry& entry = directoryEntry(j);
+    const int directories = static_cast<int>(tables.directories.size());
+    for (int j = directories; j >= 1 && j > directories - LegendRows; --j) {
+        const DirectoryEntry& entry = *tables.directories[static_cast<std::size_t>(j - 1)];
         legends.directories.push_back(directoryLegendRow(j, entry.path, entry.bytes));
     }
     for (int j = YearCount; j > YearCount - LegendRows; --j) {
-        const YearEntry& entry = yearEntry(j);
+        const YearEntry& entry = tables.years[j];
         legends.years.push_back(yearLegendRow(j, entry.year, entry.bytes));
     }
     return legends;
 }
 
-ChartScene chartScene() {
-    return ChartScene{dataSets,        view,         frame,
-                      savedPixels,     programScreen(), chartTitle(),
-                      view.diskMode ? diskLegends() : DiskLegends{}, keyWaiting};
+ChartScene chartScene(RunState& run) {
+    return ChartScene{run.sets,
+                      run.view,
+                      run.frame,
+                      run.savedPixels,
+                      programScreen(run.program),
+                      chartTitle(run),
+                      run.view.diskMode ? diskLegends(run.usage) : DiskLegends{},
+                      keyWaiting};
 }
 
-CursorScene cursorScene() { return CursorScene{view, frame, savedPixels, programScreen()}; }
+CursorScene cursorScene(RunState& run) {
+    return CursorScene{run.view, run.frame, run.savedPixels, programScreen(run.program)};
+}
+
+ChartScene chartScene() { return chartScene(currentRun()); }

@@ -1,5 +1,5 @@
-// The run's chart records, and the scenes the charts and the cursor are
-// handed, made from the run's records as they are now.
+// The scenes the charts and the cursor are handed, made from the run's
+// records as they are now.
 #pragma once
 
 #include <string>
@@ -7,21 +7,22 @@
 #include "chart/chart_scene.h"
 #include "chart/cursor.h"
 #include "chart/plot_frame.h"
+#include "diskscan/usage_tables.h"
 
-extern PlotFrame frame;          // rewritten by every chart drawing
-extern SavedPixels savedPixels;  // what lies under the crosshair
+struct ProgramRecord;
+struct RunState;
 
-void resetPlotFrame();
-void resetCursorState();
-
-ScreenSize programScreen();
+ScreenSize programScreen(const ProgramRecord& program);
 // "DATA FILE: " and the data file name, or "DISK SCAN FROM " and the scan
 // root, upper-cased for the title only.
-std::string chartTitle();
+std::string chartTitle(const RunState& run);
 // The ten largest entries of each usage table, largest first, as the scan
 // sorted them.
-DiskLegends diskLegends();
+DiskLegends diskLegends(const UsageTables& tables);
 // The data sets, the view, the frame, the title, in disk mode the legends,
 // and a waiting key as the curve's stop request.
+ChartScene chartScene(RunState& run);
+CursorScene cursorScene(RunState& run);
+// The scene of the run in progress, for the disk scan's views, which are not
+// yet handed the run.
 ChartScene chartScene();
-CursorScene cursorScene();

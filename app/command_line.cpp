@@ -6,7 +6,6 @@
 
 #include "platform/key_codes.h"
 
-CommandLine commandLine;
 
 namespace {
 

@@ -32,5 +32,3 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 // its count; false with the reason in error.
 bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error);
 
-// The options of the last parse, read by start-up and finishNormally.
-extern CommandLine commandLine;

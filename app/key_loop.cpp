@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "app/key_tables.h"
 #include "app/program_end.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/cursor.h"
 #include "chart/overlays.h"
@@ -19,93 +19,93 @@
 
 namespace {
 
-void redraw() { drawChart(view.plotType, chartScene()); }
+void redraw(RunState& run) { drawChart(run.view.plotType, chartScene(run)); }
 
-bool always() { return true; }
-bool notPie() { return view.plotType != PlotType::Pie; }
-bool noNegative() { return !view.hasNegative; }
-bool thinLines() { return view.lineThickness == 1; }
-bool thickLines() { return view.lineThickness > 1; }
-bool curveNotSharpest() { return view.plotType == PlotType::Curve && view.smoothness < 6; }
-bool curveNotSmoothest() { return view.plotType == PlotType::Curve && view.smoothness > 1; }
+bool always(const RunState&) { return true; }
+bool notPie(const RunState& run) { return run.view.plotType != PlotType::Pie; }
+bool noNegative(const RunState& run) { return !run.view.hasNegative; }
+bool thinLines(const RunState& run) { return run.view.lineThickness == 1; }
+bool thickLines(const RunState& run) { return run.view.lineThickness > 1; }
+bool curveNotSharpest(const RunState& run) { return run.view.plotType == PlotType::Curve && run.view.smoothness < 6; }
+bool curveNotSmoothest(const RunState& run) { return run.view.plotType == PlotType::Curve && run.view.smoothness > 1; }
 
-void toggleCursor() {
-    if (view.cursorHidden) {
-        showCursor(cursorScene(), view.cursorX, view.cursorY);
+void toggleCursor(RunState& run) {
+    if (run.view.cursorHidden) {
+        showCursor(cursorScene(run), run.view.cursorX, run.view.cursorY);
     } else {
-        hideCursor(cursorScene());
+        hideCursor(cursorScene(run));
     }
 }
 
 // Turning numbers or markers on draws them onto the picture on the screen;
 // turning them off needs a redraw without them.
-void toggleNumbers() {
-    if (!view.numbersShown) {
-        drawXNumbers(chartScene());
-        view.numbersShown = true;
+void toggleNumbers(RunState& run) {
+    if (!run.view.numbersShown) {
+        drawXNumbers(chartScene(run));
+        run.view.numbersShown = true;
     } else {
-        view.numbersShown = false;
-        redraw();
+        run.view.numbersShown = false;
+        redraw(run);
     }
 }
 
-void toggleMarkers() {
-    if (!view.pointsShown) {
-        drawMarkers(chartScene());
-        view.pointsShown = true;
+void toggleMarkers(RunState& run) {
+    if (!run.view.pointsShown) {
+        drawMarkers(chartScene(run));
+        run.view.pointsShown = true;
     } else {
-        view.pointsShown = false;
-        redraw();
+        run.view.pointsShown = false;
+        redraw(run);
     }
 }
 
-void showKind(PlotType kind) {
-    view.plotType = kind;
-    redraw();
+void showKind(RunState& run, PlotType kind) {
+    run.view.plotType = kind;
+    redraw(run);
 }
 
-void showBar() { showKind(PlotType::Bar); }
-void showCurve() { showKind(PlotType::Curve); }
-void showLine() { showKind(PlotType::Line); }
-void showStacked() { showKind(PlotType::Stacked); }
+void showBar(RunState& run) { showKind(run, PlotType::Bar); }
+void showCurve(RunState& run) { showKind(run, PlotType::Curve); }
+void showLine(RunState& run) { showKind(run, PlotType::Line); }
+void showStacked(RunState& run) { showKind(run, PlotType::Stacked); }
 
-void showPie() {
-    view.plotType = PlotType::Pie;
+void showPie(RunState& run) {
+    run.view.plotType = PlotType::Pie;
     clearViewport();
-    redraw();
+    redraw(run);
 }
 
-void thickenLines() {
-    view.lineThickness = 3;
-    redraw();
+void thickenLines(RunState& run) {
+    run.view.lineThickness = 3;
+    redraw(run);
 }
 
-void thinLinesOut() {
-    view.lineThickness = 1;
-    redraw();
+void thinLinesOut(RunState& run) {
+    run.view.lineThickness = 1;
+    redraw(run);
 }
 
-void flipWhiteLines() {
-    view.whiteLines = !view.whiteLines;
-    redraw();
+void flipWhiteLines(RunState& run) {
+    run.view.whiteLines = !run.view.whiteLines;
+    redraw(run);
 }
 
-void sharpenCurve() {
-    ++view.smoothness;
-    redraw();
+void sharpenCurve(RunState& run) {
+    ++run.view.smoothness;
+    redraw(run);
 }
 
-void smoothCurve() {
-    --view.smoothness;
-    redraw();
+void smoothCurve(RunState& run) {
+    --run.view.smoothness;
+    redraw(run);
 }
 
-void nothing() {}
+void nothing(RunState&) {}
 
 struct CommandAction {
     Command command;
-    bool (*condition)();
-    void (*effect)();
+    bool (*condition)(const RunState&);
+    void (*effect)(RunState&);
 };
 
 // In the order of Command, so a command's action is commandActions[command].
@@ -135,46 +135,47 @@ constexpr bool everyCommandHasItsAction() {
 }
 static_assert(everyCommandHasItsAction(), "commandActions must give every Command its action, in enumeration order");
 
-void moveCommand(std::uint8_t code) {
+void moveCommand(RunState& run, std::uint8_t code) {
     for (const MoveKey& key : moveKeys) {
         if (key.code == code) {
-            moveCursor(cursorScene(), view.cursorX + key.dx, view.cursorY + key.dy);
+            moveCursor(cursorScene(run), run.view.cursorX + key.dx, run.view.cursorY + key.dy);
             return;
         }
     }
 }
 
-void keyCommand(std::uint8_t code) {
+void keyCommand(RunState& run, std::uint8_t code) {
     for (const CommandKey& key : commandKeys) {
         if (key.code == code) {
             const CommandAction& action = commandActions[static_cast<std::size_t>(key.command)];
-            if (action.condition()) action.effect();
+            if (action.condition(run)) action.effect(run);
             return;
         }
     }
 }
 
 // A key byte of the --keys script; an extended key is a 0 and its scan code.
-std::uint8_t scriptedKey() {
+std::uint8_t scriptedKey(ViewState& view) {
     std::uint8_t code = readScriptedByte();
     view.extendedKey = code == 0;
     return view.extendedKey ? readScriptedByte() : code;
 }
 
-bool drawingOffscreen() {
-    return commandLine.png || presenterKind() == PresenterKind::Offscreen;
+bool drawingOffscreen(const CommandLine& line) {
+    return line.png || presenterKind() == PresenterKind::Offscreen;
 }
 
 }  // namespace
 
-std::uint8_t waitKey() {
+std::uint8_t waitKey(RunState& run) {
+    ViewState& view = run.view;
     // A closed window is Esc at every wait, even with --keys keys left.
     if (quitRequested()) {
         view.extendedKey = false;
         return KeyEsc;
     }
-    if (scriptedKeysLeft()) return scriptedKey();
-    if (drawingOffscreen() && !keyWaiting()) finishNormally();
+    if (scriptedKeysLeft()) return scriptedKey(view);
+    if (drawingOffscreen(run.commandLine) && !keyWaiting()) finishNormally(run.commandLine);
     // The idle call may block for a moment, so a key already typed ahead is
     // taken at once; the polls present the screen in the meantime.
     while (!keyWaiting()) idleCall();
@@ -183,13 +184,16 @@ std::uint8_t waitKey() {
     return view.extendedKey ? readKey() : code;
 }
 
-void keyLoop() {
+std::uint8_t waitKey() { return waitKey(currentRun()); }
+
+void keyLoop(RunState& run) {
+    ViewState& view = run.view;
     do {
-        view.lastKey = upperCode(waitKey());
+        view.lastKey = upperCode(waitKey(run));
         if (view.extendedKey) {
-            moveCommand(view.lastKey);
+            moveCommand(run, view.lastKey);
         } else {
-            keyCommand(view.lastKey);
+            keyCommand(run, view.lastKey);
         }
     } while (view.lastKey != KeyEsc);
 }

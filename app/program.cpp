@@ -5,23 +5,22 @@
 
 #include "app/chart_scene.h"
 #include "app/command_line.h"
+#include "app/data_argument.h"
 #include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/overlays.h"
 #include "chart/plot_layout.h"
-#include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "diskscan/scan_screens.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
-
-ProgramRecord program;
 
 namespace {
 
@@ -39,39 +38,43 @@ void writeLines(const std::vector<std::string>& lines) {
 
 // Only the first argument is used; the others are named so that a mistyped
 // command line does not pass unnoticed.
-void warnAboutExtraArguments() {
-    if (commandLine.extraArguments == 1) {
-        writeNote("ignoring extra argument " + commandLine.firstExtraArgument);
-    } else if (commandLine.extraArguments > 1) {
-        writeNote("ignoring " + std::to_string(commandLine.extraArguments) + " extra arguments (first: " +
-                  commandLine.firstExtraArgument + ")");
+void warnAboutExtraArguments(const CommandLine& line) {
+    if (line.extraArguments == 1) {
+        writeNote("ignoring extra argument " + line.firstExtraArgument);
+    } else if (line.extraArguments > 1) {
+        writeNote("ignoring " + std::to_string(line.extraArguments) + " extra arguments (first: " +
+                  line.firstExtraArgument + ")");
     }
 }
 
-// Steps 3 to 10 of start-up, once the command line is known.
-void startUp() {
-    if (!isEgaOrVga()) {
+// Once the command line is known: graphics mode, the data file read and its
+// first chart drawn (or the disk scan run), then the keys until Esc, and the
+// normal end.
+void startUp(RunState& run) {
+    const CommandLine& line = run.commandLine;
+    if (!isEgaOrVga(line)) {
         writeNote(videoUnavailableReason());
         failWithMessage("Sorry, this program requires an EGA or VGA system");
     }
     PresenterOptions options;
-    options.kind = commandLine.png ? PresenterKind::Offscreen : PresenterKind::Window;
-    options.title = "Vantplot - " + commandLine.argument;
-    options.fullscreen = commandLine.fullscreen;
-    int result = initGraphics(commandLine.ega ? Mode640x350 : Mode640x480, options);
+    options.kind = line.png ? PresenterKind::Offscreen : PresenterKind::Window;
+    options.title = "Vantplot - " + line.argument;
+    options.fullscreen = line.fullscreen;
+    int result = initGraphics(line.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
         endOnGraphicsError(result, "");
     }
-    initialiseState();
-    readArgument();
-    readDataFile();
-    if (!view.diskMode) {
-        view.hasNegative = hasNegativeValue(dataSets);
-        drawChart(PlotType::Line, chartScene());
-        drawHelpAndLegend(chartScene());
+    initialiseState(run);
+    readArgument(run);
+    if (loadArgument(run.program.dataFileName, run.sets, run.scanRoot) == ArgumentKind::Directory) {
+        runDiskScan();
+    } else {
+        run.view.hasNegative = hasNegativeValue(run.sets);
+        drawChart(PlotType::Line, chartScene(run));
+        drawHelpAndLegend(chartScene(run));
     }
-    keyLoop();
-    finishNormally();
+    keyLoop(run);
+    finishNormally(line);
 }
 
 }  // namespace
@@ -92,41 +95,26 @@ std::vector<std::string> usageLines() {
     };
 }
 
-void resetAllState() {
-    program = ProgramRecord{};
-    commandLine = CommandLine{};
-    resetViewState();
-    resetDataSets();
-    resetReaderState();
-    resetPlotFrame();
-    resetCursorState();
-    resetUsageTables();
-    resetKeyboard();
-}
+bool isEgaOrVga(const CommandLine& line) { return line.png || videoAvailable(); }
 
-bool isEgaOrVga() { return commandLine.png || videoAvailable(); }
-
-void initialiseState() {
-    for (int s = 1; s <= MaxSets; ++s) {
-        dataSets.slots[s].clear();
-        dataSets.slots[s].shrink_to_fit();
-    }
+void initialiseState(RunState& run) {
+    resetDataSets(run.sets);
     fillYearTable();
-    program.maxX = getMaxX();
-    program.maxY = getMaxY();
-    view.cursorX = program.maxX >> 1;
-    view.cursorY = program.maxY >> 1;
-    view.plotType = PlotType::Line;
-    view.lineThickness = 1;
+    run.program.maxX = getMaxX();
+    run.program.maxY = getMaxY();
+    run.view.cursorX = run.program.maxX >> 1;
+    run.view.cursorY = run.program.maxY >> 1;
+    run.view.plotType = PlotType::Line;
+    run.view.lineThickness = 1;
 }
 
-void readArgument() {
-    if (!commandLine.hasArgument) {
+void readArgument(RunState& run) {
+    if (!run.commandLine.hasArgument) {
         closeGraphics();
         writeUsage();
         endProgram(2);
     }
-    program.dataFileName = commandLine.argument;
+    run.program.dataFileName = run.commandLine.argument;
 }
 
 void outOfMemory() { failWithMessage("Not enough memory."); }
@@ -136,7 +124,8 @@ namespace {
 // The whole run for one command line; ends by returning the exit code or by
 // a ProgramEnd.
 int runCommandLine(const std::vector<std::string>& args) {
-    resetAllState();
+    startFreshRun();
+    RunState& run = currentRun();
     CommandLineResult parsed = parseCommandLine(args);
     switch (parsed.action) {
     case CommandLineAction::Help:
@@ -152,10 +141,10 @@ int runCommandLine(const std::vector<std::string>& args) {
     case CommandLineAction::Run:
         break;
     }
-    commandLine = std::move(parsed.line);
-    warnAboutExtraArguments();
-    setKeyScript(std::move(commandLine.keys));
-    startUp();
+    run.commandLine = std::move(parsed.line);
+    warnAboutExtraArguments(run.commandLine);
+    setKeyScript(std::move(run.commandLine.keys));
+    startUp(run);
     return 0;
 }
 

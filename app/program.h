@@ -4,28 +4,34 @@
 #include <string>
 #include <vector>
 
+struct CommandLine;
+struct RunState;
+
 struct ProgramRecord {
     std::string dataFileName;  // the first argument, full length
     int maxX = 0;              // greatest pixel x of the screen
     int maxY = 0;              // greatest pixel y of the screen
 };
 
-extern ProgramRecord program;
+// The run's program record (app/run_state.h), by the name the code that is
+// not yet handed it uses.
+extern ProgramRecord& program;
 
 // Runs the whole program for these arguments (args[0] is the program name)
-// and returns the exit code.  Every global record is reset first, so one
+// and returns the exit code.  Every run starts from a fresh run state, so one
 // process can run it many times.
 int runProgram(const std::vector<std::string>& args);
 // The same for main's own arguments, copied inside the program's catch: a
 // long command line that cannot be copied ends with "Not enough memory.".
 int runProgram(int argc, char** argv);
 
-// Puts every global record of every part back to its start value.
-void resetAllState();
-
-bool isEgaOrVga();
-void initialiseState();
-void readArgument();
+bool isEgaOrVga(const CommandLine& line);
+// The run's start values once graphics mode is on: the screen size, the
+// cursor at the centre, a line chart, the year buckets.
+void initialiseState(RunState& run);
+// The argument becomes the data file name; without one, the usage text is
+// written and the program ends (exit 2).
+void readArgument(RunState& run);
 // Leaves graphics mode, writes "Not enough memory." and ends (exit 1).
 [[noreturn]] void outOfMemory();
 

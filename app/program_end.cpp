@@ -18,11 +18,11 @@ void failWithMessage(std::string_view line) {
     endProgram(1);
 }
 
-void finishNormally() {
-    if (commandLine.png) {
+void finishNormally(const CommandLine& line) {
+    if (line.png) {
         std::string error;
-        if (!writeScreenPng(screen(), commandLine.pngPath, error)) {
-            failWithMessage("Cannot write PNG file " + commandLine.pngPath + ": " + error);
+        if (!writeScreenPng(screen(), line.pngPath, error)) {
+            failWithMessage("Cannot write PNG file " + line.pngPath + ": " + error);
         }
     }
     closeGraphics();

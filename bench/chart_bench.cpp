@@ -9,42 +9,45 @@
 #include <fstream>
 #include <string>
 
-#include "data/data_file_reader.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
 
 #include "app/chart_scene.h"
+#include "app/data_argument.h"
 #include "app/program.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "data/data_sets.h"
 #include "platform/graphics.h"
 
 namespace {
 
+// The run the tests drive and look into.
+RunState& run = currentRun();
+
 // Waves with some noise, all values above 0 so every kind can be drawn.
 void prepare(int sets, int points) {
-    resetAllState();
+    startFreshRun();
     initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
-    program.dataFileName = "bench.txt";
+    initialiseState(run);
+    run.program.dataFileName = "bench.txt";
     unsigned noise = 12345;
     for (int s = 1; s <= sets; ++s) {
-        prepareSet(s);
+        prepareSet(run.sets, s);
         for (int p = 1; p <= points; ++p) {
             noise = noise * 1103515245u + 12345u;
             double jitter = static_cast<double>((noise >> 16) & 1023) / 1023.0;
-            setPoint(s, p, 60 + 40 * std::sin(p / 300.0 + s) + 10 * jitter + 5 * s);
+            setPoint(run.sets, s, p, 60 + 40 * std::sin(p / 300.0 + s) + 10 * jitter + 5 * s);
         }
     }
-    dataSets.setCount = sets;
-    dataSets.pointCount = points;
+    run.sets.setCount = sets;
+    run.sets.pointCount = points;
 }
 
 void redraw(benchmark::State& state, PlotType kind) {
     prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    view.plotType = kind;
-    const ChartScene scene = chartScene();
+    run.view.plotType = kind;
+    const ChartScene scene = chartScene(run);
     for (auto _ : state) {
         drawChart(kind, scene);
         benchmark::ClobberMemory();
@@ -80,14 +83,14 @@ void BM_ReadDataFile(benchmark::State& state) {
     const std::string path = bigDataFile();
     for (auto _ : state) {
         prepare(0, 0);
-        program.dataFileName = path;
-        readDataFile();
+        run.program.dataFileName = path;
+        loadArgument(run.program.dataFileName, run.sets, run.scanRoot);
     }
 }
 
 void BM_WritePng(benchmark::State& state) {
     prepare(6, MaxPoints);
-    drawChart(PlotType::Line, chartScene());
+    drawChart(PlotType::Line, chartScene(run));
     const std::string path = (std::filesystem::temp_directory_path() / "vp_chart_bench.png").string();
     std::string error;
     for (auto _ : state) {

@@ -5,7 +5,7 @@
 
 #include "app/chart_scene.h"
 #include "app/program.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/cursor.h"
 #include "data/data_sets.h"
@@ -13,27 +13,30 @@
 
 namespace {
 
+// The run the tests drive and look into.
+RunState& run = currentRun();
+
 void cursorMove(benchmark::State& state) {
-    resetAllState();
+    startFreshRun();
     initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
-    dataSets.pointCount = 500;
-    dataSets.setCount = 3;
+    initialiseState(run);
+    run.sets.pointCount = 500;
+    run.sets.setCount = 3;
     for (int s = 1; s <= 3; ++s) {
-        prepareSet(s);
+        prepareSet(run.sets, s);
         for (int p = 1; p <= 500; ++p) {
-            setPoint(s, p, 10 + 5 * std::sin(p * 0.05 * s));
+            setPoint(run.sets, s, p, 10 + 5 * std::sin(p * 0.05 * s));
         }
     }
-    view.cursorHidden = false;
-    drawChart(PlotType::Line, chartScene());
-    const CursorScene cursor = cursorScene();
-    showCursor(cursor, view.cursorX, view.cursorY);
+    run.view.cursorHidden = false;
+    drawChart(PlotType::Line, chartScene(run));
+    const CursorScene cursor = cursorScene(run);
+    showCursor(cursor, run.view.cursorX, run.view.cursorY);
     // Right and Left in turn, so the crosshair stays in the plot.
     bool right = true;
     for (auto _ : state) {
-        view.lastKey = right ? 0x4D : 0x4B;
-        moveCursor(cursor, view.cursorX + (right ? 1 : -1), view.cursorY);
+        run.view.lastKey = right ? 0x4D : 0x4B;
+        moveCursor(cursor, run.view.cursorX + (right ? 1 : -1), run.view.cursorY);
         right = !right;
     }
     closeGraphics();

@@ -5,7 +5,7 @@
 
 #include "app/chart_scene.h"
 #include "app/program.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/curve.h"
 #include "chart/plot_layout.h"
@@ -14,26 +14,29 @@
 
 namespace {
 
+// The run the tests drive and look into.
+RunState& run = currentRun();
+
 void fillSixSets(int pointCount = MaxPoints) {
-    resetAllState();
+    startFreshRun();
     initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
-    dataSets.pointCount = pointCount;
-    dataSets.setCount = MaxSets;
+    initialiseState(run);
+    run.sets.pointCount = pointCount;
+    run.sets.setCount = MaxSets;
     for (int s = 1; s <= MaxSets; ++s) {
-        prepareSet(s);
+        prepareSet(run.sets, s);
         for (int p = 1; p <= pointCount; ++p) {
-            setPoint(s, p, 50 + 40 * std::sin(p * 0.01 * s) + (p * 7919 % 13));
+            setPoint(run.sets, s, p, 50 + 40 * std::sin(p * 0.01 * s) + (p * 7919 % 13));
         }
     }
-    view.plotType = PlotType::Curve;
+    run.view.plotType = PlotType::Curve;
 }
 
 // One whole redraw, as the key loop asks for after C, "+" or "-".
 void curveRedraw(benchmark::State& state) {
     fillSixSets();
-    view.smoothness = static_cast<int>(state.range(0));
-    const ChartScene scene = chartScene();
+    run.view.smoothness = static_cast<int>(state.range(0));
+    const ChartScene scene = chartScene(run);
     for (auto _ : state) {
         drawChart(PlotType::Curve, scene);
     }
@@ -44,7 +47,7 @@ BENCHMARK(curveRedraw)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 // Few points over the same width: many samples, each of few weights.
 void smallCurveRedraw(benchmark::State& state) {
     fillSixSets(static_cast<int>(state.range(0)));
-    const ChartScene scene = chartScene();
+    const ChartScene scene = chartScene(run);
     for (auto _ : state) {
         drawChart(PlotType::Curve, scene);
     }
@@ -56,9 +59,9 @@ BENCHMARK(smallCurveRedraw)->Arg(2)->Arg(50)->Arg(400)->Unit(benchmark::kMillise
 // scale tops out at 100.
 void traceSixSets(benchmark::State& state) {
     fillSixSets();
-    view.smoothness = static_cast<int>(state.range(0));
-    layOutFrame(frame, ValueRange{0.0, 95.0}, false, PlotType::Curve, MaxPoints, programScreen());
-    const ChartScene scene = chartScene();
+    run.view.smoothness = static_cast<int>(state.range(0));
+    layOutFrame(run.frame, ValueRange{0.0, 95.0}, false, PlotType::Curve, MaxPoints, programScreen(run.program));
+    const ChartScene scene = chartScene(run);
     for (auto _ : state) {
         for (int s = 1; s <= MaxSets; ++s) {
             traceCurve(scene, s);

@@ -23,6 +23,7 @@
 
 #include "app/chart_scene.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "app/view_state.h"
 #include "chart/chart_driver.h"
 #include "chart/pie.h"
@@ -48,9 +49,9 @@ const char* const extensions[] = {
 // The tables as the walk leaves them, unsorted; the years added to the
 // buckets start-up made.
 void fillTables() {
-    resetAllState();
+    startFreshRun();
     initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
+    initialiseState(currentRun());
     resetUsageTables();
     fillYearTable();
     std::mt19937_64 random(20261230);
@@ -117,7 +118,7 @@ void BM_SortTables(benchmark::State& state) {
 void BM_FirstView(benchmark::State& state) {
     fillTables();
     fillFirstView();
-    const ChartScene scene = chartScene();
+    const ChartScene scene = chartScene(currentRun());
     for (auto _ : state) {
         drawChart(PlotType::Pie, scene);
         benchmark::ClobberMemory();
@@ -128,7 +129,7 @@ void BM_YearView(benchmark::State& state) {
     fillTables();
     fillFirstView();
     fillYearView();
-    const ChartScene scene = chartScene();
+    const ChartScene scene = chartScene(currentRun());
     for (auto _ : state) {
         drawChart(PlotType::Pie, scene);
         benchmark::ClobberMemory();
@@ -174,7 +175,7 @@ void BM_DirectoryPie(benchmark::State& state) {
 void BM_WritePng(benchmark::State& state) {
     fillTables();
     fillFirstView();
-    drawChart(PlotType::Pie, chartScene());
+    drawChart(PlotType::Pie, chartScene(currentRun()));
     const std::string path = (std::filesystem::temp_directory_path() / "vp_disk_scan_bench.png").string();
     std::string error;
     for (auto _ : state) {

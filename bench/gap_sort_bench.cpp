@@ -10,6 +10,7 @@
 
 #include "diskscan/scan_screens.h"
 #include "diskscan/usage_tables.h"
+#include "tests/exchange_sort.h"
 
 namespace {
 
@@ -44,32 +45,16 @@ void sortNearlySortedDirectories(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The passes of exchanges one by one, the way the procedure reads: the
+// The passes of exchanges one by one (tests/exchange_sort.h) are the
 // baseline the table sort is measured against.
-void sortByExchanges(std::vector<DirectoryEntry*>& t) {
-    const std::size_t n = t.size();
-    std::size_t gap = n;
-    while (gap > 1) {
-        gap /= 2;
-        bool sorted;
-        do {
-            sorted = true;
-            for (std::size_t i = 0; i + gap < n; ++i) {
-                if (t[i]->bytes > t[i + gap]->bytes) {
-                    std::swap(t[i], t[i + gap]);
-                    sorted = false;
-                }
-            }
-        } while (!sorted);
-    }
-}
+std::int64_t directoryBytes(const DirectoryEntry* entry) { return entry->bytes; }
 
 void exchangesRandom(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fillDirectories(state.range(0), false);
         state.ResumeTiming();
-        sortByExchanges(usage.directories);
+        sortByExchanges(usage.directories, directoryBytes);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -79,7 +64,7 @@ void exchangesNearlySorted(benchmark::State& state) {
         state.PauseTiming();
         fillDirectories(state.range(0), true);
         state.ResumeTiming();
-        sortByExchanges(usage.directories);
+        sortByExchanges(usage.directories, directoryBytes);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -4,12 +4,9 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "data/number_field.h"
-#include "platform/graphics.h"
-#include "platform/program_exit.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -27,22 +24,17 @@ std::string fullFile() {
 
 void BM_ReadFullDataFile(benchmark::State& state) {
     const std::string text = fullFile();
-    resetAllState();
-    initGraphics(Mode640x480, PresenterOptions{});
-    initialiseState();
+    DataSets sets;
     for (auto _ : state) {
         TextFile file;
         openTextMemory(text, file);
-        try {
-            readDataText(file);
-        } catch (const ProgramEnd&) {
-            state.SkipWithError("the reader ended the program");
+        if (readDataText(file, sets).kind != ReadFailureKind::None) {
+            state.SkipWithError("the reader failed");
             break;
         }
-        benchmark::DoNotOptimize(dataSets.pointCount);
+        benchmark::DoNotOptimize(sets.pointCount);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-    closeGraphics();
 }
 BENCHMARK(BM_ReadFullDataFile)->Unit(benchmark::kMillisecond);
 

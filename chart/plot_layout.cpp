@@ -43,19 +43,6 @@ double rescaled(const PlotFrame& frame, double v) {
     return v;
 }
 
-bool hasNegativeValue(const DataSets& sets) {
-    for (int s = 1; s <= sets.setCount; ++s) {
-        const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
-        for (int p = 1; p <= sets.pointCount; ++p) {
-            const PointRecord& point = slot[static_cast<std::size_t>(p)];
-            if (point.present && point.value < 0.0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 ValueRange findValueRange(const DataSets& sets, PlotType kind) {
     ValueRange range;
     for (int s = 1; s <= sets.setCount; ++s) {

@@ -15,10 +15,6 @@ struct ValueRange {
     double yMax = 0.0;
 };
 
-// Whether some present value of sets 1..setCount, points 1..pointCount is
-// below 0.  Worked out when the data is loaded; a chart only reads it.
-bool hasNegativeValue(const DataSets& sets);
-
 // The range a chart of this kind spans: a Stacked chart reaches up to its
 // tallest column, the other kinds to the greatest value.
 ValueRange findValueRange(const DataSets& sets, PlotType kind);

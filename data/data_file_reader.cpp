@@ -1,22 +1,10 @@
 #include "data/data_file_reader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <new>
+#include <string_view>
 
-#include "app/program.h"
-#include "app/program_end.h"
-#include "data/data_sets.h"
 #include "data/number_field.h"
-#include "diskscan/directory_walk.h"
-#include "diskscan/scan_screens.h"
-#include "platform/console.h"
-#include "platform/current_dir.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-
-std::string scanRoot;
 
 namespace {
 
@@ -26,13 +14,6 @@ constexpr std::size_t MaxLineLength = 255;
 constexpr int CtrlZ = 0x1A;
 constexpr int CarriageReturn = 0x0D;
 constexpr int LineFeed = 0x0A;
-
-// The file is closed however the reading ends, also when the program ends
-// from inside it.
-struct FileCloser {
-    TextFile& file;
-    ~FileCloser() { closeTextFile(file); }
-};
 
 enum class ReadResult { Line, End, Error };
 
@@ -98,19 +79,10 @@ ReadResult readLine(LineSource& source, int first, std::string& line) {
 
 bool isDroppedCharacter(char c) { return c == '$' || c == '%' || c == ','; }
 
-[[noreturn]] void failNumber(int lineNumber, const std::string& field) {
-    // The field follows on its own line with no line end after it.  A signal
-    // that came while the file was read is the real end of the run.
-    endIfSignalled();
-    closeGraphics();
-    writeLine("Error in number, line " + std::to_string(lineNumber));
-    writeEchoedText(field);
-    endProgram(1);
-}
-
-// Takes one line apart into fields, stores them at point pointCount and
-// returns their number.
-int storeLine(std::string& line) {
+// Takes one line apart into fields and stores them at point
+// sets.pointCount.  Counts the fields in `count`; a failure stops at the
+// field that caused it.
+ReadFailureKind storeLine(std::string& line, DataSets& sets, int& count, std::string& badField) {
     std::size_t last = line.find_last_not_of(' ');
     line.resize(last == std::string::npos ? 0 : last + 1);
     line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
@@ -119,7 +91,7 @@ int storeLine(std::string& line) {
     // line is the same as dropping them before every field.
     line.erase(std::remove_if(line.begin(), line.end(), isDroppedCharacter), line.end());
     std::string_view rest = line;
-    int count = 0;
+    count = 0;
     // The first field is taken even from a line the deletions left empty.
     do {
         if (count > 0) {
@@ -130,114 +102,70 @@ int storeLine(std::string& line) {
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         double value = 0.0;
         if (!parseNumberField(field, value)) {
-            failNumber(dataSets.pointCount, std::string(field));
+            badField.assign(field);
+            return ReadFailureKind::BadNumber;
         }
         ++count;
         if (count > MaxSets) {
-            failWithMessage("Too many sets (columns) of data.  Max = " + std::to_string(MaxSets) + ".");
+            return ReadFailureKind::TooManySets;
         }
-        if (!slotHasStorage(count)) {
-            prepareSet(count);
+        if (!slotHasStorage(sets, count)) {
+            prepareSet(sets, count);
         }
-        setPoint(count, dataSets.pointCount, value);
+        setPoint(sets, count, sets.pointCount, value);
     } while (!rest.empty());
-    return count;
+    return ReadFailureKind::None;
 }
 
-bool isDriveRoot(const std::string& name) {
-    return name.size() == 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
-}
-
-bool isDriveName(const std::string& name) { return name.size() == 2 && name[1] == ':'; }
-
-}  // namespace
-
-void resetReaderState() { scanRoot.clear(); }
-
-std::string trimBlanks(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return std::string();
-    }
-    std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-void readDataText(TextFile& file) {
-    FileCloser closer{file};
-    drawText(10, 10, "Reading data file . . .");
-    dataSets.setCount = 0;
-    dataSets.pointCount = 0;
+ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop) {
     int greatestCount = 0;
     LineSource source{file};
     std::string line;
+    ReadFailure failure;
     for (;;) {
-        // Blocks that are always there at once (a device, a large file) never
-        // make the read wait, so the signals are also looked at every line.
-        endIfSignalled();
+        if (stop && stop()) {
+            failure.kind = ReadFailureKind::Stopped;
+            break;
+        }
         int first = 0;
         ReadResult skipped = skipToLine(source, first);
         if (skipped == ReadResult::End) {
             break;
         }
         if (skipped == ReadResult::Error || readLine(source, first, line) == ReadResult::Error) {
-            failWithMessage("Error reading data file");
+            failure.kind = ReadFailureKind::ReadError;
+            break;
         }
-        if (dataSets.pointCount >= MaxPoints) {
-            failWithMessage("Too many points (lines) of data.  Max = " + std::to_string(MaxPoints) + ".");
+        if (sets.pointCount >= MaxPoints) {
+            failure.kind = ReadFailureKind::TooManyPoints;
+            break;
         }
-        ++dataSets.pointCount;
-        greatestCount = std::max(greatestCount, storeLine(line));
+        ++sets.pointCount;
+        int count = 0;
+        failure.kind = storeLine(line, sets, count, failure.field);
+        greatestCount = std::max(greatestCount, count);
+        if (failure.kind != ReadFailureKind::None) {
+            failure.line = failure.kind == ReadFailureKind::BadNumber ? sets.pointCount : 0;
+            break;
+        }
     }
-    closeTextFile(file);
-    dataSets.setCount = greatestCount;
-    if (dataSets.pointCount == 0) {
-        failWithMessage("No points to plot");
+    sets.setCount = std::min(greatestCount, MaxSets);
+    if (failure.kind == ReadFailureKind::None && sets.pointCount == 0) {
+        failure.kind = ReadFailureKind::NoPoints;
     }
+    return failure;
 }
 
-bool workOutScanRoot(const std::string& name, std::string& root) {
-    // The drive forms are taken as they are and never checked: on this system
-    // such a root usually does not exist, and the scan then finds no files.
-    if (name == ".") {
-        root = currentDirectory();
-    } else if (isDriveRoot(name)) {
-        root = name;
-    } else if (isDriveName(name)) {
-        root = name + "/";
-    } else if (name == "\\") {
-        root = "/";
-    } else {
-        SearchRecord record;
-        if (name.empty() || findFirstDirectory(name, record) != SearchOk) {
-            return false;
-        }
-        root = name;
-    }
-    return true;
-}
+}  // namespace
 
-void scanDirectoryArgument(const std::string& name, int openError) {
-    std::string root;
-    if (!workOutScanRoot(name, root)) {
-        // Why the file did not open; a directory the walk cannot take has no
-        // reason worth telling beyond the message itself.
-        if (openError != 0 && openError != EISDIR && !name.empty()) {
-            endIfSignalled();
-            writeNote(name + ": " + std::strerror(openError));
-        }
-        failWithMessage("Data file not found");
+ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop) {
+    sets.setCount = 0;
+    sets.pointCount = 0;
+    try {
+        return readLines(file, sets, stop);
+    } catch (const std::bad_alloc&) {
+        ReadFailure failure;
+        failure.kind = ReadFailureKind::OutOfMemory;
+        return failure;
     }
-    scanRoot = root;
-    runDiskScan();
-}
-
-void readDataFile() {
-    program.dataFileName = trimBlanks(program.dataFileName);
-    TextFile file;
-    if (!openTextFile(program.dataFileName, file)) {
-        scanDirectoryArgument(program.dataFileName, file.openError);
-        return;
-    }
-    readDataText(file);
 }

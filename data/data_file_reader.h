@@ -1,30 +1,42 @@
-// Turning the argument into the program's data: a data file read into the
-// data sets, or a directory handed to the disk scan.
+// Reading a data file into the data sets.  The reader only reads: the caller
+// opens the file, shows that it is reading, and turns a failure into the
+// message the user sees.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <string_view>
 
+#include "data/data_sets.h"
 #include "platform/text_file.h"
 
-// The root of the directory walk, worked out from the argument.
-extern std::string scanRoot;
+// The root of the directory walk, for the disk scan's views, which are not
+// yet handed it.  The program owns it (app/run_state.h) and binds the name.
+extern std::string& scanRoot;
 
-void resetReaderState();
-// Trims program.dataFileName, then reads it as a data file ("-" is standard
-// input) or, when it cannot be opened as a file, takes it as a directory and
-// runs the disk scan.  Ends the program on every failure.
-void readDataFile();
-// The data file part alone, for a file that is already open: shows the
-// reading message, fills the data sets and closes the file.  Ends the program
-// on every failure.
-void readDataText(TextFile& file);
-// Works out the root of the directory walk for a trimmed argument that is not
-// a file; false when it names no directory that the walk can take.
-bool workOutScanRoot(const std::string& name, std::string& root);
-// The directory part alone: sets scanRoot from the trimmed argument and runs
-// the disk scan, or ends with "Data file not found", after a note with the
-// reason the file did not open (openError, an errno value; 0 for none).
-void scanDirectoryArgument(const std::string& name, int openError = 0);
-// The argument without its leading and trailing blanks (code 32 only).
-std::string trimBlanks(std::string_view text);
+enum class ReadFailureKind : std::uint8_t {
+    None,
+    ReadError,      // the file could not be read to its end
+    BadNumber,      // a field is not a number: line and field say which
+    TooManySets,    // a line has more than MaxSets fields
+    TooManyPoints,  // more than MaxPoints lines hold fields
+    NoPoints,       // no line holds a field
+    OutOfMemory,    // a set's storage could not be had
+    Stopped,        // the stop request said so between two lines
+};
+
+struct ReadFailure {
+    ReadFailureKind kind = ReadFailureKind::None;
+    int line = 0;       // BadNumber: the number of the line (blank lines not counted)
+    std::string field;  // BadNumber: the field as it stands, at most 255 bytes
+};
+
+// Asked between two lines; true ends the reading with Stopped.  An empty
+// function never stops it.
+using ReadStopRequest = std::function<bool()>;
+
+// Reads the open file from where it stands into `sets` (setCount and
+// pointCount included) and returns kind None, or the first failure met; the
+// sets then hold what was read up to it.  Storage from an earlier read is
+// kept and reused.  The file is left open.
+ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop = {});

@@ -21,19 +21,33 @@ struct DataSets {
     int pointCount = 0;
 };
 
-extern DataSets dataSets;
-
-void resetDataSets();
+// Releases every slot's storage; no sets, no points.
+void resetDataSets(DataSets& sets);
 // Gives slot s storage for at least `capacity` points (MaxPoints for a data
 // file; the disk usage sets may need more) and marks every point absent.
-// A failed allocation ends the program through outOfMemory.
-void prepareSet(int s, int capacity = MaxPoints);
+// A failed allocation throws std::bad_alloc and leaves the slot as it was.
+void prepareSet(DataSets& sets, int s, int capacity = MaxPoints);
 // Releases the storage of slots 1..setCount; setCount becomes 0.
-void freeSets();
-bool slotHasStorage(int s);
+void freeSets(DataSets& sets);
+bool slotHasStorage(const DataSets& sets, int s);
+// Whether some present value of sets 1..setCount, points 1..pointCount is
+// below 0.  Worked out when the data is loaded; a chart only reads it.
+bool hasNegativeValue(const DataSets& sets);
 
 // Point p of set s (1-based); the slot must have storage for p.
-inline PointRecord& pointAt(int s, int p) { return dataSets.slots[s][p]; }
-inline bool pointPresent(int s, int p) { return dataSets.slots[s][p].present; }
-inline double pointValue(int s, int p) { return dataSets.slots[s][p].value; }
-inline void setPoint(int s, int p, double v) { dataSets.slots[s][p] = PointRecord{true, v}; }
+inline PointRecord& pointAt(DataSets& sets, int s, int p) { return sets.slots[s][p]; }
+inline bool pointPresent(const DataSets& sets, int s, int p) { return sets.slots[s][p].present; }
+inline double pointValue(const DataSets& sets, int s, int p) { return sets.slots[s][p].value; }
+inline void setPoint(DataSets& sets, int s, int p, double v) { sets.slots[s][p] = PointRecord{true, v}; }
+
+// The run's sets, for the code that is not yet handed them (the disk scan's
+// views, the tests), and the same functions as above on them.  The program
+// owns them (app/run_state.h) and binds the name.
+extern DataSets& dataSets;
+inline void prepareSet(int s, int capacity = MaxPoints) { prepareSet(dataSets, s, capacity); }
+inline void freeSets() { freeSets(dataSets); }
+inline bool slotHasStorage(int s) { return slotHasStorage(dataSets, s); }
+inline PointRecord& pointAt(int s, int p) { return pointAt(dataSets, s, p); }
+inline bool pointPresent(int s, int p) { return pointPresent(dataSets, s, p); }
+inline double pointValue(int s, int p) { return pointValue(dataSets, s, p); }
+inline void setPoint(int s, int p, double v) { setPoint(dataSets, s, p, v); }

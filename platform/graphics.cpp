@@ -61,5 +61,3 @@ void closeGraphics() {
     graphicsMode.active = false;
     closePresenter();
 }
-
-bool graphicsActive() { return graphicsMode.active; }

@@ -38,4 +38,3 @@ int getMaxY();
 // Leaves graphics mode: the window closes.  The screen's pixels stay in memory
 // (for --png and the tests).  Safe to call when graphics mode is not active.
 void closeGraphics();
-bool graphicsActive();

@@ -100,9 +100,8 @@ std::uint8_t readKey() {
 
 void idleCall() {
     presentScreen(true);
-    if (presenterKind() == PresenterKind::Window) {
-        pumpPresenterEvents(IdleTimeoutMs);
-    }
+    // The offscreen presenter takes in no events and never waits.
+    pumpPresenterEvents(IdleTimeoutMs);
     endOnSignal();
 }
 

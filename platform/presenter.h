@@ -1,5 +1,6 @@
-// Showing the screen.  The window backend (SDL2) and the offscreen backend
-// each implement the same few functions; openPresenter picks one.
+// Showing the screen.  The window presenter (SDL2) and the offscreen one have
+// the same few functions (platform/presenter_backend.h); openPresenter picks
+// one.
 #pragma once
 
 #include <string>
@@ -35,13 +36,8 @@ PresenterKind presenterKind();
 // have closed again since).
 bool windowWasShown();
 
-// The two backends, called only through the functions above.
+// The window presenter's video subsystem: whether it reaches a screen, why
+// not, and shutting it down completely (tests that start it in-process).
 bool windowVideoAvailable();
 std::string windowVideoProblem();
-bool windowOpen(const PresenterOptions& options, std::string& error);
-void windowPresent();
-void windowPump(int timeoutMs);
-// Destroys the window; the video subsystem stays up until the process ends.
-void windowClose();
-// Shuts the video subsystem down completely (tests that start it in-process).
 void windowReleaseVideo();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/presenter.h"
+#include "platform/presenter_backend.h"
 #include "platform/screen.h"
 #include "platform/sdl_library.h"
 
@@ -236,7 +238,7 @@ void drawFrameRow(const std::uint8_t* source, Uint8* target, const std::array<Ui
 
 // Draws the screen into the window's surface on the 4:3 frame, the rest
 // black, and shows it.
-void refreshWindow() {
+void refreshWindow(const Screen& s) {
     if (win.window == nullptr) {
         return;
     }
@@ -246,7 +248,6 @@ void refreshWindow() {
     if (surface == nullptr) {
         return;
     }
-    const Screen& s = screen();
     win.shown = s.pixels;
     SDL_Rect dest = frameRect(surface->w, surface->h);
     win.sourceColumn.resize(static_cast<std::size_t>(std::max(dest.w, 0)));
@@ -321,7 +322,7 @@ bool pushFunctionKey(SDL_Keycode key, Uint16 mod) {
 // Without a window manager nothing puts the window back after full screen
 // (SDL would keep the full-screen size and show a crop of the frame), so the
 // windowed size and place are kept and restored here.
-void toggleFullscreen() {
+void toggleFullscreen(const Screen& s) {
     Uint32 flags = sdl.SDL_GetWindowFlags(win.window);
     if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         sdl.SDL_GetWindowSize(win.window, &win.windowed.width, &win.windowed.height);
@@ -334,17 +335,17 @@ void toggleFullscreen() {
             sdl.SDL_SetWindowPosition(win.window, win.windowed.x, win.windowed.y);
         }
     }
-    refreshWindow();
+    refreshWindow(s);
 }
 
 // Keys that produce no text: control keys, extended keys and Alt+letter.
-void handleKeyDown(const SDL_KeyboardEvent& event) {
+void handleKeyDown(const SDL_KeyboardEvent& event, const Screen& s) {
     SDL_Keycode key = event.keysym.sym;
     Uint16 mod = event.keysym.mod;
     bool alt = (mod & KMOD_ALT) != 0;
     bool ctrl = (mod & KMOD_CTRL) != 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-        toggleFullscreen();
+        toggleFullscreen(s);
         return;
     }
     if (pushFunctionKey(key, mod)) {
@@ -391,13 +392,14 @@ void handleText(const char* text) {
     }
 }
 
-void handleEvent(const SDL_Event& event) {
+// Events that change the window show the screen again.
+void handleEvent(const SDL_Event& event, const Screen& s) {
     switch (event.type) {
     case SDL_QUIT:
         requestQuit();
         break;
     case SDL_KEYDOWN:
-        handleKeyDown(event.key);
+        handleKeyDown(event.key, s);
         break;
     case SDL_TEXTINPUT:
         handleText(event.text.text);
@@ -405,7 +407,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            refreshWindow();
+            refreshWindow(s);
         }
         break;
     default:
@@ -427,6 +429,8 @@ void windowReleaseVideo() {
 }
 
 namespace {
+
+void destroyWindow();
 
 // A POSIX thread and not a std::thread: an exit() from inside a library
 // (Xlib's on a lost display) must not find a joinable std::thread, whose
@@ -492,9 +496,8 @@ void stopSignalWake() {
     win.wake = SignalWake{};
 }
 
-}  // namespace
-
-bool windowOpen(const PresenterOptions& options, std::string& error) {
+// Creates the window for the screen and shows it.
+bool createWindow(const PresenterOptions& options, const Screen& s, std::string& error) {
     if (!startVideo(error)) {
         return false;
     }
@@ -516,40 +519,40 @@ bool windowOpen(const PresenterOptions& options, std::string& error) {
     }
     if (surface == nullptr) {
         error = sdl.SDL_GetError();
-        windowClose();
+        destroyWindow();
         return false;
     }
     sdl.SDL_StartTextInput();
     startSignalWake();
-    refreshWindow();
+    refreshWindow(s);
     return true;
 }
 
-void windowPresent() {
+void presentChanged(const Screen& s) {
     // The idle wait presents again and again while nothing changes: only a
     // changed screen is converted and sent to the window.
-    if (win.window != nullptr && win.shown != screen().pixels) {
-        refreshWindow();
+    if (win.window != nullptr && win.shown != s.pixels) {
+        refreshWindow(s);
     }
 }
 
-void windowPump(int timeoutMs) {
+void takeEvents(const Screen& s, int timeoutMs) {
     SDL_Event event;
     if (timeoutMs < 0) {
         if (sdl.SDL_WaitEvent(&event) != 0) {
-            handleEvent(event);
+            handleEvent(event, s);
         }
     } else if (timeoutMs > 0) {
         if (sdl.SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
-            handleEvent(event);
+            handleEvent(event, s);
         }
     }
     while (sdl.SDL_PollEvent(&event) != 0) {
-        handleEvent(event);
+        handleEvent(event, s);
     }
 }
 
-void windowClose() {
+void destroyWindow() {
     stopSignalWake();
     if (win.window != nullptr) {
         sdl.SDL_DestroyWindow(win.window);
@@ -559,3 +562,110 @@ void windowClose() {
     // The video subsystem stays up until the process ends, which closes the
     // display connection anyway.
 }
+
+// When the window is shown: it is created at the first picture, presented
+// about 60 times a second at most, and its events are taken in at most every
+// 2 ms by the long loops' polls.
+
+std::uint64_t millisecondsNow() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+struct WindowPace {
+    PresenterOptions options;
+    bool open = false;
+    bool windowShown = false;     // the window exists now
+    bool windowWasShown = false;  // it was created since the presenter opened
+    std::uint64_t lastPresentTicks = 0;
+    std::uint64_t lastPumpTicks = 0;
+};
+
+WindowPace pace;
+
+constexpr std::uint64_t PresentIntervalMs = 16;
+constexpr std::uint64_t PumpIntervalMs = 2;
+
+bool somethingDrawn(const Screen& s) {
+    return std::any_of(s.pixels.begin(), s.pixels.end(), [](std::uint8_t p) { return p != 0; });
+}
+
+// Creates the window at the first picture: a wait for a key always needs
+// one (the user must see where to type), a poll only once something is drawn.
+bool windowReady(const Screen& s, bool waiting) {
+    if (pace.windowShown) {
+        return true;
+    }
+    if (!waiting && !somethingDrawn(s)) {
+        return false;
+    }
+    std::string error;
+    if (!createWindow(pace.options, s, error)) {
+        endOnGraphicsError(GraphicsWindowFailed, error);
+    }
+    pace.windowShown = true;
+    pace.windowWasShown = true;
+    return true;
+}
+
+bool openWindowPresenter(const PresenterOptions& options, std::string& error) {
+    pace = WindowPace{};
+    pace.options = options;
+    if (!windowVideoAvailable()) {
+        error = windowVideoProblem();
+        return false;
+    }
+    pace.open = true;
+    return true;
+}
+
+void presentWindow(const Screen& s, bool force) {
+    if (!pace.open) {
+        return;
+    }
+    std::uint64_t now = millisecondsNow();
+    if (!force && now - pace.lastPresentTicks < PresentIntervalMs) {
+        return;
+    }
+    if (!windowReady(s, force)) {
+        return;
+    }
+    pace.lastPresentTicks = now;
+    presentChanged(s);
+}
+
+void serviceWindow(const Screen& s) {
+    if (!pace.open) {
+        return;
+    }
+    std::uint64_t now = millisecondsNow();
+    if (now - pace.lastPumpTicks < PumpIntervalMs) {
+        return;
+    }
+    pace.lastPumpTicks = now;
+    presentWindow(s, false);
+    if (pace.windowShown) {
+        takeEvents(s, 0);
+    }
+}
+
+void pumpWindow(const Screen& s, int timeoutMs) {
+    if (pace.open && windowReady(s, timeoutMs != 0)) {
+        takeEvents(s, timeoutMs);
+    }
+}
+
+void closeWindowPresenter() {
+    if (pace.windowShown) {
+        destroyWindow();
+    }
+    pace.windowShown = false;
+    pace.open = false;
+}
+
+bool windowPresenterWasShown() { return pace.windowWasShown; }
+
+}  // namespace
+
+const PresenterBackend windowPresenter{openWindowPresenter, presentWindow,        serviceWindow,
+                                       pumpWindow,          closeWindowPresenter, windowPresenterWasShown};

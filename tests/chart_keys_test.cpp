@@ -9,7 +9,7 @@
 #include "app/chart_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
 #include "colour_count.h"
@@ -21,13 +21,16 @@
 
 namespace {
 
+// The run the tests drive and look into.
+RunState& run = currentRun();
+
 struct Rect {
     int left, top, right, bottom;
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-Rect readoutArea() { return {program.maxX / 10, program.maxY - 43, program.maxX / 3, program.maxY - 2}; }
-Rect readoutTextArea() { return {program.maxX / 10, program.maxY - 40, program.maxX / 3, program.maxY - 12}; }
+Rect readoutArea() { return {run.program.maxX / 10, run.program.maxY - 43, run.program.maxX / 3, run.program.maxY - 2}; }
+Rect readoutTextArea() { return {run.program.maxX / 10, run.program.maxY - 40, run.program.maxX / 3, run.program.maxY - 12}; }
 
 std::vector<std::uint8_t> areaPixels(const Rect& r) {
     std::vector<std::uint8_t> pixels;
@@ -41,24 +44,24 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
 
 // A three-point Line chart as start-up leaves it.
 void setUpLineChart() {
-    resetAllState();
+    startFreshRun();
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    dataSets.pointCount = 3;
-    prepareSet(1);
-    setPoint(1, 1, 1.0);
-    setPoint(1, 2, 4.0);
-    setPoint(1, 3, 2.0);
-    dataSets.setCount = 1;
-    view.hasNegative = hasNegativeValue(dataSets);
-    drawChart(PlotType::Line, chartScene());
+    initialiseState(run);
+    run.sets.pointCount = 3;
+    prepareSet(run.sets, 1);
+    setPoint(run.sets, 1, 1, 1.0);
+    setPoint(run.sets, 1, 2, 4.0);
+    setPoint(run.sets, 1, 3, 2.0);
+    run.sets.setCount = 1;
+    run.view.hasNegative = hasNegativeValue(run.sets);
+    drawChart(PlotType::Line, chartScene(run));
 }
 
 // Types the keys and runs the key loop until it wants one more.
 void typeKeys(const std::vector<std::uint8_t>& keys) {
     pushKeyBytes(keys);
     try {
-        keyLoop();
+        keyLoop(run);
     } catch (const ProgramEnd&) {
     }
 }
@@ -77,12 +80,12 @@ TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
     setUpLineChart();
     const std::vector<std::uint8_t> chart = screen().pixels;
     typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
-    EXPECT_FALSE(view.cursorHidden);
-    EXPECT_EQ(view.cursorX, 319 + 1 - 5);
-    EXPECT_EQ(view.cursorY, 239 + 5);
+    EXPECT_FALSE(run.view.cursorHidden);
+    EXPECT_EQ(run.view.cursorX, 319 + 1 - 5);
+    EXPECT_EQ(run.view.cursorY, 239 + 5);
     EXPECT_GT(countColour(11), 10);
     typeKeys({'h'});
-    EXPECT_TRUE(view.cursorHidden);
+    EXPECT_TRUE(run.view.cursorHidden);
     const Rect area = readoutArea();
     const Screen& s = screen();
     for (int y = 0; y < s.height; ++y) {
@@ -98,24 +101,24 @@ TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
 TEST(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
     setUpLineChart();
     typeKeys(repeatedExtended(0x4B, 319 - 66));
-    ASSERT_EQ(view.cursorX, 66);
+    ASSERT_EQ(run.view.cursorX, 66);
     typeKeys({0, 0x73});
-    EXPECT_EQ(view.cursorX, 66);
+    EXPECT_EQ(run.view.cursorX, 66);
     typeKeys(repeatedExtended(0x4B, 4));
-    EXPECT_EQ(view.cursorX, 63);
+    EXPECT_EQ(run.view.cursorX, 63);
 }
 
 TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
     setUpLineChart();
     typeKeys({'H', 0, 0x48});
-    ASSERT_FALSE(view.cursorHidden);
+    ASSERT_FALSE(run.view.cursorHidden);
     const std::vector<std::uint8_t> readout = areaPixels(readoutTextArea());
     typeKeys({'B'});
     EXPECT_EQ(countColour(11), 0);
-    EXPECT_FALSE(view.cursorHidden);
+    EXPECT_FALSE(run.view.cursorHidden);
     typeKeys({'L'});
     EXPECT_GT(countColour(11), 10);
-    EXPECT_EQ(view.cursorY, 238);
+    EXPECT_EQ(run.view.cursorY, 238);
     EXPECT_EQ(areaPixels(readoutTextArea()), readout);
     typeKeys({'C'});
     EXPECT_GT(countColour(11), 10);
@@ -123,40 +126,40 @@ TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
 
 // Two wavy sets of 40 points, shown as a Curve chart.
 void setUpTwoSets() {
-    resetAllState();
+    startFreshRun();
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-    dataSets.pointCount = 40;
-    dataSets.setCount = 2;
-    prepareSet(1);
-    prepareSet(2);
+    initialiseState(run);
+    run.sets.pointCount = 40;
+    run.sets.setCount = 2;
+    prepareSet(run.sets, 1);
+    prepareSet(run.sets, 2);
     for (int p = 1; p <= 40; ++p) {
-        setPoint(1, p, p % 5 * 2.0 + 1);
-        setPoint(2, p, p % 7 + 0.5);
+        setPoint(run.sets, 1, p, p % 5 * 2.0 + 1);
+        setPoint(run.sets, 2, p, p % 7 + 0.5);
     }
-    view.plotType = PlotType::Curve;
+    run.view.plotType = PlotType::Curve;
 }
 
 TEST(CurveKeys, AKeyTypedDuringTheTraceIsTheNextCommand) {
     setUpTwoSets();
     pushKeyBytes({'L'});
-    drawChart(PlotType::Curve, chartScene());
+    drawChart(PlotType::Curve, chartScene(run));
     ASSERT_TRUE(keyWaiting());
     typeKeys({});
-    EXPECT_EQ(view.plotType, PlotType::Line) << "the waiting key was not the next command";
+    EXPECT_EQ(run.view.plotType, PlotType::Line) << "the waiting key was not the next command";
 }
 
 TEST(CurveKeys, SharperKernelRedrawsTheCurveCloserToThePoints) {
     setUpTwoSets();
-    view.smoothness = 4;
-    drawChart(PlotType::Curve, chartScene());
+    run.view.smoothness = 4;
+    drawChart(PlotType::Curve, chartScene(run));
     const std::vector<std::uint8_t> sharper = screen().pixels;
 
     setUpTwoSets();
-    drawChart(PlotType::Curve, chartScene());
+    drawChart(PlotType::Curve, chartScene(run));
     const std::vector<std::uint8_t> before = screen().pixels;
     typeKeys({'-'});
-    EXPECT_EQ(view.smoothness, 4);
+    EXPECT_EQ(run.view.smoothness, 4);
     EXPECT_EQ(screen().pixels, sharper);
     EXPECT_NE(screen().pixels, before);
     typeKeys({'+'});

@@ -12,23 +12,25 @@
 
 #include "app/chart_scene.h"
 #include "app/program.h"
-#include "app/view_state.h"
-#include "data/data_file_reader.h"
+#include "app/run_state.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 
 namespace {
 
+// The run the tests drive and look into.
+RunState& run = currentRun();
+
 TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
-    resetAllState();
-    program.dataFileName = "dir/data.txt";
-    EXPECT_EQ(chartTitle(), "DATA FILE: DIR/DATA.TXT");
-    EXPECT_EQ(program.dataFileName, "dir/data.txt");
-    view.diskMode = true;
-    scanRoot = "/home/ä/";
-    EXPECT_EQ(chartTitle(), "DISK SCAN FROM /HOME/ä/");
-    EXPECT_EQ(scanRoot, "/home/ä/");
-    resetAllState();
+    startFreshRun();
+    run.program.dataFileName = "dir/data.txt";
+    EXPECT_EQ(chartTitle(run), "DATA FILE: DIR/DATA.TXT");
+    EXPECT_EQ(run.program.dataFileName, "dir/data.txt");
+    run.view.diskMode = true;
+    run.scanRoot = "/home/ä/";
+    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/ä/");
+    EXPECT_EQ(run.scanRoot, "/home/ä/");
+    startFreshRun();
 }
 
 std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {
@@ -40,7 +42,7 @@ std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {
 }
 
 TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
-    resetAllState();
+    startFreshRun();
     // As the scan sorted them: ascending, the largest last.
     for (int i = 1; i <= 12; ++i) {
         usage.extensions.push_back(ExtensionEntry{"e" + std::to_string(i), i * 100});
@@ -56,7 +58,7 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     yearEntry(72) = YearEntry{2000, 5};
     yearEntry(71) = YearEntry{2001, 7};  // the eleventh largest: not shown
 
-    const DiskLegends legends = diskLegends();
+    const DiskLegends legends = diskLegends(run.usage);
     EXPECT_EQ(entriesOf(legends.extensions), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
     EXPECT_EQ(legends.extensions[0].text, extensionLegendRow(12, "e12", 1200).text);
     EXPECT_EQ(legends.extensions[9].text, extensionLegendRow(3, "e3", 300).text);
@@ -66,16 +68,16 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     // A year without bytes keeps its place as an empty row.
     EXPECT_EQ(entriesOf(legends.years), (std::vector<int>{81, 0, 79, 0, 0, 0, 0, 0, 0, 72}));
     EXPECT_EQ(legends.years[0].text, yearLegendRow(81, 2024, 3000).text);
-    resetAllState();
+    startFreshRun();
 }
 
 TEST(ChartScene, LegendsOnlyInDiskMode) {
-    resetAllState();
+    startFreshRun();
     usage.extensions.push_back(ExtensionEntry{"txt", 3});
-    EXPECT_TRUE(chartScene().legends.extensions.empty());
-    view.diskMode = true;
-    EXPECT_EQ(chartScene().legends.extensions.size(), 1u);
-    resetAllState();
+    EXPECT_TRUE(chartScene(run).legends.extensions.empty());
+    run.view.diskMode = true;
+    EXPECT_EQ(chartScene(run).legends.extensions.size(), 1u);
+    startFreshRun();
 }
 
 // The whole program: start-up works out whether the data has a negative
@@ -94,15 +96,15 @@ protected:
         setConsoleCapture(&output);
         EXPECT_EQ(runProgram({"vp", "--png", pngPath, "--keys", "S", dataPath}), 0);
         setConsoleCapture(nullptr);
-        return view.plotType;
+        return run.view.plotType;
     }
 };
 
 TEST_F(NegativeAtStartUp, RefusesStackedForNegativeData) {
     EXPECT_EQ(afterS("3 1\n-5 2\n"), PlotType::Line);
-    EXPECT_TRUE(view.hasNegative);
+    EXPECT_TRUE(run.view.hasNegative);
     EXPECT_EQ(afterS("3 1\n5 2\n"), PlotType::Stacked);
-    EXPECT_FALSE(view.hasNegative);
+    EXPECT_FALSE(run.view.hasNegative);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/data_argument.h"
 #include "app/program.h"
+#include "app/run_state.h"
+#include "app/scan_root.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "platform/console.h"
@@ -23,32 +26,25 @@
 
 namespace {
 
-constexpr int Returned = -1;
+// The sets of the last read, fresh for each.
+DataSets sets;
 
 struct ReadOutcome {
-    int exitCode = Returned;
-    std::string output;
+    ReadFailureKind failure = ReadFailureKind::None;
+    std::string output;  // what the program writes to standard output for the failure
 };
 
-void setUpProgram() {
-    resetAllState();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
-}
-
 ReadOutcome readBytes(std::string_view bytes, MemoryEnd end = MemoryEnd::EndOfFile) {
-    setUpProgram();
-    ReadOutcome outcome;
-    setConsoleCapture(&outcome.output);
+    sets = DataSets{};
     TextFile file;
     openTextMemory(bytes, file, end);
-    try {
-        readDataText(file);
-    } catch (const ProgramEnd& programEnd) {
-        outcome.exitCode = programEnd.exitCode;
+    ReadFailure failure = readDataText(file, sets);
+    closeTextFile(file);
+    ReadOutcome outcome;
+    outcome.failure = failure.kind;
+    if (failure.kind != ReadFailureKind::None) {
+        outcome.output = readFailureLine(failure) + "\n" + failure.field;
     }
-    setConsoleCapture(nullptr);
-    closeGraphics();
     return outcome;
 }
 
@@ -62,15 +58,15 @@ std::string shortest(double value) {
 // setCount separated by blanks, "_" for an absent value.
 std::string setsText() {
     std::string text;
-    for (int p = 1; p <= dataSets.pointCount; ++p) {
+    for (int p = 1; p <= sets.pointCount; ++p) {
         if (p > 1) {
             text += "|";
         }
-        for (int s = 1; s <= dataSets.setCount; ++s) {
+        for (int s = 1; s <= sets.setCount; ++s) {
             if (s > 1) {
                 text += " ";
             }
-            text += pointPresent(s, p) ? shortest(pointValue(s, p)) : "_";
+            text += pointPresent(sets, s, p) ? shortest(pointValue(sets, s, p)) : "_";
         }
     }
     return text;
@@ -124,7 +120,7 @@ TEST(DataFileReader, ReadsTheFormat) {
     };
     for (const ReadCase& c : cases) {
         ReadOutcome outcome = readBytes(c.bytes);
-        EXPECT_EQ(outcome.exitCode, Returned) << c.bytes << "\n" << outcome.output;
+        EXPECT_EQ(outcome.failure, ReadFailureKind::None) << c.bytes << "\n" << outcome.output;
         EXPECT_EQ(setsText(), c.sets) << c.bytes;
     }
 }
@@ -141,26 +137,26 @@ TEST(DataFileReader, UsesOnlyTheFirst255CharactersOfALine) {
     };
     for (const ReadCase& c : cases) {
         ReadOutcome outcome = readBytes(c.bytes);
-        EXPECT_EQ(outcome.exitCode, Returned) << outcome.output;
+        EXPECT_EQ(outcome.failure, ReadFailureKind::None) << outcome.output;
         EXPECT_EQ(setsText(), c.sets);
     }
 }
 
 TEST(DataFileReader, LeavesHigherSetsAbsentAndUnusedSlotsEmpty) {
     ReadOutcome outcome = readBytes("1\n2 3\n4\n5 6 7\n");
-    ASSERT_EQ(outcome.exitCode, Returned);
-    EXPECT_EQ(dataSets.setCount, 3);
-    EXPECT_EQ(dataSets.pointCount, 4);
+    ASSERT_EQ(outcome.failure, ReadFailureKind::None);
+    EXPECT_EQ(sets.setCount, 3);
+    EXPECT_EQ(sets.pointCount, 4);
     for (int p = 1; p <= 4; ++p) {
-        EXPECT_EQ(pointPresent(3, p), p == 4) << p;
+        EXPECT_EQ(pointPresent(sets, 3, p), p == 4) << p;
     }
-    EXPECT_FALSE(pointPresent(2, 5));
-    EXPECT_FALSE(slotHasStorage(4));
+    EXPECT_FALSE(pointPresent(sets, 2, 5));
+    EXPECT_FALSE(slotHasStorage(sets, 4));
 
     readBytes("1\n2\n3\n");
-    EXPECT_EQ(dataSets.setCount, 1);
+    EXPECT_EQ(sets.setCount, 1);
     for (int s = 2; s <= MaxSets; ++s) {
-        EXPECT_FALSE(slotHasStorage(s)) << s;
+        EXPECT_FALSE(slotHasStorage(sets, s)) << s;
     }
 }
 
@@ -197,65 +193,163 @@ TEST(DataFileReader, EndsWithTheMessageAndExitOne) {
     };
     for (const FailureCase& c : cases) {
         ReadOutcome outcome = readBytes(c.bytes);
-        EXPECT_EQ(outcome.exitCode, 1) << c.bytes;
+        EXPECT_NE(outcome.failure, ReadFailureKind::None) << c.bytes;
         EXPECT_EQ(outcome.output, c.output) << c.bytes;
+    }
+}
+
+TEST(DataFileReader, AStopRequestEndsTheReadingBetweenLines) {
+    // Asked before every line: the bad field of the second line is never met
+    // once the request says stop after the first.
+    int asked = 0;
+    TextFile file;
+    openTextMemory("1 2\n3 x\n", file);
+    ReadFailure failure = readDataText(file, sets, [&asked] { return ++asked > 1; });
+    EXPECT_EQ(failure.kind, ReadFailureKind::Stopped);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(sets.pointCount, 1);
+    EXPECT_EQ(readFailureLine(failure), "");
+}
+
+// What the program does with a failed read: its message on standard output
+// byte for byte and exit 1, or, after a signal, the signal's exit and no
+// message at all.
+struct FailureEnd {
+    int exitCode = -1;
+    std::string output;
+};
+
+FailureEnd endFor(const ReadFailure& failure) {
+    FailureEnd end;
+    EXPECT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    setConsoleCapture(&end.output);
+    try {
+        endOnReadFailure(failure);
+    } catch (const ProgramEnd& programEnd) {
+        end.exitCode = programEnd.exitCode;
+    }
+    setConsoleCapture(nullptr);
+    closeGraphics();
+    return end;
+}
+
+TEST(DataFileReader, AFailedReadEndsWithItsMessageAndExitOne) {
+    const struct {
+        ReadFailureKind kind;
+        int line;
+        const char* field;
+        const char* output;
+    } cases[] = {
+        {ReadFailureKind::BadNumber, 12, "3x4", "Error in number, line 12\n3x4"},
+        {ReadFailureKind::BadNumber, 1, "", "Error in number, line 1\n"},
+        {ReadFailureKind::TooManySets, 0, "", "Too many sets (columns) of data.  Max = 6.\n"},
+        {ReadFailureKind::TooManyPoints, 0, "", "Too many points (lines) of data.  Max = 6428.\n"},
+        {ReadFailureKind::NoPoints, 0, "", "No points to plot\n"},
+        {ReadFailureKind::ReadError, 0, "", "Error reading data file\n"},
+        {ReadFailureKind::OutOfMemory, 0, "", "Not enough memory.\n"},
+    };
+    for (const auto& c : cases) {
+        FailureEnd end = endFor(ReadFailure{c.kind, c.line, c.field});
+        EXPECT_EQ(end.exitCode, 1) << c.output;
+        EXPECT_EQ(end.output, c.output);
     }
 }
 
 TEST(DataFileReader, ASignalDuringTheReadEndsItBeforeAnyMessage) {
     // The signal was recorded while the lines were read: the bad field that
-    // follows is not what ends the program.
-    setUpProgram();
+    // the read stopped at, or the stop itself, is not what ends the program.
+    const ReadFailureKind kinds[] = {ReadFailureKind::BadNumber, ReadFailureKind::Stopped,
+                                     ReadFailureKind::NoPoints};
+    for (ReadFailureKind kind : kinds) {
+        installSignalHandlers();
+        std::raise(SIGTERM);
+        FailureEnd end = endFor(ReadFailure{kind, 2, "x"});
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        resetKeyboard();
+        EXPECT_EQ(end.exitCode, 143);
+        EXPECT_EQ(end.output, "");
+    }
+}
+
+TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
+    // The stop request the program hands the reader is the recorded signal.
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("vp_data_signal_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "data.txt", std::ios::binary);
+        out << "1 2\n3 x\n";
+    }
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
     installSignalHandlers();
     std::raise(SIGTERM);
-    ReadOutcome outcome;
-    setConsoleCapture(&outcome.output);
+    std::string output;
+    setConsoleCapture(&output);
+    int exitCode = -1;
     TextFile file;
-    openTextMemory("1 2\n3 x\n", file);
+    ASSERT_TRUE(openTextFile((folder / "data.txt").string(), file));
     try {
-        readDataText(file);
+        loadDataText(file, sets);
     } catch (const ProgramEnd& programEnd) {
-        outcome.exitCode = programEnd.exitCode;
+        exitCode = programEnd.exitCode;
     }
     setConsoleCapture(nullptr);
     closeGraphics();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     resetKeyboard();
-    EXPECT_EQ(outcome.exitCode, 143);
-    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(exitCode, 143);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(sets.pointCount, 0);
+    EXPECT_EQ(file.descriptor, -1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DataFileReader, AReadErrorEndsTheReading) {
     const char* const inputs[] = {"", "1 2\r\n", "1 2\r\n3 4", "1 2\r\n   "};
     for (const char* input : inputs) {
         ReadOutcome outcome = readBytes(input, MemoryEnd::ReadError);
-        EXPECT_EQ(outcome.exitCode, 1) << input;
+        EXPECT_EQ(outcome.failure, ReadFailureKind::ReadError) << input;
         EXPECT_EQ(outcome.output, "Error reading data file\n") << input;
     }
     // After a Ctrl+Z nothing more is read, so a failing device behind it is
     // never met.
     ReadOutcome outcome = readBytes("1 2\x1a", MemoryEnd::ReadError);
-    EXPECT_EQ(outcome.exitCode, Returned);
+    EXPECT_EQ(outcome.failure, ReadFailureKind::None);
 }
 
 TEST(DataFileReader, HoldsAtMost6428Points) {
     std::string full = repeated("123456789 -0.5\r\n", MaxPoints);
     ReadOutcome outcome = readBytes(full + "\r\n  \r\n");
-    ASSERT_EQ(outcome.exitCode, Returned) << outcome.output;
-    EXPECT_EQ(dataSets.pointCount, MaxPoints);
-    EXPECT_EQ(dataSets.setCount, 2);
-    EXPECT_EQ(pointValue(2, MaxPoints), -0.5);
+    ASSERT_EQ(outcome.failure, ReadFailureKind::None) << outcome.output;
+    EXPECT_EQ(sets.pointCount, MaxPoints);
+    EXPECT_EQ(sets.setCount, 2);
+    EXPECT_EQ(pointValue(sets, 2, MaxPoints), -0.5);
 
     outcome = readBytes(full + "7\r\n");
-    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.failure, ReadFailureKind::TooManyPoints);
     EXPECT_EQ(outcome.output, "Too many points (lines) of data.  Max = 6428.\n");
 }
 
 TEST(DataFileReader, ShowsTheReadingMessageFirst) {
     // The message stays on screen when the reading fails, so it must have
     // been drawn before the first line was read.
-    readBytes("x");
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    std::string output;
+    setConsoleCapture(&output);
+    TextFile file;
+    openTextMemory("x", file);
+    int exitCode = -1;
+    try {
+        loadDataText(file, sets);
+    } catch (const ProgramEnd& programEnd) {
+        exitCode = programEnd.exitCode;
+    }
+    setConsoleCapture(nullptr);
+    closeGraphics();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(output, "Error in number, line 1\nx");
     const Screen& shown = screen();
     int lit = 0;
     for (int y = 10; y < 18; ++y) {
@@ -296,6 +390,7 @@ TEST(DataFileReader, ReadsTheNamedFileWithItsBlanksTrimmed) {
     RunResult r = run({"vp", "--png", png.string(), "  " + (folder / "my data.txt").string() + "   "});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
+    sets = currentRun().sets;
     EXPECT_EQ(setsText(), "3 4|5 6");
     std::filesystem::remove_all(folder);
 }
@@ -314,8 +409,8 @@ TEST(DataFileReader, TheExamplesRead) {
         std::filesystem::path path = std::filesystem::path(VP_SOURCE_DIR) / "examples" / example.file;
         RunResult r = run({"vp", "--png", png.string(), path.string()});
         EXPECT_EQ(r.exitCode, 0) << example.file << ": " << r.output;
-        EXPECT_EQ(dataSets.setCount, example.sets) << example.file;
-        EXPECT_EQ(dataSets.pointCount, example.points) << example.file;
+        EXPECT_EQ(currentRun().sets.setCount, example.sets) << example.file;
+        EXPECT_EQ(currentRun().sets.pointCount, example.points) << example.file;
     }
     std::filesystem::remove_all(png.parent_path());
 }
@@ -390,6 +485,28 @@ TEST(DataFileReader, WorksOutTheScanRootOfADrive) {
     }
 }
 
+TEST(DataFileReader, OnlyANameThatIsNoDriveFormIsLookedUp) {
+    // The rules themselves, with a made-up file system that holds "docs".
+    std::vector<std::string> looked;
+    auto isDirectory = [&looked](const std::string& name) {
+        looked.push_back(name);
+        return name == "docs";
+    };
+    const struct {
+        std::string argument;
+        std::string root;
+    } cases[] = {
+        {".", "/current"}, {"c:\\", "c:\\"}, {"c:", "c:/"}, {"\\", "/"},
+        {"docs", "docs"},  {"doc", "(not found)"}, {"", "(not found)"},
+    };
+    for (const auto& c : cases) {
+        std::string root = "(not found)";
+        workOutScanRoot(c.argument, "/current", isDirectory, root);
+        EXPECT_EQ(root, c.root) << c.argument;
+    }
+    EXPECT_EQ(looked, (std::vector<std::string>{"docs", "doc"}));
+}
+
 TEST(DataFileReader, ADirectoryArgumentBecomesTheScanRoot) {
     std::filesystem::path folder = scratchFolder("found");
     std::filesystem::create_directories(folder / "sub dir");
@@ -401,7 +518,7 @@ TEST(DataFileReader, ADirectoryArgumentBecomesTheScanRoot) {
     std::filesystem::path png = folder / "out.png";
     RunResult r = run({"vp", "--png", png.string(), "  " + folder.string() + " "});
     EXPECT_NE(r.output, "Data file not found\n");
-    EXPECT_EQ(scanRoot, folder.string());
+    EXPECT_EQ(currentRun().scanRoot, folder.string());
     std::filesystem::remove_all(folder);
 }
 
@@ -411,7 +528,7 @@ TEST(DataFileReader, TheScanRootKeepsItsFullLength) {
     std::filesystem::create_directories(deep);
     std::filesystem::path png = folder / "out.png";
     run({"vp", "--png", png.string(), deep.string()});
-    EXPECT_EQ(scanRoot, deep.string());
+    EXPECT_EQ(currentRun().scanRoot, deep.string());
     std::filesystem::remove_all(folder);
 }
 

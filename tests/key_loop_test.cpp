@@ -10,7 +10,7 @@
 #include "app/chart_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
-#include "app/view_state.h"
+#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
 #include "data/data_sets.h"
@@ -21,6 +21,9 @@
 #include "platform/screen.h"
 
 namespace {
+
+// The run the tests drive and look into.
+RunState& current = currentRun();
 
 using Keys = std::vector<std::uint8_t>;
 
@@ -40,27 +43,27 @@ protected:
     void SetUp() override { start({3, 5, 2, 8, 6}); }
 
     void start(const std::vector<double>& values) {
-        resetAllState();
+        startFreshRun();
         ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState();
-        prepareSet(1);
-        for (std::size_t p = 0; p < values.size(); ++p) setPoint(1, static_cast<int>(p) + 1, values[p]);
-        dataSets.setCount = 1;
-        dataSets.pointCount = static_cast<int>(values.size());
-        view.hasNegative = hasNegativeValue(dataSets);
-        drawChart(PlotType::Line, chartScene());
+        initialiseState(current);
+        prepareSet(current.sets, 1);
+        for (std::size_t p = 0; p < values.size(); ++p) setPoint(current.sets, 1, static_cast<int>(p) + 1, values[p]);
+        current.sets.setCount = 1;
+        current.sets.pointCount = static_cast<int>(values.size());
+        current.view.hasNegative = hasNegativeValue(current.sets);
+        drawChart(PlotType::Line, chartScene(current));
     }
 
     void TearDown() override {
         closeGraphics();
-        resetAllState();
+        startFreshRun();
     }
 
     // Types the keys and runs the loop; the keys must end it with Esc.
     void run(const Keys& keys) {
         pushKeyBytes(keys);
         try {
-            keyLoop();
+            keyLoop(current);
         } catch (const ProgramEnd&) {
             FAIL() << "the loop asked for another key after the last one";
         }
@@ -71,7 +74,7 @@ protected:
     int runOut(const Keys& keys) {
         pushKeyBytes(keys);
         try {
-            keyLoop();
+            keyLoop(current);
         } catch (const ProgramEnd& end) {
             return end.exitCode;
         }
@@ -119,10 +122,10 @@ TEST_F(KeyLoop, CommandsChangeTheView) {
         SCOPED_TRACE(c.name);
         SetUp();
         run(c.keys + esc);
-        EXPECT_EQ(view.plotType, c.plotType);
-        EXPECT_EQ(view.smoothness, c.smoothness);
-        EXPECT_EQ(view.lineThickness, c.lineThickness);
-        EXPECT_EQ(view.whiteLines, c.whiteLines);
+        EXPECT_EQ(current.view.plotType, c.plotType);
+        EXPECT_EQ(current.view.smoothness, c.smoothness);
+        EXPECT_EQ(current.view.lineThickness, c.lineThickness);
+        EXPECT_EQ(current.view.whiteLines, c.whiteLines);
     }
 }
 
@@ -136,22 +139,22 @@ TEST_F(KeyLoop, StackedAndPieRefusedWithNegativeValues) {
     };
     for (const auto& [keys, expected] : cases) {
         start({3, -5, 2});
-        ASSERT_TRUE(view.hasNegative);
+        ASSERT_TRUE(current.view.hasNegative);
         run(keys + esc);
-        EXPECT_EQ(view.plotType, expected) << std::string(keys.begin(), keys.end());
+        EXPECT_EQ(current.view.plotType, expected) << std::string(keys.begin(), keys.end());
     }
 }
 
 TEST_F(KeyLoop, NumbersAndMarkersOnAPieDoNothing) {
     run(text("INPnp") + esc);
-    EXPECT_EQ(view.plotType, PlotType::Pie);
-    EXPECT_TRUE(view.numbersShown);
-    EXPECT_FALSE(view.pointsShown);
+    EXPECT_EQ(current.view.plotType, PlotType::Pie);
+    EXPECT_TRUE(current.view.numbersShown);
+    EXPECT_FALSE(current.view.pointsShown);
 }
 
 TEST_F(KeyLoop, FirstNRemovesTheNumbers) {
     run(text("N") + esc);
-    EXPECT_FALSE(view.numbersShown);
+    EXPECT_FALSE(current.view.numbersShown);
 }
 
 TEST_F(KeyLoop, EscEndsTheLoopAsAnOrdinaryOrExtendedCode) {
@@ -159,8 +162,8 @@ TEST_F(KeyLoop, EscEndsTheLoopAsAnOrdinaryOrExtendedCode) {
     for (const Keys& keys : cases) {
         SetUp();
         run(keys);
-        EXPECT_EQ(view.plotType, PlotType::Line);
-        EXPECT_EQ(view.lastKey, 27);
+        EXPECT_EQ(current.view.plotType, PlotType::Line);
+        EXPECT_EQ(current.view.lastKey, 27);
         // The key after Esc is left for whoever reads next.
         ASSERT_TRUE(keyWaiting());
         EXPECT_EQ(readKey(), 'B');
@@ -184,39 +187,39 @@ TEST_F(KeyLoop, LastKeyIsUpperCased) {
     for (const auto& [keys, expected] : cases) {
         SetUp();
         EXPECT_EQ(runOut(keys), 0);
-        EXPECT_EQ(view.lastKey, expected) << int(keys.back());
-        EXPECT_EQ(view.extendedKey, keys.size() == 2);
+        EXPECT_EQ(current.view.lastKey, expected) << int(keys.back());
+        EXPECT_EQ(current.view.extendedKey, keys.size() == 2);
     }
 }
 
 TEST_F(KeyLoop, WaitKeyTellsExtendedKeysApart) {
     pushKeyBytes({'a', 0, 0x48, 0, 0, 13});
-    EXPECT_EQ(waitKey(), 'a');
-    EXPECT_FALSE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 0x48);
-    EXPECT_TRUE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 0);
-    EXPECT_TRUE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 13);
-    EXPECT_FALSE(view.extendedKey);
+    EXPECT_EQ(waitKey(current), 'a');
+    EXPECT_FALSE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), 0x48);
+    EXPECT_TRUE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), 0);
+    EXPECT_TRUE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), 13);
+    EXPECT_FALSE(current.view.extendedKey);
 }
 
 TEST_F(KeyLoop, ScriptedKeysComeFirst) {
     setScriptedKeys({'x', 0, 0x50});
     pushKeyBytes({'t'});
-    EXPECT_EQ(waitKey(), 'x');
-    EXPECT_FALSE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 0x50);
-    EXPECT_TRUE(view.extendedKey);
-    EXPECT_EQ(waitKey(), 't');
-    EXPECT_FALSE(view.extendedKey);
+    EXPECT_EQ(waitKey(current), 'x');
+    EXPECT_FALSE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), 0x50);
+    EXPECT_TRUE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), 't');
+    EXPECT_FALSE(current.view.extendedKey);
 }
 
 TEST_F(KeyLoop, OffscreenWithNoKeyLeftEndsNormally) {
     setScriptedKeys({'B'});
-    EXPECT_EQ(waitKey(), 'B');
+    EXPECT_EQ(waitKey(current), 'B');
     try {
-        waitKey();
+        waitKey(current);
         FAIL() << "waitKey returned with no key left";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitCode, 0);
@@ -227,10 +230,10 @@ TEST_F(KeyLoop, ClosedWindowIsEsc) {
     setScriptedKeys({'B'});
     pushKeyBytes({'C'});
     requestQuit();
-    EXPECT_EQ(waitKey(), 27);
-    EXPECT_FALSE(view.extendedKey);
+    EXPECT_EQ(waitKey(current), 27);
+    EXPECT_FALSE(current.view.extendedKey);
     run({});
-    EXPECT_EQ(view.plotType, PlotType::Line);
+    EXPECT_EQ(current.view.plotType, PlotType::Line);
 }
 
 TEST_F(KeyLoop, NumbersAndMarkersGoOnWithoutARedraw) {
@@ -246,8 +249,8 @@ TEST_F(KeyLoop, NumbersAndMarkersGoOnWithoutARedraw) {
     for (const auto& [keys, shown] : cases) {
         SetUp();
         run(keys + esc);
-        EXPECT_EQ(view.numbersShown, shown.first) << std::string(keys.begin(), keys.end());
-        EXPECT_EQ(view.pointsShown, shown.second) << std::string(keys.begin(), keys.end());
+        EXPECT_EQ(current.view.numbersShown, shown.first) << std::string(keys.begin(), keys.end());
+        EXPECT_EQ(current.view.pointsShown, shown.second) << std::string(keys.begin(), keys.end());
     }
 }
 
@@ -294,7 +297,7 @@ TEST_F(KeyLoop, WhichKeysRedraw) {
                      std::string(c.key.begin(), c.key.end()));
         SetUp();
         run(c.before + esc);
-        const int x = program.maxX;
+        const int x = current.program.maxX;
         putPixel(x, 0, 13);
         run(c.key + esc);
         EXPECT_EQ(getPixel(x, 0) != 13, c.redraws);
@@ -303,16 +306,16 @@ TEST_F(KeyLoop, WhichKeysRedraw) {
 
 TEST_F(KeyLoop, NegativeValuesStillRedrawOtherKinds) {
     start({3, -5, 2});
-    ASSERT_TRUE(view.hasNegative);
+    ASSERT_TRUE(current.view.hasNegative);
     for (const char* keys : {"S", "I", "si"}) {
-        putPixel(program.maxX, 0, 13);
+        putPixel(current.program.maxX, 0, 13);
         run(text(keys) + esc);
-        EXPECT_EQ(getPixel(program.maxX, 0), 13) << keys;
-        EXPECT_EQ(view.plotType, PlotType::Line);
+        EXPECT_EQ(getPixel(current.program.maxX, 0), 13) << keys;
+        EXPECT_EQ(current.view.plotType, PlotType::Line);
     }
-    putPixel(program.maxX, 0, 13);
+    putPixel(current.program.maxX, 0, 13);
     run(text("B") + esc);
-    EXPECT_NE(getPixel(program.maxX, 0), 13);
+    EXPECT_NE(getPixel(current.program.maxX, 0), 13);
 }
 
 TEST_F(KeyLoop, MoveKeysAndTheirAliases) {
@@ -347,26 +350,26 @@ TEST_F(KeyLoop, MoveKeysAndTheirAliases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const int x = view.cursorX;
-        const int y = view.cursorY;
+        const int x = current.view.cursorX;
+        const int y = current.view.cursorY;
         run(c.keys + esc);
-        EXPECT_EQ(view.cursorX, x + c.dx);
-        EXPECT_EQ(view.cursorY, y + c.dy);
-        EXPECT_EQ(view.cursorHidden, c.dx == 0 && c.dy == 0);
+        EXPECT_EQ(current.view.cursorX, x + c.dx);
+        EXPECT_EQ(current.view.cursorY, y + c.dy);
+        EXPECT_EQ(current.view.cursorHidden, c.dx == 0 && c.dy == 0);
     }
 }
 
 TEST_F(KeyLoop, HShowsAndHidesTheCursor) {
     run(text("H") + esc);
-    EXPECT_FALSE(view.cursorHidden);
+    EXPECT_FALSE(current.view.cursorHidden);
     run(text("h") + esc);
-    EXPECT_TRUE(view.cursorHidden);
+    EXPECT_TRUE(current.view.cursorHidden);
     // A move shows a hidden cursor; moves on a pie are refused.
     run(Keys{0, 0x4D} + esc);
-    EXPECT_FALSE(view.cursorHidden);
-    const int x = view.cursorX;
+    EXPECT_FALSE(current.view.cursorHidden);
+    const int x = current.view.cursorX;
     run(text("I") + Keys{0, 0x4D, 0, 0x50} + esc);
-    EXPECT_EQ(view.cursorX, x);
+    EXPECT_EQ(current.view.cursorX, x);
 }
 
 // The whole program with --png and --keys.
@@ -406,15 +409,15 @@ protected:
 TEST_F(KeyLoopProgram, EscWritesThePngAndEndsNormally) {
     EXPECT_EQ(run("B{Esc}"), 0);
     EXPECT_TRUE(pngWritten());
-    EXPECT_EQ(view.plotType, PlotType::Bar);
+    EXPECT_EQ(current.view.plotType, PlotType::Bar);
 }
 
 TEST_F(KeyLoopProgram, UsedUpKeysWriteThePngAndEndNormally) {
     EXPECT_EQ(run("C--{Right 3}W"), 0);
     EXPECT_TRUE(pngWritten());
-    EXPECT_EQ(view.plotType, PlotType::Curve);
-    EXPECT_EQ(view.smoothness, 5);
-    EXPECT_TRUE(view.whiteLines);
+    EXPECT_EQ(current.view.plotType, PlotType::Curve);
+    EXPECT_EQ(current.view.smoothness, 5);
+    EXPECT_TRUE(current.view.whiteLines);
 }
 
 }  // namespace

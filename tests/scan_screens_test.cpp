@@ -21,6 +21,7 @@
 #include "app/view_state.h"
 #include "data/data_sets.h"
 #include "diskscan/scan_screens.h"
+#include "tests/exchange_sort.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -93,28 +94,14 @@ TEST(GapSort, LargeRandomTableEndsAscendingWithEveryEntryKeepingItsTotal) {
     }
 }
 
-// The exchanges one by one, as the procedure is written: the order the sort
-// must reproduce for equal totals.
+// The names of the entries in the order the exchanges one by one leave them:
+// the order the sort must reproduce for equal totals.
 std::vector<std::string> orderByExchanges(const std::vector<std::int64_t>& totals) {
     std::vector<std::pair<std::int64_t, std::string>> t;
     for (std::size_t i = 0; i < totals.size(); ++i) {
         t.emplace_back(totals[i], std::to_string(i + 1));
     }
-    const std::size_t n = t.size();
-    std::size_t gap = n;
-    while (gap > 1) {
-        gap /= 2;
-        bool sorted;
-        do {
-            sorted = true;
-            for (std::size_t i = 0; i + gap < n; ++i) {
-                if (t[i].first > t[i + gap].first) {
-                    std::swap(t[i], t[i + gap]);
-                    sorted = false;
-                }
-            }
-        } while (!sorted);
-    }
+    sortByExchanges(t, [](const std::pair<std::int64_t, std::string>& entry) { return entry.first; });
     std::vector<std::string> names;
     for (const auto& entry : t) {
         names.push_back(entry.second);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/run_state.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/graphics.h"
@@ -57,9 +58,9 @@ TEST(WalkEsc, KeyReadAfterTheFirstSearchStep) {
     makeTree(tree);
     for (const KeyCase& row : cases) {
         SCOPED_TRACE(row.what);
-        resetAllState();
+        startFreshRun();
         ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState();
+        initialiseState(currentRun());
         pushKeyBytes(row.typed);
         if (row.closeWindow) {
             requestQuit();
@@ -102,9 +103,9 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
     };
     for (const KeyCase& row : cases) {
         SCOPED_TRACE(row.what);
-        resetAllState();
+        startFreshRun();
         ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState();
+        initialiseState(currentRun());
         pushKeyBytes(row.typed);
         walkDirectory(tree.at("big"));
         EXPECT_EQ(usage.scanAborted, row.stops);
@@ -118,9 +119,9 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
 TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     TempTree tree;
     makeTree(tree);
-    resetAllState();
+    startFreshRun();
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState();
+    initialiseState(currentRun());
     setScriptedKeys({'q', 27});
     walkDirectory(tree.root);
     EXPECT_FALSE(usage.scanAborted);

@@ -1,17 +1,14 @@
 // Any bytes given to the data file reader end in a chart's data or in one of
-// the reader's messages with exit code 1; never in a crash or a hang.
+// the reader's failures, whose line and field are what the file held; never
+// in a crash or a hang.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/program_exit.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -21,84 +18,56 @@ namespace {
     std::abort();
 }
 
-bool isDigits(std::string_view text) {
-    if (text.empty() || text.front() == '0') {
-        return false;
+// A bad number's line is one of the lines read, and its field never holds a
+// blank, a line end or any of "$%,".
+bool isValidFailure(const ReadFailure& failure, const DataSets& sets) {
+    switch (failure.kind) {
+    case ReadFailureKind::BadNumber:
+        return failure.line >= 1 && failure.line <= MaxPoints && failure.line == sets.pointCount &&
+               failure.field.size() <= 255 && failure.field.find_first_of(" \r\n$%,\x1a") == std::string::npos;
+    case ReadFailureKind::TooManySets:
+    case ReadFailureKind::TooManyPoints:
+    case ReadFailureKind::NoPoints:
+    case ReadFailureKind::ReadError:
+        return failure.line == 0 && failure.field.empty();
+    case ReadFailureKind::None:
+    case ReadFailureKind::OutOfMemory:
+    case ReadFailureKind::Stopped:
+        break;
     }
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+    return false;
 }
 
-// The error in number: its line number, then the field with no line end; a
-// field never holds a blank, a line end or any of "$%,".
-bool isNumberError(const std::string& output) {
-    const std::string_view head = "Error in number, line ";
-    if (output.compare(0, head.size(), head) != 0) {
-        return false;
-    }
-    std::size_t lineEnd = output.find('\n', head.size());
-    if (lineEnd == std::string::npos) {
-        return false;
-    }
-    std::string_view number(output.data() + head.size(), lineEnd - head.size());
-    if (!isDigits(number) || number.size() > 4 || std::stoi(std::string(number)) > MaxPoints) {
-        return false;
-    }
-    std::string_view field(output.data() + lineEnd + 1, output.size() - lineEnd - 1);
-    return field.size() <= 255 && field.find_first_of(" \r\n$%,\x1a") == std::string_view::npos;
-}
-
-bool isReaderMessage(const std::string& output) {
-    static const char* const messages[] = {
-        "Too many sets (columns) of data.  Max = 6.\n",
-        "Too many points (lines) of data.  Max = 6428.\n",
-        "No points to plot\n",
-        "Error reading data file\n",
-    };
-    for (const char* message : messages) {
-        if (output == message) {
-            return true;
-        }
-    }
-    return isNumberError(output);
-}
-
-void checkChartData(const std::string& output) {
-    const int sets = dataSets.setCount;
-    const int points = dataSets.pointCount;
-    if (!output.empty()) {
-        fault("the reader returned after writing", output);
-    }
+void checkChartData(const DataSets& data) {
+    const std::string output;
+    const int sets = data.setCount;
+    const int points = data.pointCount;
     if (sets < 1 || sets > MaxSets || points < 1 || points > MaxPoints) {
         fault("set or point count out of range", output);
     }
     for (int s = 1; s <= MaxSets; ++s) {
-        bool stored = slotHasStorage(s);
+        bool stored = slotHasStorage(data, s);
         if (stored != (s <= sets)) {
             fault("a slot's storage does not match the set count", output);
         }
         if (!stored) {
             continue;
         }
-        if (static_cast<int>(dataSets.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
             fault("a data file slot is not of MaxPoints points", output);
         }
         bool anyPresent = false;
         for (int p = 1; p <= MaxPoints; ++p) {
-            bool present = pointPresent(s, p);
+            bool present = pointPresent(data, s, p);
             anyPresent = anyPresent || present;
             // Fields fill the sets in order, and every line read has one.
             if (p <= points && s == 1 && !present) {
                 fault("a line without a first value", output);
             }
-            if (present && (p > points || (s > 1 && !pointPresent(s - 1, p)))) {
+            if (present && (p > points || (s > 1 && !pointPresent(data, s - 1, p)))) {
                 fault("a value where the line had no field", output);
             }
-            if (present && !(pointValue(s, p) <= 1.7014118346046923e38 && pointValue(s, p) >= -1.7014118346046923e38)) {
+            if (present && !(pointValue(data, s, p) <= 1.7014118346046923e38 && pointValue(data, s, p) >= -1.7014118346046923e38)) {
                 fault("a value out of range", output);
             }
         }
@@ -111,28 +80,15 @@ void checkChartData(const std::string& output) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    resetAllState();
-    if (initGraphics(Mode640x480, PresenterOptions{}) != GraphicsOk) {
-        fault("offscreen graphics did not start", "");
-    }
-    initialiseState();
-    program.dataFileName = "fuzz";
-    std::string output;
-    setConsoleCapture(&output);
+    DataSets sets;
     TextFile file;
     openTextMemory(std::string_view(reinterpret_cast<const char*>(data), size), file);
-    int exitCode = -1;
-    try {
-        readDataText(file);
-    } catch (const ProgramEnd& end) {
-        exitCode = end.exitCode;
-    }
-    setConsoleCapture(nullptr);
-    closeGraphics();
-    if (exitCode == -1) {
-        checkChartData(output);
-    } else if (exitCode != 1 || !isReaderMessage(output)) {
-        fault("an unexpected end", output);
+    ReadFailure failure = readDataText(file, sets);
+    closeTextFile(file);
+    if (failure.kind == ReadFailureKind::None) {
+        checkChartData(sets);
+    } else if (!isValidFailure(failure, sets)) {
+        fault("an unexpected failure", failure.field);
     }
     return 0;
 }

@@ -1,0 +1,96 @@
+#include "app/data_argument.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/program.h"
+#include "app/program_end.h"
+#include "app/scan_root.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "text/path_text.h"
+
+namespace {
+
+// The file is closed however the reading ends, also when the program ends
+// from inside a read.
+struct FileCloser {
+    TextFile& file;
+    ~FileCloser() { closeTextFile(file); }
+};
+
+// Ends with "Data file not found" for a name that names no file and no
+// directory, after a note with the reason the file did not open (openError,
+// an errno value; 0 for none).
+[[noreturn]] void endAsNotFound(const std::string& name, int openError) {
+    // A directory the walk cannot take has no reason worth telling beyond
+    // the message itself.
+    if (openError != 0 && openError != EISDIR && !name.empty()) {
+        endIfSignalled();
+        writeNote(name + ": " + std::strerror(openError));
+    }
+    failWithMessage("Data file not found");
+}
+
+}  // namespace
+
+std::string readFailureLine(const ReadFailure& failure) {
+    switch (failure.kind) {
+    case ReadFailureKind::None:
+    case ReadFailureKind::Stopped:
+        break;
+    case ReadFailureKind::ReadError:
+        return "Error reading data file";
+    case ReadFailureKind::BadNumber:
+        return "Error in number, line " + std::to_string(failure.line);
+    case ReadFailureKind::TooManySets:
+        return "Too many sets (columns) of data.  Max = " + std::to_string(MaxSets) + ".";
+    case ReadFailureKind::TooManyPoints:
+        return "Too many points (lines) of data.  Max = " + std::to_string(MaxPoints) + ".";
+    case ReadFailureKind::NoPoints:
+        return "No points to plot";
+    case ReadFailureKind::OutOfMemory:
+        return "Not enough memory.";
+    }
+    return std::string();
+}
+
+void endOnReadFailure(const ReadFailure& failure) {
+    // A signal that came while the file was read is the real end of the run,
+    // whatever the read met after it.
+    endIfSignalled();
+    if (failure.kind != ReadFailureKind::BadNumber) {
+        failWithMessage(readFailureLine(failure));
+    }
+    closeGraphics();
+    writeLine(readFailureLine(failure));
+    writeEchoedText(failure.field);
+    endProgram(1);
+}
+
+void loadDataText(TextFile& file, DataSets& sets) {
+    FileCloser closer{file};
+    drawText(10, 10, "Reading data file . . .");
+    // Blocks that are always there at once (a device, a large file) never
+    // make the read wait, so the signals are also looked at every line.
+    ReadFailure failure = readDataText(file, sets, [] { return pendingSignal() != 0; });
+    closeTextFile(file);
+    if (failure.kind != ReadFailureKind::None) {
+        endOnReadFailure(failure);
+    }
+}
+
+ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root) {
+    name = trimBlanks(name);
+    TextFile file;
+    if (!openTextFile(name, file)) {
+        if (!workOutScanRoot(name, root)) {
+            endAsNotFound(name, file.openError);
+        }
+        return ArgumentKind::Directory;
+    }
+    loadDataText(file, sets);
+    return ArgumentKind::DataFile;
+}

@@ -1,0 +1,34 @@
+// The state of one run: every record the program reads and changes.  Each
+// run of the program starts from a fresh one, and the program's steps are
+// handed it (or the records they need) by reference.
+#pragma once
+
+#include <string>
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "chart/cursor.h"
+#include "chart/plot_frame.h"
+#include "chart/view_state.h"
+#include "data/data_sets.h"
+#include "diskscan/usage_tables.h"
+
+struct RunState {
+    CommandLine commandLine;
+    ProgramRecord program;
+    ViewState view;
+    PlotFrame frame;          // rewritten by every chart drawing
+    SavedPixels savedPixels;  // what lies under the crosshair
+    DataSets sets;
+    std::string scanRoot;     // the root of the directory walk in disk mode
+    // The disk scan fills its own tables; the run reaches them through this.
+    UsageTables& usage = ::usage;
+};
+
+// The run in progress.  The disk scan's views, which are not yet handed it,
+// still reach four of its records by their old names (program, view,
+// dataSets, scanRoot); the tests that drive a whole run look into it here.
+RunState& currentRun();
+// Replaces the run in progress with a fresh one, empties the usage tables and
+// forgets the keyboard's keys and signals: what a new run starts from.
+void startFreshRun();

@@ -1,5 +1,0 @@
-#include "app/view_state.h"
-
-ViewState view;
-
-void resetViewState() { view = ViewState{}; }

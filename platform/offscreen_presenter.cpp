@@ -1,0 +1,16 @@
+// The screen drawn in memory only: nothing to show, no events to take in.
+#include "platform/presenter_backend.h"
+
+namespace {
+
+bool openOffscreen(const PresenterOptions&, std::string&) { return true; }
+void presentOffscreen(const Screen&, bool) {}
+void serviceOffscreen(const Screen&) {}
+void pumpOffscreen(const Screen&, int) {}
+void closeOffscreen() {}
+bool offscreenWasShown() { return false; }
+
+}  // namespace
+
+const PresenterBackend offscreenPresenter{openOffscreen, presentOffscreen, serviceOffscreen,
+                                          pumpOffscreen, closeOffscreen,   offscreenWasShown};
