@@ -1,6 +1,7 @@
 #include "chart/bar_charts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -183,6 +184,119 @@ void finishBars() {
     queue.resolving = false;
 }
 
+namespace {
+
+// Whether valueToY never rises as the value grows, for every finite value:
+// then the lowest and highest row of a column come from its greatest and
+// least value, and only those need converting.
+bool rowsFallAsValuesRise(const PlotFrame& frame, bool hasNegative) {
+    if (frame.plotHeight <= 0) {
+        return false;
+    }
+    if (!hasNegative) {
+        return frame.yTopValue > 0.0 && std::isfinite(frame.yTopValue);
+    }
+    return frame.ySpan > 0.0 && std::isfinite(frame.ySpan) && std::isfinite(frame.yMin);
+}
+
+bool presentValuesFinite(const std::vector<PointRecord>& points, int pointCount) {
+    // v - v is 0 for a finite v, NaN for an infinite one or NaN, and a NaN
+    // stays in the sum.
+    double sum = 0.0;
+    for (int p = 1; p <= pointCount; ++p) {
+        const PointRecord& point = points[static_cast<std::size_t>(p)];
+        sum += point.present ? point.value - point.value : 0.0;
+    }
+    return sum == 0.0;
+}
+
+// The last point from p on whose column is x, the column of p.  The columns
+// of the points never fall (xStep is 0 or more), so the points of a column
+// follow each other: a guess from the step is checked and moved to the end.
+int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
+    if (frame.xStep == 0.0) {
+        return pointCount;
+    }
+    const double guess = (x + 0.5 - frame.plotLeft) / frame.xStep + 1.0;
+    int q = guess >= pointCount ? pointCount : guess <= p ? p : static_cast<int>(guess);
+    while (q < pointCount && pointToX(frame, q + 1) == x) {
+        ++q;
+    }
+    while (q > p && pointToX(frame, q) != x) {
+        --q;
+    }
+    return q;
+}
+
+// The points of one column of a joined line, in their order.
+struct ColumnValues {
+    int x = 0;
+    int count = 0;
+    double first = 0.0;
+    double least = 0.0;
+    double greatest = 0.0;
+    double last = 0.0;
+    double beforeLast = 0.0;
+};
+
+// drawLineSet's joined lines with each point's value looked at but once and
+// each column's place found once: the same lines, drawn in the same order,
+// as converting every point, since a column's rows are those of its extreme
+// values (rowsFallAsValuesRise).
+void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& points) {
+    const PlotFrame& frame = scene.frame;
+    const bool hasNegative = scene.view.hasNegative;
+    const int pointCount = scene.sets.pointCount;
+    const auto row = [&](double v) { return valueToY(frame, hasNegative, v); };
+    ColumnValues previous;
+    ColumnValues beforePrevious;
+    int present = 0;
+    for (int p = 1; p <= pointCount;) {
+        if (!points[static_cast<std::size_t>(p)].present) {
+            ++p;
+            continue;
+        }
+        ColumnValues column;
+        column.x = pointToX(frame, p);
+        const int last = lastPointInColumn(frame, p, column.x, pointCount);
+        column.first = column.least = column.greatest = column.last = points[static_cast<std::size_t>(p)].value;
+        column.count = 1;
+        for (int q = p + 1; q <= last; ++q) {
+            const PointRecord& point = points[static_cast<std::size_t>(q)];
+            if (point.present) {
+                const double v = point.value;
+                ++column.count;
+                column.least = std::min(column.least, v);
+                column.greatest = std::max(column.greatest, v);
+                column.beforeLast = column.last;
+                column.last = v;
+            }
+        }
+        if (present > 0) {
+            // Drawn from the column's first point back to the previous one.
+            drawLine(column.x, row(column.first), previous.x, row(previous.last));
+        }
+        if (column.count >= 2) {
+            drawLine(column.x, row(column.greatest), column.x, row(column.least));
+        }
+        present += column.count;
+        beforePrevious = previous;
+        previous = column;
+        p = last + 1;
+    }
+    // The current position ends at the point before the last, in the last
+    // column or at the end of the one before it.
+    if (present >= 2) {
+        if (previous.count >= 2) {
+            moveTo(previous.x, row(previous.beforeLast));
+        } else {
+            moveTo(beforePrevious.x, row(beforePrevious.last));
+        }
+    }
+}
+
+}  // namespace
+
 void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
@@ -191,6 +305,11 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     // solid segments are joined.
     const GraphicsState& g = graphicsState();
     const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
+    if (join && frame.xStep >= 0.0 && std::isfinite(frame.xStep) && rowsFallAsValuesRise(frame, hasNegative) &&
+        presentValuesFinite(points, scene.sets.pointCount)) {
+        drawJoinedColumns(scene, points);
+        return;
+    }
     bool started = false;
     int previousX = 0;
     int previousY = 0;

@@ -1,6 +1,7 @@
 // Lines, rectangles and three-dimensional bars.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/raster_internal.h"
 #include "platform/screen.h"
@@ -46,6 +47,20 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
     if (dx == 0 && dy == 0) {
         if ((mask & 0x8000U) != 0) {
             *pixelAt(s, x1, y1) = colour;
+        }
+        return;
+    }
+    // Solid upright and level lines, as the charts draw most, are a column
+    // or a row of the clip: the same pixels as the walk, without it.
+    if (mask == SolidMask && (dx == 0 || dy == 0)) {
+        const Rect run = intersect(normalised(x1, y1, x2, y2), clip);
+        if (dx == 0) {
+            std::uint8_t* at = pixelAt(s, run.left, run.top);
+            for (Coord y = run.top; y <= run.bottom; ++y, at += s.width) {
+                *at = colour;
+            }
+        } else {
+            std::memset(pixelAt(s, run.left, run.top), colour, static_cast<std::size_t>(run.right - run.left + 1));
         }
         return;
     }
