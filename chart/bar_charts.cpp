@@ -138,32 +138,44 @@ BarTarget barTarget(bool flat, int depth) {
     return BarTarget{hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), s.width - 1, s.height - 1};
 }
 
-void drawOrHoldBar(const BarTarget& target, int left, int top, int right, int bottom) {
-    if (target.hold) {
-        HeldBar b{std::max(std::min(left, right), 0), std::max(std::min(top, bottom), 0),
-                  std::min(std::max(left, right), target.maxX), std::min(std::max(top, bottom), target.maxY),
-                  target.colour};
-        if (b.left > b.right || b.top > b.bottom) {
-            return;
-        }
-        // A bar in the same columns and colour as the one held just before
-        // it, touching it, can be painted together with it: nothing was drawn
-        // between the two.  Most neighbours of a large set share a column.
-        if (!queue.bars.empty()) {
-            HeldBar& last = queue.bars.back();
-            if (last.left == b.left && last.right == b.right && last.colour == b.colour && b.top <= last.bottom + 1 &&
-                last.top <= b.bottom + 1) {
-                last.top = std::min(last.top, b.top);
-                last.bottom = std::max(last.bottom, b.bottom);
-                return;
-            }
-        }
-        queue.bars.push_back(b);
-    } else if (target.flat) {
+// The bars that are not held: drawn at once after the bars before them.
+[[gnu::noinline]] void drawBarNow(const BarTarget& target, int left, int top, int right, int bottom) {
+    if (target.flat) {
         fillBar(left, top, right, bottom);
     } else {
         drawBar3d(left, top, right, bottom, target.depth, Bar3dTop::Yes);
     }
+}
+
+[[gnu::noinline]] void holdNewBar(const HeldBar& b) { queue.bars.push_back(b); }
+
+// Inline in the loops over the points, as most calls only widen the bar held
+// just before.
+[[gnu::always_inline]] inline void drawOrHoldBar(const BarTarget& target, int left, int top, int right,
+                                                 int bottom) {
+    if (!target.hold) {
+        drawBarNow(target, left, top, right, bottom);
+        return;
+    }
+    const HeldBar b{std::max(std::min(left, right), 0), std::max(std::min(top, bottom), 0),
+                    std::min(std::max(left, right), target.maxX), std::min(std::max(top, bottom), target.maxY),
+                    target.colour};
+    if (b.left > b.right || b.top > b.bottom) {
+        return;
+    }
+    // A bar in the same columns and colour as the one held just before it,
+    // touching it, can be painted together with it: nothing was drawn
+    // between the two.  Most neighbours of a large set share a column.
+    if (!queue.bars.empty()) {
+        HeldBar& last = queue.bars.back();
+        if (last.left == b.left && last.right == b.right && last.colour == b.colour && b.top <= last.bottom + 1 &&
+            last.top <= b.bottom + 1) {
+            last.top = std::min(last.top, b.top);
+            last.bottom = std::max(last.bottom, b.bottom);
+            return;
+        }
+    }
+    holdNewBar(b);
 }
 
 }  // namespace
