@@ -10,8 +10,9 @@
 #
 #   bash bench/perf_bench.sh [BUILD_DIR]    (default build; configure it with
 #                                            -DVP_BENCH=ON)
-# VP_BENCH_CPU picks the core (default 2), VP_BENCH_QUICK=1 skips gnuplot
-# under callgrind (the slowest part).
+# VP_BENCH_CPU picks the core (default 2; the window and Xvfb get it and the
+# next one, so that neither waits for the other), VP_BENCH_QUICK=1 skips
+# gnuplot under callgrind (the slowest part).
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -97,7 +98,7 @@ done
 
 echo
 echo "== the window under Xvfb (bench/window_bench.sh, 6 starts, 10 s idle)"
-window=$("${pin[@]}" bash "$here/bench/window_bench.sh" "$vp" "$work/data.txt" 6 10 2>&1)
+window=$(taskset -c "$cpu,$((cpu + 1))" bash "$here/bench/window_bench.sh" "$vp" "$work/data.txt" 6 10 2>&1)
 echo "$window"
 frame=$(awk '/^first_frame_ms_median/ { print $2 }' <<<"$window")
 rss=$(awk '/^peak_rss_mb/ { print $2 }' <<<"$window")
