@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/program.h"
 #include "app/program_end.h"
 #include "app/scan_root.h"
 #include "platform/console.h"

@@ -22,7 +22,7 @@
 
 namespace {
 
-// The run the tests drive and look into.
+// The run the benchmarks draw from.
 RunState& run = currentRun();
 
 // Waves with some noise, all values above 0 so every kind can be drawn.

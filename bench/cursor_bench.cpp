@@ -13,7 +13,7 @@
 
 namespace {
 
-// The run the tests drive and look into.
+// The run the benchmarks draw from.
 RunState& run = currentRun();
 
 void cursorMove(benchmark::State& state) {

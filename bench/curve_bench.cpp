@@ -14,7 +14,7 @@
 
 namespace {
 
-// The run the tests drive and look into.
+// The run the benchmarks draw from.
 RunState& run = currentRun();
 
 void fillSixSets(int pointCount = MaxPoints) {

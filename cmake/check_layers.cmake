@@ -1,5 +1,5 @@
 # Fails when a file of one layer includes a header of a layer above it.
-#   cmake -DVP_SOURCE_DIR=<source dir> -P cmake/check_layers.cmake
+#   cmake -DVP_SOURCE_DIR=<source dir> [-DVP_LAYER_EXCEPTIONS=...] -P cmake/check_layers.cmake
 #
 # Layers, bottom up; a folder may include its own headers and those of the
 # folders before it in this list.
@@ -8,21 +8,25 @@ set(VP_LAYERS platform text data diskscan chart app)
 # Includes that still run up a layer, each as "file:header".  The disk scan
 # still draws its views and waits for keys through app/ and chart/; when that
 # has moved to app/, this list is emptied (and the matching line in
-# diskscan/CMakeLists.txt goes), so any such include fails the build.
-set(VP_LAYER_EXCEPTIONS
-  diskscan/directory_walk.cpp:app/key_loop.h
-  diskscan/scan_screens.cpp:app/chart_scene.h
-  diskscan/scan_screens.cpp:app/key_loop.h
-  diskscan/scan_screens.cpp:app/program.h
-  diskscan/scan_screens.cpp:app/program_end.h
-  diskscan/scan_screens.cpp:app/view_state.h
-  diskscan/scan_screens.cpp:chart/chart_driver.h
-  diskscan/scan_screens.cpp:chart/plot_layout.h
-  diskscan/usage_tables.cpp:app/program.h)
+# diskscan/CMakeLists.txt goes), so any such include fails the build.  The
+# check's own test hands it a list of its own.
+if(NOT DEFINED VP_LAYER_EXCEPTIONS)
+  set(VP_LAYER_EXCEPTIONS
+    diskscan/directory_walk.cpp:app/key_loop.h
+    diskscan/scan_screens.cpp:app/chart_scene.h
+    diskscan/scan_screens.cpp:app/key_loop.h
+    diskscan/scan_screens.cpp:app/program.h
+    diskscan/scan_screens.cpp:app/program_end.h
+    diskscan/scan_screens.cpp:app/view_state.h
+    diskscan/scan_screens.cpp:chart/chart_driver.h
+    diskscan/scan_screens.cpp:chart/plot_layout.h
+    diskscan/usage_tables.cpp:app/program.h)
+endif()
 
 if(NOT VP_SOURCE_DIR)
   message(FATAL_ERROR "check_layers.cmake: set VP_SOURCE_DIR")
 endif()
+get_filename_component(VP_SOURCE_DIR "${VP_SOURCE_DIR}" ABSOLUTE)
 
 set(faults "")
 set(allowed "")

@@ -8,9 +8,10 @@ void presentOffscreen(const Screen&, bool) {}
 void serviceOffscreen(const Screen&) {}
 void pumpOffscreen(const Screen&, int) {}
 void closeOffscreen() {}
+void titleOffscreen(const std::string&) {}
 bool offscreenWasShown() { return false; }
 
 }  // namespace
 
-const PresenterBackend offscreenPresenter{openOffscreen, presentOffscreen, serviceOffscreen,
-                                          pumpOffscreen, closeOffscreen,   offscreenWasShown};
+const PresenterBackend offscreenPresenter{openOffscreen,  presentOffscreen, serviceOffscreen, pumpOffscreen,
+                                          closeOffscreen, titleOffscreen,   offscreenWasShown};

@@ -7,6 +7,7 @@ namespace {
 
 struct PresenterRecord {
     PresenterKind kind = PresenterKind::Offscreen;
+    std::string title;
     const PresenterBackend* backend = &offscreenPresenter;  // offscreen once closed
     const PresenterBackend* lastOpened = &offscreenPresenter;
 };
@@ -21,6 +22,7 @@ std::string videoUnavailableReason() { return windowVideoProblem() + "; use --pn
 
 bool openPresenter(const PresenterOptions& options, std::string& error) {
     presenter.kind = options.kind;
+    presenter.title = options.title;
     presenter.backend = options.kind == PresenterKind::Window ? &windowPresenter : &offscreenPresenter;
     presenter.lastOpened = presenter.backend;
     if (!presenter.backend->open(options, error)) {
@@ -41,6 +43,13 @@ void closePresenter() {
     presenter.backend->close();
     presenter.backend = &offscreenPresenter;
 }
+
+void setPresenterTitle(const std::string& title) {
+    presenter.title = title;
+    presenter.backend->setTitle(title);
+}
+
+const std::string& presenterTitle() { return presenter.title; }
 
 PresenterKind presenterKind() { return presenter.kind; }
 

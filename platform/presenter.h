@@ -31,6 +31,10 @@ void servicePresenter();
 // until an event arrives (the idle wait; a signal wakes it too).
 void pumpPresenterEvents(int timeoutMs);
 void closePresenter();
+// Gives the window this title from now on (the window opened later too).
+void setPresenterTitle(const std::string& title);
+// The title the window has or will have.
+const std::string& presenterTitle();
 PresenterKind presenterKind();
 // True when the window of the last openPresenter has been created (it may
 // have closed again since).

@@ -19,6 +19,8 @@ struct PresenterBackend {
     // negative one until an event (or a signal) arrives.
     void (*pump)(const Screen& screen, int timeoutMs);
     void (*close)();
+    // The title of the window from now on, also of one created later.
+    void (*setTitle)(const std::string& title);
     // True when it has shown something since it was opened.
     bool (*wasShown)();
 };

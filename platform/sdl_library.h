@@ -12,7 +12,8 @@
     X(SDL_GetWindowPosition) X(SDL_GetWindowSize) X(SDL_GetWindowSurface) X(SDL_InitSubSystem)          \
     X(SDL_LockSurface) X(SDL_LogSetOutputFunction) X(SDL_MapRGB) X(SDL_PollEvent) X(SDL_PushEvent)      \
     X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowPosition) \
-    X(SDL_SetWindowSize) X(SDL_StartTextInput) X(SDL_UnlockSurface) X(SDL_UpdateWindowSurface)         \
+    X(SDL_SetWindowSize) X(SDL_SetWindowTitle) X(SDL_StartTextInput) X(SDL_UnlockSurface)              \
+    X(SDL_UpdateWindowSurface)                                                                         \
     X(SDL_WaitEvent) X(SDL_WaitEventTimeout)
 
 // The SDL functions the window uses, resolved from the loaded library.

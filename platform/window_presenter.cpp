@@ -663,9 +663,16 @@ void closeWindowPresenter() {
     pace.open = false;
 }
 
+void titleWindow(const std::string& title) {
+    pace.options.title = title;
+    if (win.window != nullptr) {
+        sdl.SDL_SetWindowTitle(win.window, title.c_str());
+    }
+}
+
 bool windowPresenterWasShown() { return pace.windowWasShown; }
 
 }  // namespace
 
-const PresenterBackend windowPresenter{openWindowPresenter, presentWindow,        serviceWindow,
-                                       pumpWindow,          closeWindowPresenter, windowPresenterWasShown};
+const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow, serviceWindow,          pumpWindow,
+                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown};
