@@ -373,6 +373,67 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     }
 }
 
+namespace {
+
+// The left column of point p's bar in its set.
+int barLeft(const PlotFrame& frame, int p, int set, double barWidth) {
+    return roundHalfAway(frame.plotLeft + (p - 1) * frame.xStep + (set - 1) * barWidth);
+}
+
+// The last point from p on whose bar starts in column x, that of p's; as
+// for the lines, the columns never fall, and a guess is checked.
+int lastPointAtLeft(const PlotFrame& frame, int p, int x, int set, double barWidth, int pointCount) {
+    if (frame.xStep == 0.0) {
+        return pointCount;
+    }
+    const double guess = (x + 0.5 - frame.plotLeft - (set - 1) * barWidth) / frame.xStep + 1.0;
+    int q = guess >= pointCount ? pointCount : guess <= p ? p : static_cast<int>(guess);
+    while (q < pointCount && barLeft(frame, q + 1, set, barWidth) == x) {
+        ++q;
+    }
+    while (q > p && barLeft(frame, q, set, barWidth) != x) {
+        --q;
+    }
+    return q;
+}
+
+// drawBarSet's held bars with each point's value looked at but once.  The
+// bars of the points that start in one column share their right column too
+// and all reach the zero row, which lies on the screen: held one after the
+// other they make one bar from the row of the greatest value to that of the
+// least (rowsFallAsValuesRise), which holding those two alone gives.
+void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, double barWidth) {
+    const PlotFrame& frame = scene.frame;
+    const bool hasNegative = scene.view.hasNegative;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const int pointCount = scene.sets.pointCount;
+    const double width = scene.sets.setCount == 1 ? frame.xStep : barWidth;
+    for (int p = 1; p <= pointCount;) {
+        const int x = barLeft(frame, p, set, barWidth);
+        const int last = lastPointAtLeft(frame, p, x, set, barWidth, pointCount);
+        bool any = false;
+        double least = 0.0;
+        double greatest = 0.0;
+        for (int q = p; q <= last; ++q) {
+            const PointRecord& point = points[static_cast<std::size_t>(q)];
+            if (!point.present || point.value == 0.0) {
+                continue;
+            }
+            least = any ? std::min(least, point.value) : point.value;
+            greatest = any ? std::max(greatest, point.value) : point.value;
+            any = true;
+        }
+        if (any) {
+            const int right = roundHalfAway(x + width);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, greatest), right, frame.zeroY);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, least), right, frame.zeroY);
+        }
+        p = last + 1;
+    }
+}
+
+}  // namespace
+
 void drawBarSet(const ChartScene& scene, int set) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
@@ -381,6 +442,11 @@ void drawBarSet(const ChartScene& scene, int set) {
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
     const BarTarget target = barTarget(setCount > 1, roundHalfAway(xStep / 5));
+    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.zeroY >= 0 && frame.zeroY <= target.maxY &&
+        rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
+        holdBarColumns(scene, set, target, barWidth);
+        return;
+    }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
         const PointRecord& point = points[static_cast<std::size_t>(p)];
         if (!point.present) {
