@@ -1,6 +1,7 @@
 #include "chart/bar_charts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -137,32 +138,44 @@ BarTarget barTarget(bool flat, int depth) {
     return BarTarget{hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), s.width - 1, s.height - 1};
 }
 
-void drawOrHoldBar(const BarTarget& target, int left, int top, int right, int bottom) {
-    if (target.hold) {
-        HeldBar b{std::max(std::min(left, right), 0), std::max(std::min(top, bottom), 0),
-                  std::min(std::max(left, right), target.maxX), std::min(std::max(top, bottom), target.maxY),
-                  target.colour};
-        if (b.left > b.right || b.top > b.bottom) {
-            return;
-        }
-        // A bar in the same columns and colour as the one held just before
-        // it, touching it, can be painted together with it: nothing was drawn
-        // between the two.  Most neighbours of a large set share a column.
-        if (!queue.bars.empty()) {
-            HeldBar& last = queue.bars.back();
-            if (last.left == b.left && last.right == b.right && last.colour == b.colour && b.top <= last.bottom + 1 &&
-                last.top <= b.bottom + 1) {
-                last.top = std::min(last.top, b.top);
-                last.bottom = std::max(last.bottom, b.bottom);
-                return;
-            }
-        }
-        queue.bars.push_back(b);
-    } else if (target.flat) {
+// The bars that are not held: drawn at once after the bars before them.
+[[gnu::noinline]] void drawBarNow(const BarTarget& target, int left, int top, int right, int bottom) {
+    if (target.flat) {
         fillBar(left, top, right, bottom);
     } else {
         drawBar3d(left, top, right, bottom, target.depth, Bar3dTop::Yes);
     }
+}
+
+[[gnu::noinline]] void holdNewBar(const HeldBar& b) { queue.bars.push_back(b); }
+
+// Inline in the loops over the points, as most calls only widen the bar held
+// just before.
+[[gnu::always_inline]] inline void drawOrHoldBar(const BarTarget& target, int left, int top, int right,
+                                                 int bottom) {
+    if (!target.hold) {
+        drawBarNow(target, left, top, right, bottom);
+        return;
+    }
+    const HeldBar b{std::max(std::min(left, right), 0), std::max(std::min(top, bottom), 0),
+                    std::min(std::max(left, right), target.maxX), std::min(std::max(top, bottom), target.maxY),
+                    target.colour};
+    if (b.left > b.right || b.top > b.bottom) {
+        return;
+    }
+    // A bar in the same columns and colour as the one held just before it,
+    // touching it, can be painted together with it: nothing was drawn
+    // between the two.  Most neighbours of a large set share a column.
+    if (!queue.bars.empty()) {
+        HeldBar& last = queue.bars.back();
+        if (last.left == b.left && last.right == b.right && last.colour == b.colour && b.top <= last.bottom + 1 &&
+            last.top <= b.bottom + 1) {
+            last.top = std::min(last.top, b.top);
+            last.bottom = std::max(last.bottom, b.bottom);
+            return;
+        }
+    }
+    holdNewBar(b);
 }
 
 }  // namespace
@@ -183,6 +196,119 @@ void finishBars() {
     queue.resolving = false;
 }
 
+namespace {
+
+// Whether valueToY never rises as the value grows, for every finite value:
+// then the lowest and highest row of a column come from its greatest and
+// least value, and only those need converting.
+bool rowsFallAsValuesRise(const PlotFrame& frame, bool hasNegative) {
+    if (frame.plotHeight <= 0) {
+        return false;
+    }
+    if (!hasNegative) {
+        return frame.yTopValue > 0.0 && std::isfinite(frame.yTopValue);
+    }
+    return frame.ySpan > 0.0 && std::isfinite(frame.ySpan) && std::isfinite(frame.yMin);
+}
+
+bool presentValuesFinite(const std::vector<PointRecord>& points, int pointCount) {
+    // v - v is 0 for a finite v, NaN for an infinite one or NaN, and a NaN
+    // stays in the sum.
+    double sum = 0.0;
+    for (int p = 1; p <= pointCount; ++p) {
+        const PointRecord& point = points[static_cast<std::size_t>(p)];
+        sum += point.present ? point.value - point.value : 0.0;
+    }
+    return sum == 0.0;
+}
+
+// The last point from p on whose column is x, the column of p.  The columns
+// of the points never fall (xStep is 0 or more), so the points of a column
+// follow each other: a guess from the step is checked and moved to the end.
+int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
+    if (frame.xStep == 0.0) {
+        return pointCount;
+    }
+    const double guess = (x + 0.5 - frame.plotLeft) / frame.xStep + 1.0;
+    int q = guess >= pointCount ? pointCount : guess <= p ? p : static_cast<int>(guess);
+    while (q < pointCount && pointToX(frame, q + 1) == x) {
+        ++q;
+    }
+    while (q > p && pointToX(frame, q) != x) {
+        --q;
+    }
+    return q;
+}
+
+// The points of one column of a joined line, in their order.
+struct ColumnValues {
+    int x = 0;
+    int count = 0;
+    double first = 0.0;
+    double least = 0.0;
+    double greatest = 0.0;
+    double last = 0.0;
+    double beforeLast = 0.0;
+};
+
+// drawLineSet's joined lines with each point's value looked at but once and
+// each column's place found once: the same lines, drawn in the same order,
+// as converting every point, since a column's rows are those of its extreme
+// values (rowsFallAsValuesRise).
+void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& points) {
+    const PlotFrame& frame = scene.frame;
+    const bool hasNegative = scene.view.hasNegative;
+    const int pointCount = scene.sets.pointCount;
+    const auto row = [&](double v) { return valueToY(frame, hasNegative, v); };
+    ColumnValues previous;
+    ColumnValues beforePrevious;
+    int present = 0;
+    for (int p = 1; p <= pointCount;) {
+        if (!points[static_cast<std::size_t>(p)].present) {
+            ++p;
+            continue;
+        }
+        ColumnValues column;
+        column.x = pointToX(frame, p);
+        const int last = lastPointInColumn(frame, p, column.x, pointCount);
+        column.first = column.least = column.greatest = column.last = points[static_cast<std::size_t>(p)].value;
+        column.count = 1;
+        for (int q = p + 1; q <= last; ++q) {
+            const PointRecord& point = points[static_cast<std::size_t>(q)];
+            if (point.present) {
+                const double v = point.value;
+                ++column.count;
+                column.least = std::min(column.least, v);
+                column.greatest = std::max(column.greatest, v);
+                column.beforeLast = column.last;
+                column.last = v;
+            }
+        }
+        if (present > 0) {
+            // Drawn from the column's first point back to the previous one.
+            drawLine(column.x, row(column.first), previous.x, row(previous.last));
+        }
+        if (column.count >= 2) {
+            drawLine(column.x, row(column.greatest), column.x, row(column.least));
+        }
+        present += column.count;
+        beforePrevious = previous;
+        previous = column;
+        p = last + 1;
+    }
+    // The current position ends at the point before the last, in the last
+    // column or at the end of the one before it.
+    if (present >= 2) {
+        if (previous.count >= 2) {
+            moveTo(previous.x, row(previous.beforeLast));
+        } else {
+            moveTo(beforePrevious.x, row(beforePrevious.last));
+        }
+    }
+}
+
+}  // namespace
+
 void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
@@ -191,6 +317,11 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     // solid segments are joined.
     const GraphicsState& g = graphicsState();
     const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
+    if (join && frame.xStep >= 0.0 && std::isfinite(frame.xStep) && rowsFallAsValuesRise(frame, hasNegative) &&
+        presentValuesFinite(points, scene.sets.pointCount)) {
+        drawJoinedColumns(scene, points);
+        return;
+    }
     bool started = false;
     int previousX = 0;
     int previousY = 0;
@@ -242,6 +373,67 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     }
 }
 
+namespace {
+
+// The left column of point p's bar in its set.
+int barLeft(const PlotFrame& frame, int p, int set, double barWidth) {
+    return roundHalfAway(frame.plotLeft + (p - 1) * frame.xStep + (set - 1) * barWidth);
+}
+
+// The last point from p on whose bar starts in column x, that of p's; as
+// for the lines, the columns never fall, and a guess is checked.
+int lastPointAtLeft(const PlotFrame& frame, int p, int x, int set, double barWidth, int pointCount) {
+    if (frame.xStep == 0.0) {
+        return pointCount;
+    }
+    const double guess = (x + 0.5 - frame.plotLeft - (set - 1) * barWidth) / frame.xStep + 1.0;
+    int q = guess >= pointCount ? pointCount : guess <= p ? p : static_cast<int>(guess);
+    while (q < pointCount && barLeft(frame, q + 1, set, barWidth) == x) {
+        ++q;
+    }
+    while (q > p && barLeft(frame, q, set, barWidth) != x) {
+        --q;
+    }
+    return q;
+}
+
+// drawBarSet's held bars with each point's value looked at but once.  The
+// bars of the points that start in one column share their right column too
+// and all reach the zero row, which lies on the screen: held one after the
+// other they make one bar from the row of the greatest value to that of the
+// least (rowsFallAsValuesRise), which holding those two alone gives.
+void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, double barWidth) {
+    const PlotFrame& frame = scene.frame;
+    const bool hasNegative = scene.view.hasNegative;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const int pointCount = scene.sets.pointCount;
+    const double width = scene.sets.setCount == 1 ? frame.xStep : barWidth;
+    for (int p = 1; p <= pointCount;) {
+        const int x = barLeft(frame, p, set, barWidth);
+        const int last = lastPointAtLeft(frame, p, x, set, barWidth, pointCount);
+        bool any = false;
+        double least = 0.0;
+        double greatest = 0.0;
+        for (int q = p; q <= last; ++q) {
+            const PointRecord& point = points[static_cast<std::size_t>(q)];
+            if (!point.present || point.value == 0.0) {
+                continue;
+            }
+            least = any ? std::min(least, point.value) : point.value;
+            greatest = any ? std::max(greatest, point.value) : point.value;
+            any = true;
+        }
+        if (any) {
+            const int right = roundHalfAway(x + width);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, greatest), right, frame.zeroY);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, least), right, frame.zeroY);
+        }
+        p = last + 1;
+    }
+}
+
+}  // namespace
+
 void drawBarSet(const ChartScene& scene, int set) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
@@ -250,6 +442,11 @@ void drawBarSet(const ChartScene& scene, int set) {
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
     const BarTarget target = barTarget(setCount > 1, roundHalfAway(xStep / 5));
+    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.zeroY >= 0 && frame.zeroY <= target.maxY &&
+        rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
+        holdBarColumns(scene, set, target, barWidth);
+        return;
+    }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
         const PointRecord& point = points[static_cast<std::size_t>(p)];
         if (!point.present) {

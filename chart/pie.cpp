@@ -102,8 +102,11 @@ void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double to
 // small points has thousands of such slices in a row.
 void drawSlices(const std::vector<PointRecord>& points, const PiePlace& place, const PieSum& sum) {
     double start = 0.0;
+    // A slice starts at the rounded end of the one before: worked out once.
+    int from = 0;
     bool endRadiusDrawn = false;
     int endRadius = 0;
+    int lastColoured = 0;
     for (int i = 1; i <= sum.points; ++i) {
         double value = points[static_cast<std::size_t>(i)].value;
         if (value == 0.0) {
@@ -113,17 +116,23 @@ void drawSlices(const std::vector<PointRecord>& points, const PiePlace& place, c
         if (end > 360.0 || i == sum.points) {
             end = 360.0;
         }
-        setFillColour(i % 16);
-        const int from = roundHalfAway(start);
+        lastColoured = i;
         const int to = roundHalfAway(end);
         start = end;
-        if (from == to && endRadiusDrawn && endRadius == from) {
+        const int sliceFrom = from;
+        from = to;
+        if (sliceFrom == to && endRadiusDrawn && endRadius == sliceFrom) {
             continue;
         }
-        drawPieSlice(place.centreX, place.centreY, from, to, place.radius);
+        setFillColour(i % 16);
+        drawPieSlice(place.centreX, place.centreY, sliceFrom, to, place.radius);
         // A whole disc has no radii.
-        endRadiusDrawn = std::int64_t{to} - from < 360;
+        endRadiusDrawn = std::int64_t{to} - sliceFrom < 360;
         endRadius = to;
+    }
+    // The fill colour is left as the last point set it, drawn or not.
+    if (lastColoured > 0) {
+        setFillColour(lastColoured % 16);
     }
 }
 

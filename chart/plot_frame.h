@@ -49,6 +49,14 @@ inline int roundHalfAway(double value) {
 // Point 1 lies on the y axis.
 inline int pointToX(const PlotFrame& frame, int p) { return roundHalfAway((p - 1) * frame.xStep + frame.plotLeft); }
 // With negative data the plot spans yMin..yMax; otherwise 0..yTopValue.
-int valueToY(const PlotFrame& frame, bool hasNegative, double v);
+// The division comes first, then the multiplication by the plot height, then
+// the subtraction; rounding another way moves lines by a pixel.  Inline, as
+// every point of every redraw needs one.
+inline int valueToY(const PlotFrame& frame, bool hasNegative, double v) {
+    if (!hasNegative) {
+        return roundHalfAway(frame.zeroY - (v / frame.yTopValue) * frame.plotHeight);
+    }
+    return roundHalfAway(frame.plotBottom - ((v - frame.yMin) / frame.ySpan) * frame.plotHeight);
+}
 // Zeroes the stacked heights of points 1..pointCount.
 void clearStackTotals(PlotFrame& frame, int pointCount);

@@ -1,10 +1,15 @@
 #include "data/data_file_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 
 #include "data/number_field.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -44,19 +49,57 @@ ReadResult skipToLine(LineSource& source, int& first) {
     }
 }
 
-// Reads the rest of a line that begins with `first`.  A carriage return, a
-// line feed, a Ctrl+Z or the end of the file ends it; a line feed after a
-// carriage return is left for the next skip, which drops it.
-ReadResult readLine(LineSource& source, int first, std::string& line) {
+// The length of the line's part of run: up to its first carriage return,
+// line feed or Ctrl+Z, or all of run.  Sixteen bytes a step where SSE2 is
+// there (every x86-64), a byte a step elsewhere and for the tail.
+std::size_t lineLength(std::string_view run) {
+    const char* const data = run.data();
+    const std::size_t size = run.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8(LineFeed);
+    const __m128i ret = _mm_set1_epi8(CarriageReturn);
+    const __m128i ctrlZ = _mm_set1_epi8(CtrlZ);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, ret)),
+                                          _mm_cmpeq_epi8(bytes, ctrlZ));
+        if (const int mask = _mm_movemask_epi8(ends); mask != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == LineFeed || data[i] == CarriageReturn || data[i] == CtrlZ) {
+            return i;
+        }
+    }
+    return size;
+}
+
+// Reads the rest of a line that begins with `first`, its first
+// MaxLineLength bytes given in text.  A carriage return, a line feed, a
+// Ctrl+Z or the end of the file ends it; a line feed after a carriage return
+// is left for the next skip, which drops it.  A line that lies whole in the
+// file's buffer is given there, in place; one that runs past the buffer is
+// gathered in `line`.
+ReadResult readLine(LineSource& source, int first, std::string& line, std::string_view& text) {
+    std::string_view run = bufferedBytes(source.file);
+    std::size_t length = lineLength(run);
+    if (length < run.size()) {
+        // The first byte was the one just taken from the buffer.
+        text = std::string_view(run.data() - 1, std::min(length + 1, MaxLineLength));
+        skipBufferedBytes(source.file, length);
+        if (readTextByte(source.file) == CtrlZ) {
+            source.ended = true;
+        }
+        return ReadResult::Line;
+    }
     line.assign(1, static_cast<char>(first));
     for (;;) {
         // Take the run of ordinary bytes already in the buffer at once.
-        std::string_view run = bufferedBytes(source.file);
-        std::size_t length = 0;
-        while (length < run.size() && run[length] != CarriageReturn && run[length] != LineFeed &&
-               run[length] != CtrlZ) {
-            ++length;
-        }
+        run = bufferedBytes(source.file);
+        length = lineLength(run);
         std::size_t room = MaxLineLength - std::min(line.size(), MaxLineLength);
         line.append(run.data(), std::min(length, room));
         skipBufferedBytes(source.file, length);
@@ -66,9 +109,11 @@ ReadResult readLine(LineSource& source, int first, std::string& line) {
         }
         if (c == TextFileEnd || c == CtrlZ) {
             source.ended = true;
+            text = line;
             return ReadResult::Line;
         }
         if (c == CarriageReturn || c == LineFeed) {
+            text = line;
             return ReadResult::Line;
         }
         if (line.size() < MaxLineLength) {
@@ -77,12 +122,14 @@ ReadResult readLine(LineSource& source, int first, std::string& line) {
     }
 }
 
-bool isDroppedCharacter(char c) { return c == '$' || c == '%' || c == ','; }
+// Dropped wherever they stand in a line, before it is taken apart: "$1,200"
+// is 1200, and "$ 5" has an empty first field.
+bool isDropped(char c) { return c == '$' || c == '%' || c == ','; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One field with a "," between two digits, such as 1,5 (read as 15).
-bool looksLikeCommaColumns(const std::string& line) {
+bool looksLikeCommaColumns(std::string_view line) {
     std::size_t last = line.find_last_not_of(' ');
     if (last == std::string::npos || line.find(' ') < last) {
         return false;
@@ -110,17 +157,97 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::s
 }
 
 // Takes one line apart into fields and stores them at point
-// sets.pointCount.  `count` is the greatest set that took a value; a
-// failure stops at the field that caused it.
-ReadFailureKind storeLine(std::string& line, DataSets& sets, const std::vector<int>& columns, int& count,
-                          std::string& badField) {
+// sets.pointCount.  Counts the fields in `count`; a failure stops at the
+// field that caused it, whose text (without the dropped characters) goes to
+// badField.
+//
+// One pass over the line as it stands: blanks separate the fields, and the
+// dropped characters count as if they were not there.  A field that is a
+// short decimal ended by a blank or the line's end is converted in place; any
+// other is gathered without its dropped characters into `scratch` only when
+// it holds some.  The line begins with a byte above a blank; its trailing
+// blanks end no field.
+ReadFailureKind storeLine(std::string_view line, DataSets& sets, int& count, std::string& badField,
+                          std::string& scratch) {
+    const std::size_t size = line.size();
+    std::size_t at = 0;
+    count = 0;
+    // The first field is taken even from a line of dropped characters only.
+    for (;;) {
+        double value = 0.0;
+        std::size_t end = at + parseShortDecimal(line.substr(at), value);
+        if (end == at || (end < size && line[end] != ' ')) {
+            end = at;
+            bool dropped = false;
+            while (end < size && line[end] != ' ') {
+                dropped = dropped || isDropped(line[end]);
+                ++end;
+            }
+            std::string_view field = line.substr(at, end - at);
+            if (dropped) {
+                scratch.clear();
+                for (char c : field) {
+                    if (!isDropped(c)) {
+                        scratch.push_back(c);
+                    }
+                }
+                field = scratch;
+            }
+            if (!parseNumberField(field, value)) {
+                badField.assign(field);
+                return ReadFailureKind::BadNumber;
+            }
+        }
+        ++count;
+        if (count > MaxSets) {
+            return ReadFailureKind::TooManySets;
+        }
+        if (sets.slots[static_cast<std::size_t>(count)].empty()) {
+            prepareSet(sets, count);
+        }
+        setPoint(sets, count, sets.pointCount, value);
+        if (end >= size) {
+            return ReadFailureKind::None;
+        }
+        // Past the blank after the field: more blanks and dropped characters
+        // lead to the next field.  Where only those are left, a blank before
+        // a dropped character stands for an empty field (the blank is not a
+        // trailing one once the dropped character is gone); else the line
+        // is done.
+        bool blank = false;
+        bool emptyField = false;
+        for (at = end + 1; at < size; ++at) {
+            if (line[at] == ' ') {
+                blank = true;
+            } else if (isDropped(line[at])) {
+                emptyField = emptyField || blank;
+            } else {
+                break;
+            }
+        }
+        if (at >= size) {
+            if (!emptyField) {
+                return ReadFailureKind::None;
+            }
+            badField.clear();
+            return ReadFailureKind::BadNumber;
+        }
+    }
+}
+
+// Takes the chosen columns (--columns) of one line and stores them at point
+// sets.pointCount: column columns[i] goes to set i + 1.  `count` is the
+// greatest set that took a value; a failure stops at the field that caused
+// it.  The other columns are never converted.
+ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, const std::vector<int>& columns, int& count,
+                                   std::string& badField) {
     std::size_t last = line.find_last_not_of(' ');
     line.resize(last == std::string::npos ? 0 : last + 1);
     line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
     // The dropped characters go only after the leading blanks are gone, so
     // "$ 5" leaves an empty first field.  Dropping them once for the whole
     // line is the same as dropping them before every field.
-    line.erase(std::remove_if(line.begin(), line.end(), isDroppedCharacter), line.end());
+    line.erase(std::remove_if(line.begin(), line.end(), isDropped), line.end());
     std::string_view rest = line;
     count = 0;
     int column = 0;
@@ -133,23 +260,6 @@ ReadFailureKind storeLine(std::string& line, DataSets& sets, const std::vector<i
         std::string_view field = rest.substr(0, blank);
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         ++column;
-        if (columns.empty()) {
-            if (column > MaxSets) {
-                // The number is checked before the count.
-                double value = 0.0;
-                if (!parseNumberField(field, value)) {
-                    badField.assign(field);
-                    return ReadFailureKind::BadNumber;
-                }
-                return ReadFailureKind::TooManySets;
-            }
-            ReadFailureKind stored = storeField(field, column, sets, badField);
-            if (stored != ReadFailureKind::None) {
-                return stored;
-            }
-            count = column;
-            continue;
-        }
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (columns[i] != column) {
                 continue;
@@ -171,6 +281,8 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     bool commasOnEveryLine = hints != nullptr;
     LineSource source{file};
     std::string line;
+    std::string scratch;
+    std::string_view text;
     ReadFailure failure;
     for (;;) {
         if (stop && stop()) {
@@ -182,7 +294,7 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         if (skipped == ReadResult::End) {
             break;
         }
-        if (skipped == ReadResult::Error || readLine(source, first, line) == ReadResult::Error) {
+        if (skipped == ReadResult::Error || readLine(source, first, line, text) == ReadResult::Error) {
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
@@ -191,9 +303,16 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
             break;
         }
         ++sets.pointCount;
-        commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(line);
+        commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
-        failure.kind = storeLine(line, sets, columns, count, failure.field);
+        if (columns.empty()) {
+            failure.kind = storeLine(text, sets, count, failure.field, scratch);
+        } else {
+            if (text.data() != line.data()) {
+                line.assign(text);
+            }
+            failure.kind = storeChosenColumns(line, sets, columns, count, failure.field);
+        }
         greatestCount = std::max(greatestCount, count);
         if (failure.kind != ReadFailureKind::None) {
             failure.line = failure.kind == ReadFailureKind::BadNumber ? sets.pointCount : 0;

@@ -1,6 +1,7 @@
 #include "data/number_field.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace {
 
@@ -34,6 +35,13 @@ bool leadingPower(std::string_view whole, std::string_view fraction, int exponen
 }  // namespace
 
 bool parseNumberField(std::string_view field, double& value) {
+    if (parseShortDecimal(field, value) == field.size() && !field.empty()) {
+        return true;
+    }
+    return parseNumberFieldGeneral(field, value);
+}
+
+bool parseNumberFieldGeneral(std::string_view field, double& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) {

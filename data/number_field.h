@@ -1,6 +1,8 @@
 // The number syntax of a data file field.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The largest magnitude a value may have, and the smallest that is not taken
@@ -15,3 +17,58 @@ inline constexpr int MaxFieldExponent = 63;
 // "e".  False when the field does not match or its magnitude is above
 // MaxFieldMagnitude; a magnitude below MinFieldMagnitude gives 0.
 bool parseNumberField(std::string_view field, double& value);
+
+inline constexpr double ShortDecimalPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The fast path for the usual short form: an optional sign and 1 to 15
+// digits with at most one point among or around them, no exponent.  Reads
+// such a number from the start of text, up to the first byte that cannot
+// continue it, and returns how many bytes it read; when those are the whole
+// field, value is what parseNumberField gives for it.  Returns 0 for any
+// other start (more digits, no digit, a sign alone), which the general path
+// is left to judge.  Inline: the reader calls it for every field.
+inline std::size_t parseShortDecimal(std::string_view text, double& value) {
+    // Up to 15 digits make a whole number below 2^53, and 10^15 is a double
+    // too: the one division of two exact doubles is rounded correctly, so it
+    // is the double nearest the decimal value, as the general conversion
+    // gives.  Such values lie far inside the field's magnitude limits.
+    constexpr std::ptrdiff_t MaxDigits = 15;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    bool negative = false;
+    if (at < end && (*at == '+' || *at == '-')) {
+        negative = *at == '-';
+        ++at;
+    }
+    std::uint64_t digits = 0;
+    unsigned digit = 0;
+    const char* const wholeStart = at;
+    while (at < end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) <= 9) {
+        digits = digits * 10 + digit;
+        ++at;
+    }
+    std::ptrdiff_t count = at - wholeStart;
+    std::ptrdiff_t fractionCount = 0;
+    if (at < end && *at == '.') {
+        const char* const fractionStart = ++at;
+        while (at < end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) <= 9) {
+            digits = digits * 10 + digit;
+            ++at;
+        }
+        fractionCount = at - fractionStart;
+        count += fractionCount;
+    }
+    // More digits could overflow the whole number; they go the general way.
+    if (count == 0 || count > MaxDigits) {
+        return 0;
+    }
+    // All digits 0 is +0, whatever the sign, as in the general path.
+    const double magnitude = static_cast<double>(digits) / ShortDecimalPowers[fractionCount];
+    value = digits == 0 ? 0.0 : negative ? -magnitude : magnitude;
+    return static_cast<std::size_t>(at - text.data());
+}
+
+// parseNumberField without the fast path: the conversion that the fast path
+// must agree with, kept callable so that the two can be compared.
+bool parseNumberFieldGeneral(std::string_view field, double& value);

@@ -1,7 +1,9 @@
 #include "platform/keyboard.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <deque>
@@ -37,10 +39,22 @@ volatile std::sig_atomic_t receivedSignal = 0;
 // window then opens at the first chart, not at "Reading data file . . .".
 constexpr auto ReadShownAfter = std::chrono::milliseconds(150);
 
-// How long one idle call sleeps at most when no event arrives.
-constexpr int IdleTimeoutMs = 50;
+// The idle call waits for an event without a time limit: a signal wakes
+// the wait (setSignalWakeDescriptor).
+constexpr int IdleTimeoutMs = -1;
 
-extern "C" void recordSignal(int signalNumber) { receivedSignal = signalNumber; }
+volatile std::sig_atomic_t signalWakeDescriptor = -1;
+
+extern "C" void recordSignal(int signalNumber) {
+    receivedSignal = signalNumber;
+    int descriptor = signalWakeDescriptor;
+    if (descriptor >= 0) {
+        int saved = errno;
+        ssize_t written = ::write(descriptor, "s", 1);
+        (void)written;
+        errno = saved;
+    }
+}
 
 // A recorded SIGINT or SIGTERM leaves graphics mode and ends the program.
 void endOnSignal() {
@@ -141,6 +155,8 @@ void installSignalHandlers() {
 }
 
 int pendingSignal() { return receivedSignal; }
+
+void setSignalWakeDescriptor(int descriptor) { signalWakeDescriptor = descriptor; }
 
 void endIfSignalled() { endOnSignal(); }
 

@@ -16,8 +16,8 @@ void pushKeyBytes(const std::vector<std::uint8_t>& bytes);
 bool keyWaiting();
 // The next typed byte; waits (idling) until there is one.
 std::uint8_t readKey();
-// The idle call: presents the screen and sleeps until an event arrives or a
-// short time passes, so waiting for a key costs no CPU.
+// The idle call: presents the screen and sleeps until an event (a key, a
+// window event, a signal) arrives, so waiting for a key costs no CPU.
 void idleCall();
 
 // Closing the window: from then on every read gives Esc (27).
@@ -47,6 +47,10 @@ std::uint8_t readScriptedByte();
 // wait leaves graphics mode and ends the program with 128 + the signal number.
 void installSignalHandlers();
 int pendingSignal();
+// A descriptor (a pipe's non-blocking write end) the signal handler writes
+// one byte to after recording a signal, so a wait that no signal interrupts
+// (the window's) can be woken; -1 for none.
+void setSignalWakeDescriptor(int descriptor);
 // Ends the program at once when a signal was recorded.
 void endIfSignalled();
 // The poll of a long read, which takes no keys itself: once the read has

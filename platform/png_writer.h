@@ -1,4 +1,5 @@
-// Writing the screen as an 8-bit palette PNG.
+// Writing the screen as a palette PNG: 4 bits a pixel for the 16 colours
+// (8 bits for a palette of more than 16).
 #pragma once
 
 #include <string>

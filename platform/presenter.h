@@ -27,7 +27,8 @@ void presentScreen(bool force);
 // and takes in window events at most every 2 ms.
 void servicePresenter();
 // Moves window events into the keyboard buffer.  With a timeout above 0 it
-// blocks until an event arrives or the timeout ends (the idle wait).
+// blocks until an event arrives or the timeout ends; with a negative one
+// until an event arrives (the idle wait; a signal wakes it too).
 void pumpPresenterEvents(int timeoutMs);
 void closePresenter();
 // Gives the window this title from now on (the window opened later too).

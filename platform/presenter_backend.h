@@ -15,7 +15,8 @@ struct PresenterBackend {
     void (*present)(const Screen& screen, bool force);
     // The cheap poll of long loops.
     void (*service)(const Screen& screen);
-    // Takes in events; with a timeout above 0 it may block that long.
+    // Takes in events; with a timeout above 0 it may block that long, with a
+    // negative one until an event (or a signal) arrives.
     void (*pump)(const Screen& screen, int timeoutMs);
     void (*close)();
     // The title of the window from now on, also of one created later.

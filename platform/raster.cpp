@@ -13,15 +13,6 @@ GraphicsState theState;
 
 namespace raster {
 
-Rect intersect(const Rect& a, const Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-Rect normalised(Coord x1, Coord y1, Coord x2, Coord y2) {
-    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
-
 Rect clipRect() {
     const Rect whole{0, 0, theScreen.width - 1, theScreen.height - 1};
     const Viewport& v = theState.viewport;

@@ -96,6 +96,10 @@ struct EllipseShape {
     Coord ry = -1;
     std::vector<QuadrantPoint> quadrant;
     std::vector<Coord> halfWidth;
+    // The angle in degrees of each quadrant point on the round pie the
+    // screen shows (its vertical offset scaled by rx/ry): from 90 at the
+    // top down to 0, never rising along the quadrant.
+    std::vector<double> degrees;
 };
 
 const EllipseShape& ellipseShape(Coord rx, Coord ry) {
@@ -103,6 +107,11 @@ const EllipseShape& ellipseShape(Coord rx, Coord ry) {
     if (shape.rx != rx || shape.ry != ry) {
         shape.quadrant = ellipseQuadrant(rx, ry);
         shape.halfWidth = rowHalfWidths(shape.quadrant, ry);
+        shape.degrees.clear();
+        for (const QuadrantPoint& p : shape.quadrant) {
+            shape.degrees.push_back(std::atan2(static_cast<double>(p.y * rx), static_cast<double>(p.x * ry)) *
+                                    (180.0 / std::numbers::pi));
+        }
         shape.rx = rx;
         shape.ry = ry;
     }
@@ -152,10 +161,9 @@ struct Direction {
     double y;
 };
 
-// The unit vector of a whole-degree angle, exact on the axes so that slices
-// bounded by them split pixels exactly.
-Direction direction(std::int64_t degrees) {
-    const auto d = static_cast<int>(((degrees % 360) + 360) % 360);
+// The unit vector of a whole-degree angle 0..359, exact on the axes so that
+// slices bounded by them split pixels exactly.
+Direction computeDirection(int d) {
     switch (d) {
     case 0:
         return {1, 0};
@@ -170,6 +178,22 @@ Direction direction(std::int64_t degrees) {
         return {std::cos(radians), std::sin(radians)};
     }
     }
+}
+
+// The 360 unit vectors, worked out once: a pie of many points asks for a
+// few of them for each of its hundreds of slices.
+struct DirectionTable {
+    Direction unit[360];
+    DirectionTable() {
+        for (int d = 0; d < 360; ++d) {
+            unit[d] = computeDirection(d);
+        }
+    }
+};
+
+Direction direction(std::int64_t degrees) {
+    static const DirectionTable table;
+    return table.unit[((degrees % 360) + 360) % 360];
 }
 
 double cross(Direction a, Direction b) { return a.x * b.y - a.y * b.x; }
@@ -232,8 +256,20 @@ Run common(Run a, Run b) { return {std::max(a.low, b.low), std::min(a.high, b.hi
 
 // The offsets in [low, high] that pass a test whose answer changes at most
 // once along the range: the ends tell which way it changes, a bisection where.
+// The guess, the real offset where the answer should change, is tried first:
+// when the test gives different answers on either side of it, that is the one
+// change, and the result is the same as the bisection's.
 template <typename Test>
-Run passing(Coord low, Coord high, Test test) {
+Run passing(Coord low, Coord high, Test test, double guess) {
+    if (guess >= static_cast<double>(low) && guess < static_cast<double>(high)) {
+        // Rounded down without a library call; the range keeps it small.
+        Coord before = static_cast<Coord>(guess);
+        before -= static_cast<double>(before) > guess ? 1 : 0;
+        const bool answer = test(before);
+        if (answer != test(before + 1)) {
+            return answer ? Run{low, before} : Run{before + 1, high};
+        }
+    }
     const bool first = test(low);
     if (first == test(high)) {
         return first ? Run{low, high} : Run{1, 0};
@@ -277,23 +313,36 @@ void fillDisc(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry,
     forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord, Run run) { paintRun(s, cx, sy, run, colour); });
 }
 
+// Along a row at (scaled) height py, the line through the centre in
+// direction d crosses at the offset py * boundarySlope(d, ry); 0 for a
+// horizontal direction, whose tests do not change along a row.
+double boundarySlope(Direction d, Coord ry) {
+    return d.y == 0 ? 0.0 : d.x / (d.y * static_cast<double>(ry));
+}
+
 // Fills the pixels of the ellipse's rows within limit that the sweep
 // contains, the vertical offset scaled as for the outline.  Each row is cut
 // by the sweep's half-planes, so it costs a few tests however wide it is.
 void fillSlice(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord rx, Coord ry, const Rect& limit,
                std::uint8_t colour, const Sweep& slice) {
     Screen& s = screen();
+    const double fromSlope = boundarySlope(slice.from, ry);
+    const double toSlope = boundarySlope(slice.to, ry);
     forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord dy, Run row) {
         const double py = static_cast<double>(-dy * rx);
         const auto at = [&](Coord dx) { return Direction{static_cast<double>(dx * ry), py}; };
+        const double fromGuess = py * fromSlope;
+        const double toGuess = py * toSlope;
         if (!slice.reflex) {
-            const Run in = common(passing(row.low, row.high, [&](Coord dx) { return slice.notBeforeFrom(at(dx)); }),
-                                  passing(row.low, row.high, [&](Coord dx) { return slice.notPastTo(at(dx)); }));
+            const Run in = common(
+                passing(row.low, row.high, [&](Coord dx) { return slice.notBeforeFrom(at(dx)); }, fromGuess),
+                passing(row.low, row.high, [&](Coord dx) { return slice.notPastTo(at(dx)); }, toGuess));
             paintRun(s, cx, sy, in, colour);
             return;
         }
-        const Run out = common(passing(row.low, row.high, [&](Coord dx) { return slice.pastTo(at(dx)); }),
-                               passing(row.low, row.high, [&](Coord dx) { return slice.beforeFrom(at(dx)); }));
+        const Run out =
+            common(passing(row.low, row.high, [&](Coord dx) { return slice.pastTo(at(dx)); }, toGuess),
+                   passing(row.low, row.high, [&](Coord dx) { return slice.beforeFrom(at(dx)); }, fromGuess));
         if (out.empty()) {
             paintRun(s, cx, sy, row, colour);
             return;
@@ -319,6 +368,58 @@ unsigned quartersMet(std::int64_t start, std::int64_t sweep) {
         }
     }
     return quarters;
+}
+
+// Paints the outline points of the slice from `start` over `sweep` degrees
+// (0 < sweep <= 180, radii above 0) that pass keep, as plotQuadrant does, but tests only
+// the points whose angle lies within half a degree of the sweep: every other
+// point is that far outside it, far beyond the rounding of keep's tests, and
+// would not pass.  A thin slice of a pie with many points so tests a few
+// points instead of whole quarters of the outline.
+template <typename Keep>
+void plotArc(const EllipseShape& shape, Coord cx, Coord cy, std::uint8_t colour, Keep keep, std::int64_t start,
+             std::int64_t sweep) {
+    constexpr double Margin = 0.5;
+    const Rect clip = raster::clipRect();
+    const Rect box = boundingBox(cx, cy, shape.rx, shape.ry);
+    if (raster::intersect(box, clip).empty()) {
+        return;
+    }
+    const bool checked = !clip.containsRect(box);
+    Screen& s = screen();
+    const std::vector<QuadrantPoint>& quadrant = shape.quadrant;
+    const std::vector<double>& degrees = shape.degrees;
+    const auto from = static_cast<double>(((start % 360) + 360) % 360);
+    const double to = from + static_cast<double>(sweep);
+    constexpr Coord signs[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        const double quarterLow = 90.0 * k;
+        for (const double shift : {-360.0, 0.0, 360.0}) {
+            const double low = std::max(from - Margin + shift, quarterLow);
+            const double high = std::min(to + Margin + shift, quarterLow + 90.0);
+            if (low > high) {
+                continue;
+            }
+            // The same range as angles of the quadrant's own points.
+            const bool mirrored = k == 1 || k == 3;
+            const double base = k == 0 ? 0.0 : k == 3 ? 360.0 : 180.0;
+            const double least = mirrored ? base - high : low - base;
+            const double most = mirrored ? base - low : high - base;
+            const auto begin = std::partition_point(degrees.begin(), degrees.end(), [&](double d) { return d > most; });
+            const auto end = std::partition_point(begin, degrees.end(), [&](double d) { return d >= least; });
+            for (auto i = static_cast<std::size_t>(begin - degrees.begin()); i < static_cast<std::size_t>(end - degrees.begin());
+                 ++i) {
+                const Coord mx = signs[k][0] * quadrant[i].x;
+                const Coord my = signs[k][1] * quadrant[i].y;
+                const Coord sx = cx + mx;
+                const Coord sy = cy + my;
+                if ((checked && !clip.contains(sx, sy)) || !keep(mx, my)) {
+                    continue;
+                }
+                *raster::pixelAt(s, sx, sy) = colour;
+            }
+        }
+    }
 }
 
 // The screen rectangle round the slice: its centre, the ends of its arc and
@@ -400,7 +501,12 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     const auto inSlice = [&](Coord dx, Coord dy) {
         return slice.contains({static_cast<double>(dx * ry), static_cast<double>(-dy * rx)});
     };
-    plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, inSlice, quartersMet(startAngle, sweep));
+    // A pie of radius 0 is its centre alone, which has no angle.
+    if (sweep <= 180 && rx > 0 && ry > 0) {
+        plotArc(shape, cx, cy, colour, inSlice, startAngle, sweep);
+    } else {
+        plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, inSlice, quartersMet(startAngle, sweep));
+    }
     radiusLine(cx, cy, rx, ry, startAngle, colour);
     radiusLine(cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);
 }

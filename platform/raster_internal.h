@@ -27,9 +27,15 @@ struct Rect {
     }
 };
 
-Rect intersect(const Rect& a, const Rect& b);
+// Inline, as every line and bar asks for them.
+inline Rect intersect(const Rect& a, const Rect& b) {
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+            a.bottom < b.bottom ? a.bottom : b.bottom};
+}
 // Corners in any order, as an inclusive rectangle.
-Rect normalised(Coord x1, Coord y1, Coord x2, Coord y2);
+inline Rect normalised(Coord x1, Coord y1, Coord x2, Coord y2) {
+    return {x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 > x2 ? x1 : x2, y1 > y2 ? y1 : y2};
+}
 
 // The pixels drawing may touch now: the viewport within the screen when
 // clipping is on, else the whole screen.

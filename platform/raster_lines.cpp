@@ -1,6 +1,7 @@
 // Lines, rectangles and three-dimensional bars.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/raster_internal.h"
 #include "platform/screen.h"
@@ -49,6 +50,20 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
         }
         return;
     }
+    // Solid upright and level lines, as the charts draw most, are a column
+    // or a row of the clip: the same pixels as the walk, without it.
+    if (mask == SolidMask && (dx == 0 || dy == 0)) {
+        const Rect run = intersect(normalised(x1, y1, x2, y2), clip);
+        if (dx == 0) {
+            std::uint8_t* at = pixelAt(s, run.left, run.top);
+            for (Coord y = run.top; y <= run.bottom; ++y, at += s.width) {
+                *at = colour;
+            }
+        } else {
+            std::memset(pixelAt(s, run.left, run.top), colour, static_cast<std::size_t>(run.right - run.left + 1));
+        }
+        return;
+    }
     const bool xMajor = dx >= dy;
     const Coord major = xMajor ? dx : dy;
     const Coord minor = xMajor ? dy : dx;
@@ -81,9 +96,15 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
         }
     }
 
-    const Wide start = Wide{2} * first * minor + major;
-    const Coord offset = static_cast<Coord>(start / (Wide{2} * major));
-    Coord remainder = static_cast<Coord>(start % (Wide{2} * major));
+    // From the first point (as most lines start) the offset is 0 and the
+    // remainder major, without the wide division.
+    Coord offset = 0;
+    Coord remainder = major;
+    if (first != 0) {
+        const Wide start = Wide{2} * first * minor + major;
+        offset = static_cast<Coord>(start / (Wide{2} * major));
+        remainder = static_cast<Coord>(start % (Wide{2} * major));
+    }
     const Coord twiceMajor = 2 * major;
     const Coord twiceMinor = 2 * minor;
     // The walk moves through the pixel array by a fixed stride along the

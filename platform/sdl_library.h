@@ -7,14 +7,14 @@
 #include <string>
 
 #define VP_SDL_FUNCTIONS(X)                                                                            \
-    X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)              \
-    X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)                            \
-    X(SDL_GetDesktopDisplayMode) X(SDL_GetError) X(SDL_GetModState) X(SDL_GetRendererOutputSize)        \
-    X(SDL_GetWindowFlags) X(SDL_GetWindowPosition) X(SDL_GetWindowSize)                                 \
-    X(SDL_InitSubSystem) X(SDL_LogSetOutputFunction) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem)  \
-    X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetHint) X(SDL_SetRenderDrawColor)  \
-    X(SDL_SetWindowFullscreen) X(SDL_SetWindowPosition) X(SDL_SetWindowSize) X(SDL_StartTextInput)      \
-    X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_SetWindowTitle)
+    X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)                              \
+    X(SDL_GetDesktopDisplayMode) X(SDL_GetError) X(SDL_GetModState) X(SDL_GetWindowFlags)              \
+    X(SDL_GetWindowPosition) X(SDL_GetWindowSize) X(SDL_GetWindowSurface) X(SDL_InitSubSystem)          \
+    X(SDL_LockSurface) X(SDL_LogSetOutputFunction) X(SDL_MapRGB) X(SDL_PollEvent) X(SDL_PushEvent)      \
+    X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowPosition) \
+    X(SDL_SetWindowSize) X(SDL_SetWindowTitle) X(SDL_StartTextInput) X(SDL_UnlockSurface)              \
+    X(SDL_UpdateWindowSurface)                                                                         \
+    X(SDL_WaitEvent) X(SDL_WaitEventTimeout)
 
 // The SDL functions the window uses, resolved from the loaded library.
 struct SdlLibrary {

@@ -1,15 +1,28 @@
 // The SDL2 window: shows the screen on a 4:3 frame, integer-scaled where it
 // fits and letterboxed in black, and turns key events into key bytes.
+//
+// The colour numbers are written straight into the window's own surface
+// (SDL's framebuffer, shared memory on X11): no renderer, no texture and no
+// GL driver, which would cost far more to start than they save on a screen
+// of 640x480 in 16 colours.  The idle wait blocks in SDL until an event
+// comes; a signal is made into one by a small thread, so a signal still ends
+// the wait at once.
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -31,13 +44,23 @@ struct WindowPlace {
     int height = 0;
 };
 
+// Turns a recorded signal into an SDL event, so the idle wait, blocked in
+// SDL, returns: the signal handler writes a byte into the pipe, the thread
+// reading it pushes the event (SDL_PushEvent may be called from any thread,
+// which the handler itself may not do).
+struct SignalWake {
+    int readEnd = -1;
+    int writeEnd = -1;
+    pthread_t thread{};
+    bool running = false;
+};
+
 struct WindowRecord {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    std::vector<Uint32> rgb;
     std::vector<std::uint8_t> shown;  // the colour numbers last put in the window
+    std::vector<int> sourceColumn;    // for each column of the frame, the screen's column
     WindowPlace windowed;
+    SignalWake wake;
     bool videoStarted = false;
     std::string videoProblem;         // why the video subsystem gave no screen
 };
@@ -139,6 +162,10 @@ bool startVideo(std::string& problem) {
     sdl.SDL_LogSetOutputFunction(dropSdlLog, nullptr);
     // The program handles SIGINT and SIGTERM itself.
     sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's surface in plain memory, not a GL texture: SDL would
+    // otherwise start a GL driver (a software one under Xvfb or over ssh)
+    // to find out whether it is faster.
+    sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int quiet = silenceStandardError();
     bool started = sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (started) {
@@ -175,26 +202,101 @@ SDL_Rect frameRect(int w, int h) {
     return SDL_Rect{(w - fw) / 2, (h - fh) / 2, fw, fh};
 }
 
-// Converts the screen to the window's colours and shows it.
+// The 16 colours as pixel values of the surface's format.
+std::array<Uint32, 16> surfaceColours(const SDL_PixelFormat* format) {
+    std::array<Uint32, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = sdl.SDL_MapRGB(format, screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue);
+    }
+    return colours;
+}
+
+// Writes one pixel value of bytes bytes (1 to 4, in the surface's native
+// order, as SDL keeps them).
+inline void putValue(Uint8* at, Uint32 value, int bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, static_cast<std::size_t>(bytes));
+    } else {
+        std::memcpy(at, reinterpret_cast<const Uint8*>(&value) + (4 - bytes), static_cast<std::size_t>(bytes));
+    }
+}
+
+// One row of the frame from one row of the screen, nearest pixel.
+void drawFrameRow(const std::uint8_t* source, Uint8* target, const std::array<Uint32, 16>& colours, int bytes) {
+    const std::vector<int>& column = win.sourceColumn;
+    if (bytes == 4) {
+        auto* out = reinterpret_cast<Uint32*>(target);
+        for (std::size_t x = 0; x < column.size(); ++x) {
+            out[x] = colours[source[column[x]] & 15];
+        }
+        return;
+    }
+    for (std::size_t x = 0; x < column.size(); ++x) {
+        putValue(target + x * static_cast<std::size_t>(bytes), colours[source[column[x]] & 15], bytes);
+    }
+}
+
+// Draws the screen into the window's surface on the 4:3 frame, the rest
+// black, and shows it.
 void refreshWindow(const Screen& s) {
-    if (win.renderer == nullptr) {
+    if (win.window == nullptr) {
+        return;
+    }
+    // The surface is made again after a change of size; asking for it each
+    // time gives the current one.
+    SDL_Surface* surface = sdl.SDL_GetWindowSurface(win.window);
+    if (surface == nullptr) {
         return;
     }
     win.shown = s.pixels;
-    win.rgb.resize(s.pixels.size());
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) {
-        const PaletteColour& c = screenPalette[s.pixels[i] & 15];
-        win.rgb[i] = 0xFF000000u | (Uint32(c.red) << 16) | (Uint32(c.green) << 8) | c.blue;
+    SDL_Rect dest = frameRect(surface->w, surface->h);
+    win.sourceColumn.resize(static_cast<std::size_t>(std::max(dest.w, 0)));
+    for (int x = 0; x < dest.w; ++x) {
+        win.sourceColumn[static_cast<std::size_t>(x)] = static_cast<int>(std::int64_t(x) * s.width / dest.w);
     }
-    sdl.SDL_UpdateTexture(win.texture, nullptr, win.rgb.data(), s.width * 4);
-    int w = 0;
-    int h = 0;
-    sdl.SDL_GetRendererOutputSize(win.renderer, &w, &h);
-    SDL_Rect dest = frameRect(w, h);
-    sdl.SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-    sdl.SDL_RenderClear(win.renderer);
-    sdl.SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
-    sdl.SDL_RenderPresent(win.renderer);
+    if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    const std::array<Uint32, 16> colours = surfaceColours(surface->format);
+    const int bytes = surface->format->BytesPerPixel;
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    const auto pitch = static_cast<std::size_t>(surface->pitch);
+    const auto rowBytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(bytes);
+    const auto frameLeft = static_cast<std::size_t>(dest.x) * static_cast<std::size_t>(bytes);
+    const auto frameBytes = static_cast<std::size_t>(dest.w) * static_cast<std::size_t>(bytes);
+    // The letterbox bars are colour 0, black.
+    auto clear = [&](Uint8* row, std::size_t from, std::size_t to) {
+        if (colours[0] == 0) {
+            std::memset(row + from, 0, to - from);
+        } else {
+            for (std::size_t at = from; at < to; at += static_cast<std::size_t>(bytes)) {
+                putValue(row + at, colours[0], bytes);
+            }
+        }
+    };
+    int previousSource = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        Uint8* row = pixels + static_cast<std::size_t>(y) * pitch;
+        if (y < dest.y || y >= dest.y + dest.h) {
+            clear(row, 0, rowBytes);
+            continue;
+        }
+        clear(row, 0, frameLeft);
+        clear(row, frameLeft + frameBytes, rowBytes);
+        int source = static_cast<int>(std::int64_t(y - dest.y) * s.height / dest.h);
+        if (source == previousSource) {
+            // A row shown again (the screen scaled up) is a copy of the last.
+            std::memcpy(row + frameLeft, row - pitch + frameLeft, frameBytes);
+        } else {
+            drawFrameRow(s.pixels.data() + static_cast<std::size_t>(source) * static_cast<std::size_t>(s.width),
+                         row + frameLeft, colours, bytes);
+        }
+        previousSource = source;
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        sdl.SDL_UnlockSurface(surface);
+    }
+    sdl.SDL_UpdateWindowSurface(win.window);
 }
 
 void pushExtended(std::uint8_t scan) { pushKeyBytes({0, scan}); }
@@ -330,6 +432,70 @@ namespace {
 
 void destroyWindow();
 
+// A POSIX thread and not a std::thread: an exit() from inside a library
+// (Xlib's on a lost display) must not find a joinable std::thread, whose
+// destructor would abort the program.
+extern "C" void* runSignalWake(void* readEndAddress) {
+    const int readEnd = *static_cast<const int*>(readEndAddress);
+    for (;;) {
+        char byte = 0;
+        ssize_t got = ::read(readEnd, &byte, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || byte == 'q') {
+            return nullptr;
+        }
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        sdl.SDL_PushEvent(&event);
+    }
+}
+
+// Without the thread a signal still ends the program, only at the next event.
+void startSignalWake() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    // The handler never blocks on a full pipe; the thread does block reading.
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) & ~O_NONBLOCK);
+    win.wake.readEnd = ends[0];
+    win.wake.writeEnd = ends[1];
+    // The thread takes no signals itself: they stay with the main thread,
+    // whose blocked reads and writes they must interrupt.
+    sigset_t handled;
+    sigset_t previous;
+    sigemptyset(&handled);
+    sigaddset(&handled, SIGINT);
+    sigaddset(&handled, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &handled, &previous);
+    int created = ::pthread_create(&win.wake.thread, nullptr, runSignalWake, &win.wake.readEnd);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (created != 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        win.wake = SignalWake{};
+        return;
+    }
+    win.wake.running = true;
+    setSignalWakeDescriptor(ends[1]);
+}
+
+void stopSignalWake() {
+    if (!win.wake.running) {
+        return;
+    }
+    setSignalWakeDescriptor(-1);
+    // The pipe has room for the byte: the thread empties it as it goes.
+    while (::write(win.wake.writeEnd, "q", 1) < 0 && (errno == EINTR || errno == EAGAIN)) {
+    }
+    ::pthread_join(win.wake.thread, nullptr);
+    ::close(win.wake.readEnd);
+    ::close(win.wake.writeEnd);
+    win.wake = SignalWake{};
+}
+
 // Creates the window for the screen and shows it.
 bool createWindow(const PresenterOptions& options, const Screen& s, std::string& error) {
     if (!startVideo(error)) {
@@ -345,31 +511,19 @@ bool createWindow(const PresenterOptions& options, const Screen& s, std::string&
     int quiet = silenceStandardError();
     win.window = sdl.SDL_CreateWindow(options.title.c_str(), win.windowed.x, win.windowed.y, win.windowed.width,
                                       win.windowed.height, flags);
-    if (win.window != nullptr) {
-        win.renderer = sdl.SDL_CreateRenderer(win.window, -1, 0);
-        if (win.renderer == nullptr) {
-            win.renderer = sdl.SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
-        }
-    }
+    SDL_Surface* surface = win.window != nullptr ? sdl.SDL_GetWindowSurface(win.window) : nullptr;
     restoreStandardError(quiet);
     if (win.window == nullptr) {
         error = sdl.SDL_GetError();
         return false;
     }
-    if (win.renderer == nullptr) {
-        error = sdl.SDL_GetError();
-        sdl.SDL_DestroyWindow(win.window);
-        win.window = nullptr;
-        return false;
-    }
-    win.texture = sdl.SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    s.width, s.height);
-    if (win.texture == nullptr) {
+    if (surface == nullptr) {
         error = sdl.SDL_GetError();
         destroyWindow();
         return false;
     }
     sdl.SDL_StartTextInput();
+    startSignalWake();
     refreshWindow(s);
     return true;
 }
@@ -377,14 +531,18 @@ bool createWindow(const PresenterOptions& options, const Screen& s, std::string&
 void presentChanged(const Screen& s) {
     // The idle wait presents again and again while nothing changes: only a
     // changed screen is converted and sent to the window.
-    if (win.renderer != nullptr && win.shown != s.pixels) {
+    if (win.window != nullptr && win.shown != s.pixels) {
         refreshWindow(s);
     }
 }
 
 void takeEvents(const Screen& s, int timeoutMs) {
     SDL_Event event;
-    if (timeoutMs > 0) {
+    if (timeoutMs < 0) {
+        if (sdl.SDL_WaitEvent(&event) != 0) {
+            handleEvent(event, s);
+        }
+    } else if (timeoutMs > 0) {
         if (sdl.SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
             handleEvent(event, s);
         }
@@ -395,22 +553,14 @@ void takeEvents(const Screen& s, int timeoutMs) {
 }
 
 void destroyWindow() {
-    if (win.texture != nullptr) {
-        sdl.SDL_DestroyTexture(win.texture);
-    }
-    if (win.renderer != nullptr) {
-        sdl.SDL_DestroyRenderer(win.renderer);
-    }
+    stopSignalWake();
     if (win.window != nullptr) {
         sdl.SDL_DestroyWindow(win.window);
     }
-    win.texture = nullptr;
-    win.renderer = nullptr;
     win.window = nullptr;
     win.shown.clear();
     // The video subsystem stays up until the process ends, which closes the
-    // display connection anyway; shutting it down here would only run the GL
-    // driver's display teardown, whose leaks the leak checker then reports.
+    // display connection anyway.
 }
 
 // When the window is shown: it is created at the first picture, presented
@@ -500,7 +650,7 @@ void serviceWindow(const Screen& s) {
 }
 
 void pumpWindow(const Screen& s, int timeoutMs) {
-    if (pace.open && windowReady(s, timeoutMs > 0)) {
+    if (pace.open && windowReady(s, timeoutMs != 0)) {
         takeEvents(s, timeoutMs);
     }
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <random>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/screen.h"
 #include "platform/text_file.h"
 #include "tests/program_run.h"
+#include "tests/reader_reference.h"
 
 namespace {
 
@@ -530,6 +532,77 @@ TEST(DataFileReader, TheScanRootKeepsItsFullLength) {
     run({"vp", "--png", png.string(), deep.string()});
     EXPECT_EQ(currentRun().scanRoot, deep.string());
     std::filesystem::remove_all(folder);
+}
+
+// The reader takes the fields apart in one pass over its buffer, with the
+// dropped characters tested as it goes; the result must be that of taking
+// out the dropped characters first and splitting the trimmed line after.
+std::string readAgainstReference(const std::string& bytes) {
+    TextFile file;
+    openTextMemory(bytes, file);
+    DataSets sets;
+    ReadFailure failure = readDataText(file, sets);
+    return differenceFromReference(referenceRead(bytes), failure, sets);
+}
+
+TEST(DataFileReader, DroppedCharactersAndBlanksSplitAsIfDroppedFirst) {
+    const std::string cases[] = {
+        "$1,200 5%\n", "$ 5\n", "5 $\n", "5  $\n", "5 $ \n", "5 $ $\n", "5  $ 6\n", "$$\n", "1$ 2\n",
+        "1 $ 2\n", "1,2\n", "5,\n", "5 ,\n", "5  ,  \n", "%5 %6%\n", "1 2 3 4 5 6 7\n", "1 2 3 4 5 6 $7\n",
+        "1 2 3 4 5 6 $\n", "1 x\n", "1 $x\n", "1e5 2E-3 -.5 +7.\n", "1\t2\n", "5\r\n6\r\n", "5\x1a" "6\n",
+        "  \n\n 7 8\n", "1.2.3\n", "-0 $-0\n", "1 2", "3 $", "9999999999999999 1\n",
+    };
+    for (const std::string& bytes : cases) {
+        EXPECT_EQ(readAgainstReference(bytes), "") << "\"" << bytes << "\"";
+    }
+}
+
+TEST(DataFileReader, RandomLinesSplitAsIfDroppedFirst) {
+    std::mt19937_64 random(1230);
+    const std::string alphabet = "0123456789.-+eE $%,\t\r\nx";
+    for (int n = 0; n < 20000; ++n) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            // Mostly digits and blanks, so that many lines read whole.
+            const std::size_t pick = random() % 3 == 0 ? random() % alphabet.size() : random() % 11;
+            bytes.push_back(pick == 10 ? ' ' : alphabet[pick]);
+        }
+        std::string difference = readAgainstReference(bytes);
+        ASSERT_EQ(difference, "") << "\"" << bytes << "\"";
+    }
+}
+
+// Lines longer than the 255 bytes read, and a line that runs past the end
+// of the reader's 64 KiB block, from a real file.
+TEST(DataFileReader, LongLinesAndLinesAcrossBlocksSplitAsIfDroppedFirst) {
+    std::string bytes;
+    std::mt19937_64 random(77);
+    while (bytes.size() < 200000) {
+        const int fields = static_cast<int>(random() % 6) + 1;
+        for (int f = 0; f < fields; ++f) {
+            bytes += (f > 0 ? std::string(random() % 3 + 1, ' ') : "") + std::to_string(random() % 100000) +
+                     (random() % 4 == 0 ? ".5" : "") + (random() % 9 == 0 ? "$" : "");
+        }
+        if (random() % 50 == 0) {
+            bytes += std::string(300, ' ') + "7";
+        }
+        bytes += random() % 5 == 0 ? "\r\n" : "\n";
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vp_reader_blocks_" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    TextFile file;
+    ASSERT_TRUE(openTextFile(path.string(), file));
+    DataSets sets;
+    ReadFailure failure = readDataText(file, sets);
+    closeTextFile(file);
+    std::filesystem::remove(path);
+    ReferenceRead expected = referenceRead(bytes);
+    EXPECT_EQ(differenceFromReference(expected, failure, sets), "");
 }
 
 }  // namespace

@@ -106,12 +106,15 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// A screen whose PNG is a few kilobytes, more than the tests' size limit.
+// A screen whose PNG is far more than the tests' size limit: noise, which
+// no compression level squeezes below a few kilobytes.
 void drawBusyScreen() {
     resetScreen(640, 480);
+    std::uint32_t noise = 12345;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            putPixel(x, y, (x * 7 + y * 13 + x * y) % 16);
+            noise = noise * 1664525u + 1013904223u;
+            putPixel(x, y, static_cast<int>(noise >> 28));
         }
     }
 }
@@ -151,6 +154,41 @@ TEST(PngOutput, EveryPaletteColourSurvivesTheFile) {
     ASSERT_TRUE(writeScreenPng(screen(), path.string(), error)) << error;
     expectSameAsScreen(readPng(path), screen());
     EXPECT_FALSE(fs::exists(path.string() + ".partial"));
+}
+
+// Two pixels share a byte of the file: a width that is no multiple of two
+// ends each row in half a byte, whose pixel must not run into the next row.
+TEST(PngOutput, OddWidthsKeepEveryPixelInItsPlace) {
+    for (int width : {1, 3, 5, 17}) {
+        resetScreen(width, 3);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < width; ++x) {
+                putPixel(x, y, 15 - (x + 5 * y) % 16);
+            }
+        }
+        fs::path path = scratch("odd.png");
+        std::string error;
+        ASSERT_TRUE(writeScreenPng(screen(), path.string(), error)) << error;
+        SCOPED_TRACE("width " + std::to_string(width));
+        expectSameAsScreen(readPng(path), screen());
+    }
+}
+
+// The 16 colours take 4 bits a pixel, which keeps the files small.
+TEST(PngOutput, TheFileIsAFourBitPaletteImageOfSixteenColours) {
+    resetScreen(64, 40);
+    fs::path path = scratch("depth.png");
+    std::string error;
+    ASSERT_TRUE(writeScreenPng(screen(), path.string(), error)) << error;
+    std::string bytes = contentOf(path);
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<int>(bytes[24]), 4);  // bit depth
+    EXPECT_EQ(static_cast<int>(bytes[25]), 3);  // palette colour type
+    std::size_t plte = bytes.find("PLTE");
+    ASSERT_NE(plte, std::string::npos);
+    auto length = static_cast<unsigned char>(bytes[plte - 1]);
+    EXPECT_EQ(length, 16u * 3u);
 }
 
 TEST(PngOutput, TheTemporaryFileNeverTakesANameThatExists) {

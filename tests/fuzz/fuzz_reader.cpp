@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,9 @@
 #include "data/csv_reader.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "data/number_field.h"
 #include "platform/text_file.h"
+#include "tests/reader_reference.h"
 
 namespace {
 
@@ -173,6 +176,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadFailure failure = choice.csv ? readCsvText(file, sets, CsvOptions{choice.separator, choice.columns})
                                      : readDataText(file, sets, {}, choice.columns);
     closeTextFile(file);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The reader's one pass gives what the plain statement of the format
+    // gives, value for value.
+    const std::string difference = differenceFromReference(referenceRead(bytes), failure, sets);
+    if (!difference.empty()) {
+        fault(difference.c_str(), failure.field);
+    }
+    // The short decimal path agrees with the general one on the input taken
+    // as one field.
+    const std::string_view field = bytes.substr(0, 64);
+    double fast = 0.0;
+    double general = 0.0;
+    if (parseShortDecimal(field, fast) == field.size() && !field.empty() &&
+        (!parseNumberFieldGeneral(field, general) || std::memcmp(&fast, &general, sizeof fast) != 0)) {
+        fault("the short decimal path differs from the general one", std::string(field));
+    }
     if (failure.kind == ReadFailureKind::None) {
         if (choice.csv || !choice.columns.empty()) {
             checkGappyData(sets);
