@@ -176,12 +176,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadFailure failure = choice.csv ? readCsvText(file, sets, CsvOptions{choice.separator, choice.columns})
                                      : readDataText(file, sets, {}, choice.columns);
     closeTextFile(file);
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    // The reader's one pass gives what the plain statement of the format
-    // gives, value for value.
-    const std::string difference = differenceFromReference(referenceRead(bytes), failure, sets);
-    if (!difference.empty()) {
-        fault(difference.c_str(), failure.field);
+    // The file's bytes, after the byte that chose the reader.
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // The default reader's one pass over every column gives what the plain
+    // statement of the format gives, value for value.
+    if (!choice.csv && choice.columns.empty()) {
+        const std::string difference = differenceFromReference(referenceRead(bytes), failure, sets);
+        if (!difference.empty()) {
+            fault(difference.c_str(), failure.field);
+        }
     }
     // The short decimal path agrees with the general one on the input taken
     // as one field.
