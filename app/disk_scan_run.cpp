@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/key_loop.h"
 #include "app/program_end.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/key_tables.h"
 #include "app/program_end.h"

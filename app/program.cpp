@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/data_argument.h"
 #include "app/disk_scan_run.h"

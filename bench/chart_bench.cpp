@@ -12,7 +12,7 @@
 #include "platform/png_writer.h"
 #include "platform/screen.h"
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/data_argument.h"
 #include "app/program.h"
 #include "app/run_state.h"

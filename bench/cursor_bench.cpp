@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"

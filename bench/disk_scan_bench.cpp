@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "app/run_state.h"

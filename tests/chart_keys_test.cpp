@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
 #include "app/run_state.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/disk_scan_run.h"
 #include "app/program.h"

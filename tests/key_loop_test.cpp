@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
 #include "app/run_state.h"

@@ -1,4 +1,4 @@
-#include "app/chart_scene.h"
+#include "app/run_scene.h"
 
 #include "app/run_state.h"
 #include "platform/graphics.h"
