@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/palette.h"
@@ -27,7 +29,8 @@ constexpr int WriteWaitMs = 25;
 // throws once the writing has begun.
 struct PngSink {
     int descriptor = -1;
-    std::vector<png_byte> buffer;
+    // Uninitialised: every byte is written before it is sent.
+    std::unique_ptr<png_byte[]> buffer = std::make_unique_for_overwrite<png_byte[]>(WriteBlockSize);
     std::size_t filled = 0;
     int error = 0;         // the errno of a failed write
     bool stopped = false;  // a signal came
@@ -69,20 +72,20 @@ void writeAll(PngSink& sink, const png_byte* data, std::size_t length) {
 }
 
 void flushSink(PngSink& sink) {
-    writeAll(sink, sink.buffer.data(), sink.filled);
+    writeAll(sink, sink.buffer.get(), sink.filled);
     sink.filled = 0;
 }
 
 extern "C" void pngWrite(png_structp png, png_bytep data, png_size_t length) {
     PngSink& sink = *static_cast<PngSink*>(png_get_io_ptr(png));
     while (length > 0 && !sinkFailed(sink)) {
-        std::size_t room = sink.buffer.size() - sink.filled;
+        std::size_t room = WriteBlockSize - sink.filled;
         std::size_t part = length < room ? length : room;
-        std::memcpy(sink.buffer.data() + sink.filled, data, part);
+        std::memcpy(sink.buffer.get() + sink.filled, data, part);
         sink.filled += part;
         data += part;
         length -= part;
-        if (sink.filled == sink.buffer.size()) {
+        if (sink.filled == WriteBlockSize) {
             flushSink(sink);
         }
     }
@@ -184,7 +187,6 @@ bool encodeRows(PngSink& sink, const Screen& screen, png_bytep row, std::string&
 bool writePng(int descriptor, const Screen& screen, std::string& error) {
     PngSink sink;
     sink.descriptor = descriptor;
-    sink.buffer.resize(WriteBlockSize);
     std::vector<png_byte> row(packedRowBytes(screen.width));
     if (!encodeRows(sink, screen, row.data(), error)) {
         return false;

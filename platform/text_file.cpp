@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/keyboard.h"
 
@@ -40,10 +41,12 @@ bool refill(TextFile& file) {
         }
         return false;
     }
-    file.buffer.resize(ReadBlockSize);
+    if (!file.buffer) {
+        file.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(ReadBlockSize);
+    }
     for (;;) {
         waitForBytes(file.descriptor);
-        ssize_t got = ::read(file.descriptor, file.buffer.data(), file.buffer.size());
+        ssize_t got = ::read(file.descriptor, file.buffer.get(), ReadBlockSize);
         if (got > 0) {
             file.position = 0;
             file.filled = static_cast<std::size_t>(got);
@@ -92,8 +95,11 @@ bool openTextFile(const std::string& name, TextFile& file) {
 
 void openTextMemory(std::string_view bytes, TextFile& file, MemoryEnd end) {
     file = TextFile{};
-    file.buffer.assign(bytes.begin(), bytes.end());
-    file.filled = file.buffer.size();
+    file.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(file.buffer.get(), bytes.data(), bytes.size());
+    }
+    file.filled = bytes.size();
     file.memoryEnd = end;
 }
 

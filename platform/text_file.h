@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // What an in-memory file reports after its last byte: the end of the file, or
 // a read error (so a failing device can be stood in for without one).
@@ -14,7 +14,9 @@ enum class MemoryEnd : std::uint8_t { EndOfFile, ReadError };
 struct TextFile {
     int descriptor = -1;
     bool ownsDescriptor = false;
-    std::vector<std::uint8_t> buffer;
+    // Left uninitialised until bytes are read into it: a short file would
+    // otherwise pay for clearing a whole block.
+    std::unique_ptr<std::uint8_t[]> buffer;
     std::size_t position = 0;
     std::size_t filled = 0;
     bool failed = false;
@@ -51,7 +53,7 @@ inline int readTextByte(TextFile& file) {
 // The bytes already read into the buffer and not yet taken, so a reader can
 // scan a run of them at once; skipBufferedBytes takes count of them.
 inline std::string_view bufferedBytes(const TextFile& file) {
-    return std::string_view(reinterpret_cast<const char*>(file.buffer.data()) + file.position,
+    return std::string_view(reinterpret_cast<const char*>(file.buffer.get()) + file.position,
                             file.filled - file.position);
 }
 inline void skipBufferedBytes(TextFile& file, std::size_t count) { file.position += count; }
