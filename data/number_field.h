@@ -1,8 +1,10 @@
 // The number syntax of a data file field.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // The largest magnitude a value may have, and the smallest that is not taken
@@ -42,6 +44,51 @@ inline std::size_t parseShortDecimal(std::string_view text, double& value) {
         ++at;
     }
     std::uint64_t digits = 0;
+    std::ptrdiff_t fractionCount = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A number of at most 7 bytes with 8 bytes of text from its start,
+        // the usual case inside a line, is read from one 8-byte word without
+        // a branch a digit: the first byte of the text is the word's lowest.
+        if (end - at >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, sizeof word);
+            constexpr std::uint64_t Ones = 0x0101010101010101;
+            // The top bit of each byte that is no digit 0x30..0x39.  Each
+            // byte's low 7 bits are tested apart, so no carry runs from one
+            // byte into the next.
+            const std::uint64_t low = word & (0x7F * Ones);
+            const std::uint64_t others = (~(low + 0x50 * Ones) | (low + 0x46 * Ones) | word) & (0x80 * Ones);
+            std::uint64_t values = word & (0x0F * Ones);
+            int stop = std::countr_zero(others) >> 3;  // 8 where all are digits
+            int count = stop;
+            if (stop < 8 && static_cast<char>(word >> (8 * stop)) == '.') {
+                // The digits after the point close up on those before it.
+                const std::uint64_t before = (std::uint64_t{1} << (8 * stop)) - 1;
+                values = (values & before) | ((values >> 8) & ~before);
+                const int point = stop;
+                stop = std::countr_zero(others & (others - 1)) >> 3;
+                count = stop - 1;
+                fractionCount = stop - point - 1;
+            }
+            if (stop < 8) {
+                if (count == 0) {
+                    return 0;
+                }
+                // The digits moved to the top of the word, the first one
+                // lowest, are summed in pairs, fours and eights.
+                std::uint64_t v = values << (8 * (8 - count));
+                v = v * 10 + (v >> 8);
+                constexpr std::uint64_t Pairs = 0x000000FF000000FF;
+                v = ((v & Pairs) * (100 + (1000000ULL << 32)) + ((v >> 16) & Pairs) * (1 + (10000ULL << 32))) >> 32;
+                digits = static_cast<std::uint32_t>(v);
+                // All digits 0 is +0, whatever the sign, as in the general path.
+                const double magnitude = static_cast<double>(digits) / ShortDecimalPowers[fractionCount];
+                value = digits == 0 ? 0.0 : negative ? -magnitude : magnitude;
+                return static_cast<std::size_t>(at + stop - text.data());
+            }
+            fractionCount = 0;
+        }
+    }
     unsigned digit = 0;
     const char* const wholeStart = at;
     while (at < end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) <= 9) {
@@ -49,7 +96,6 @@ inline std::size_t parseShortDecimal(std::string_view text, double& value) {
         ++at;
     }
     std::ptrdiff_t count = at - wholeStart;
-    std::ptrdiff_t fractionCount = 0;
     if (at < end && *at == '.') {
         const char* const fractionStart = ++at;
         while (at < end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) <= 9) {
