@@ -170,12 +170,15 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::s
 ReadFailureKind storeLine(std::string_view line, DataSets& sets, int& count, std::string& badField,
                           std::string& scratch) {
     const std::size_t size = line.size();
+    // Kept in locals: a store through count could otherwise be taken to
+    // change the point, which would then be read again for every field.
+    const int point = sets.pointCount;
+    int stored = 0;
     std::size_t at = 0;
-    count = 0;
     // The first field is taken even from a line of dropped characters only.
     for (;;) {
         double value = 0.0;
-        std::size_t end = at + parseShortDecimal(line.substr(at), value);
+        std::size_t end = at + parseShortDecimal(std::string_view(line.data() + at, size - at), value);
         if (end == at || (end < size && line[end] != ' ')) {
             end = at;
             bool dropped = false;
@@ -193,21 +196,32 @@ ReadFailureKind storeLine(std::string_view line, DataSets& sets, int& count, std
                 }
                 field = scratch;
             }
-            if (!parseNumberField(field, value)) {
+            double general = 0.0;
+            if (!parseNumberField(field, general)) {
+                count = stored;
                 badField.assign(field);
                 return ReadFailureKind::BadNumber;
             }
+            value = general;
         }
-        ++count;
-        if (count > MaxSets) {
+        ++stored;
+        if (stored > MaxSets) {
+            count = stored;
             return ReadFailureKind::TooManySets;
         }
-        if (sets.slots[static_cast<std::size_t>(count)].empty()) {
-            prepareSet(sets, count);
+        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(stored)];
+        if (slot.empty()) {
+            prepareSet(sets, stored);
         }
-        setPoint(sets, count, sets.pointCount, value);
+        slot[static_cast<std::size_t>(point)] = PointRecord{true, value};
         if (end >= size) {
+            count = stored;
             return ReadFailureKind::None;
+        }
+        // The usual case: one blank, then a digit.
+        at = end + 1;
+        if (at < size && static_cast<unsigned char>(line[at]) - unsigned{'0'} <= 9) {
+            continue;
         }
         // Past the blank after the field: more blanks and dropped characters
         // lead to the next field.  Where only those are left, a blank before
@@ -216,7 +230,7 @@ ReadFailureKind storeLine(std::string_view line, DataSets& sets, int& count, std
         // is done.
         bool blank = false;
         bool emptyField = false;
-        for (at = end + 1; at < size; ++at) {
+        for (; at < size; ++at) {
             if (line[at] == ' ') {
                 blank = true;
             } else if (isDropped(line[at])) {
@@ -226,6 +240,7 @@ ReadFailureKind storeLine(std::string_view line, DataSets& sets, int& count, std
             }
         }
         if (at >= size) {
+            count = stored;
             if (!emptyField) {
                 return ReadFailureKind::None;
             }
