@@ -82,13 +82,15 @@ std::size_t lineLength(std::string_view run) {
 // Ctrl+Z or the end of the file ends it; a line feed after a carriage return
 // is left for the next skip, which drops it.  A line that lies whole in the
 // file's buffer is given there, in place; one that runs past the buffer is
-// gathered in `line`.
-ReadResult readLine(LineSource& source, int first, std::string& line, std::string_view& text) {
+// gathered in `line`.  `readable` is how far bytes past the text may be
+// loaded: the end of the buffer for a line in place.
+ReadResult readLine(LineSource& source, int first, std::string& line, std::string_view& text, const char*& readable) {
     std::string_view run = bufferedBytes(source.file);
     std::size_t length = lineLength(run);
     if (length < run.size()) {
         // The first byte was the one just taken from the buffer.
         text = std::string_view(run.data() - 1, std::min(length + 1, MaxLineLength));
+        readable = run.data() + run.size();
         skipBufferedBytes(source.file, length);
         if (readTextByte(source.file) == CtrlZ) {
             source.ended = true;
@@ -110,10 +112,12 @@ ReadResult readLine(LineSource& source, int first, std::string& line, std::strin
         if (c == TextFileEnd || c == CtrlZ) {
             source.ended = true;
             text = line;
+            readable = text.data() + text.size();
             return ReadResult::Line;
         }
         if (c == CarriageReturn || c == LineFeed) {
             text = line;
+            readable = text.data() + text.size();
             return ReadResult::Line;
         }
         if (line.size() < MaxLineLength) {
@@ -166,9 +170,10 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::s
 // short decimal ended by a blank or the line's end is converted in place; any
 // other is gathered without its dropped characters into `scratch` only when
 // it holds some.  The line begins with a byte above a blank; its trailing
-// blanks end no field.
-ReadFailureKind storeLine(std::string_view line, DataSets& sets, int& count, std::string& badField,
-                          std::string& scratch) {
+// blanks end no field.  Bytes up to `readable` may be loaded past the line's
+// end, so that its last number is read a word at a time too.
+ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, int& count,
+                          std::string& badField, std::string& scratch) {
     const std::size_t size = line.size();
     // Kept in locals: a store through count could otherwise be taken to
     // change the point, which would then be read again for every field.
@@ -178,7 +183,7 @@ ReadFailureKind storeLine(std::string_view line, DataSets& sets, int& count, std
     // The first field is taken even from a line of dropped characters only.
     for (;;) {
         double value = 0.0;
-        std::size_t end = at + parseShortDecimal(std::string_view(line.data() + at, size - at), value);
+        std::size_t end = at + parseShortDecimal(std::string_view(line.data() + at, size - at), value, readable);
         if (end == at || (end < size && line[end] != ' ')) {
             end = at;
             bool dropped = false;
@@ -298,6 +303,7 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     std::string line;
     std::string scratch;
     std::string_view text;
+    const char* readable = nullptr;
     ReadFailure failure;
     for (;;) {
         if (stop && stop()) {
@@ -309,7 +315,7 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         if (skipped == ReadResult::End) {
             break;
         }
-        if (skipped == ReadResult::Error || readLine(source, first, line, text) == ReadResult::Error) {
+        if (skipped == ReadResult::Error || readLine(source, first, line, text, readable) == ReadResult::Error) {
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
@@ -321,7 +327,7 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
         if (columns.empty()) {
-            failure.kind = storeLine(text, sets, count, failure.field, scratch);
+            failure.kind = storeLine(text, readable, sets, count, failure.field, scratch);
         } else {
             if (text.data() != line.data()) {
                 line.assign(text);

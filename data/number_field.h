@@ -30,7 +30,11 @@ inline constexpr double ShortDecimalPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,
 // field, value is what parseNumberField gives for it.  Returns 0 for any
 // other start (more digits, no digit, a sign alone), which the general path
 // is left to judge.  Inline: the reader calls it for every field.
-inline std::size_t parseShortDecimal(std::string_view text, double& value) {
+//
+// readableEnd, at or past the text's end, is how far bytes may be loaded:
+// a number near the end of a line is then read a word at a time too.  The
+// bytes past the text never change the result.
+inline std::size_t parseShortDecimal(std::string_view text, double& value, const char* readableEnd) {
     // Up to 15 digits make a whole number below 2^53, and 10^15 is a double
     // too: the one division of two exact doubles is rounded correctly, so it
     // is the double nearest the decimal value, as the general conversion
@@ -49,7 +53,7 @@ inline std::size_t parseShortDecimal(std::string_view text, double& value) {
         // A number of at most 7 bytes with 8 bytes of text from its start,
         // the usual case inside a line, is read from one 8-byte word without
         // a branch a digit: the first byte of the text is the word's lowest.
-        if (end - at >= 8) {
+        if (readableEnd - at >= 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, at, sizeof word);
             constexpr std::uint64_t Ones = 0x0101010101010101;
@@ -70,7 +74,9 @@ inline std::size_t parseShortDecimal(std::string_view text, double& value) {
                 count = stop - 1;
                 fractionCount = stop - point - 1;
             }
-            if (stop < 8) {
+            // A number that goes on past the text is left to the loop below,
+            // which stops at the text's end.
+            if (stop < 8 && at + stop <= end) {
                 if (count == 0) {
                     return 0;
                 }
@@ -113,6 +119,10 @@ inline std::size_t parseShortDecimal(std::string_view text, double& value) {
     const double magnitude = static_cast<double>(digits) / ShortDecimalPowers[fractionCount];
     value = digits == 0 ? 0.0 : negative ? -magnitude : magnitude;
     return static_cast<std::size_t>(at - text.data());
+}
+
+inline std::size_t parseShortDecimal(std::string_view text, double& value) {
+    return parseShortDecimal(text, value, text.data() + text.size());
 }
 
 // parseNumberField without the fast path: the conversion that the fast path

@@ -123,6 +123,18 @@ void expectFastPathAgrees(const std::string& field) {
             EXPECT_EQ(std::memcmp(&inLine, &general, sizeof(double)), 0) << "\"" << field << after << "\"";
         }
     }
+    // Bytes that may be loaded past the end of the text never change what
+    // is read from it, digits and points among them.
+    for (const char* after : {"", " ", "\n", "1", "12345678", ".25 1", "5.5", "0000000000000000"}) {
+        const std::string beyond = field + after;
+        double bounded = 0.0;
+        const std::size_t usedBounded = parseShortDecimal(std::string_view(beyond.data(), field.size()), bounded,
+                                                          beyond.data() + beyond.size());
+        EXPECT_EQ(usedBounded, used) << "\"" << field << "\" before \"" << after << "\"";
+        if (used == field.size() && !field.empty()) {
+            EXPECT_EQ(std::memcmp(&bounded, &general, sizeof(double)), 0) << "\"" << field << "\" before \"" << after << "\"";
+        }
+    }
 }
 
 TEST(NumberField, TheShortDecimalPathAgreesWithTheGeneralOneAtItsEdges) {
