@@ -468,6 +468,77 @@ void drawBarSet(const ChartScene& scene, int set) {
     }
 }
 
+namespace {
+
+// One stacked bar as drawStackedSet draws it, its totals brought up to date.
+[[gnu::always_inline]] inline void stackOrHoldBar(PlotFrame& frame, const BarTarget& target, int set, int p, int x,
+                                                  int right, double v) {
+    double below = 0.0;
+    if (set == 1) {
+        frame.stackTotals[static_cast<std::size_t>(p)] = 0.0;
+    } else {
+        below = frame.stackTotals[static_cast<std::size_t>(p)];
+    }
+    const double top = below + v;
+    drawOrHoldBar(target, x, valueToY(frame, false, top), right, valueToY(frame, false, below));
+    frame.stackTotals[static_cast<std::size_t>(p)] = top;
+}
+
+// drawStackedSet's held bars with two rows converted a run of points instead
+// of two a point.  The bars of the points that start in one column share
+// their right column and colour; while each one's span of values meets the
+// span of those before it, their rows meet too (rowsFallAsValuesRise), so
+// together they cover the rows from that of the greatest top to that of the
+// least bottom and nothing else: one bar over those rows paints the same
+// pixels.  A span that leaves a gap starts the next such run.
+void holdStackedColumns(const ChartScene& scene, int set, const BarTarget& target) {
+    PlotFrame& frame = scene.frame;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const int pointCount = scene.sets.pointCount;
+    const double xStep = frame.xStep;
+    double* totals = frame.stackTotals.data();
+    for (int p = 1; p <= pointCount;) {
+        const int x = pointToX(frame, p);
+        const int last = lastPointInColumn(frame, p, x, pointCount);
+        const int right = roundHalfAway(x + xStep - xStep / 5);
+        bool open = false;
+        double least = 0.0;
+        double greatest = 0.0;
+        const auto holdRun = [&] {
+            if (open) {
+                drawOrHoldBar(target, x, valueToY(frame, false, greatest), right, valueToY(frame, false, least));
+                open = false;
+            }
+        };
+        for (int q = p; q <= last; ++q) {
+            const PointRecord& point = points[static_cast<std::size_t>(q)];
+            const double v = point.value;
+            if (!point.present || v == 0.0) {
+                continue;
+            }
+            const double below = set == 1 ? 0.0 : totals[q];
+            const double top = below + v;
+            totals[q] = top;
+            if (!(v > 0.0)) {
+                // A negative value's bar hangs below its total: drawn alone.
+                holdRun();
+                drawOrHoldBar(target, x, valueToY(frame, false, top), right, valueToY(frame, false, below));
+                continue;
+            }
+            if (open && (below > greatest || top < least)) {
+                holdRun();
+            }
+            least = open ? std::min(least, below) : below;
+            greatest = open ? std::max(greatest, top) : top;
+            open = true;
+        }
+        holdRun();
+        p = last + 1;
+    }
+}
+
+}  // namespace
+
 void drawStackedSet(const ChartScene& scene, int set) {
     if (scene.view.hasNegative) {
         return;
@@ -476,6 +547,11 @@ void drawStackedSet(const ChartScene& scene, int set) {
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     const double xStep = frame.xStep;
     const BarTarget target = barTarget(false, roundHalfAway(xStep / 5));
+    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && rowsFallAsValuesRise(frame, false) &&
+        presentValuesFinite(points, scene.sets.pointCount)) {
+        holdStackedColumns(scene, set, target);
+        return;
+    }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
         const PointRecord& point = points[static_cast<std::size_t>(p)];
         if (!point.present) {
@@ -486,17 +562,8 @@ void drawStackedSet(const ChartScene& scene, int set) {
             continue;
         }
         const int x = pointToX(frame, p);
-        double below = 0.0;
-        if (set == 1) {
-            frame.stackTotals[static_cast<std::size_t>(p)] = 0.0;
-        } else {
-            below = frame.stackTotals[static_cast<std::size_t>(p)];
-        }
-        const double top = below + v;
         // The front face is four fifths of a step wide, so a column's depth
         // ends where the next column begins.
-        drawOrHoldBar(target, x, valueToY(frame, false, top), roundHalfAway(x + xStep - xStep / 5),
-                      valueToY(frame, false, below));
-        frame.stackTotals[static_cast<std::size_t>(p)] = top;
+        stackOrHoldBar(frame, target, set, p, x, roundHalfAway(x + xStep - xStep / 5), v);
     }
 }
