@@ -25,6 +25,12 @@ struct ColumnBar {
     std::uint8_t colour;
 };
 
+// Rows of one column, both ends included.
+struct RowSpan {
+    int top;
+    int bottom;
+};
+
 struct BarQueue {
     bool resolving = false;
     std::vector<HeldBar> bars;
@@ -35,6 +41,7 @@ struct BarQueue {
     std::vector<int> columnBottom;
     std::vector<int> columnFill;
     std::vector<int> nextFree;
+    std::vector<RowSpan> claimed;
 };
 
 BarQueue queue;
@@ -50,6 +57,64 @@ int firstFree(std::vector<int>& nextFree, int y) {
         y = next[y];
     }
     return y;
+}
+
+// A column with few bars keeps the rows claimed so far as a short list of
+// separate spans, top first, instead of a link for every row it reaches.
+constexpr int FewColumnBars = 48;
+
+void paintRows(std::uint8_t* column, int width, int top, int bottom, std::uint8_t colour) {
+    std::uint8_t* at = column + static_cast<std::ptrdiff_t>(top) * width;
+    int y = top;
+    // Four rows a step: most of a tall bar's cost is the loop around the stores.
+    for (; y + 3 <= bottom; y += 4, at += 4 * static_cast<std::ptrdiff_t>(width)) {
+        at[0] = colour;
+        at[width] = colour;
+        at[2 * static_cast<std::ptrdiff_t>(width)] = colour;
+        at[3 * static_cast<std::ptrdiff_t>(width)] = colour;
+    }
+    for (; y <= bottom; ++y, at += width) {
+        *at = colour;
+    }
+}
+
+// The same pixels as the row links give: the bars last drawn first, each
+// painting the rows between the spans claimed before it, then claiming its own.
+void paintFewColumnBars(std::uint8_t* column, int width, const ColumnBar* bars, int count,
+                        std::vector<RowSpan>& claimed) {
+    claimed.clear();
+    for (int k = count - 1; k >= 0; --k) {
+        const ColumnBar& b = bars[k];
+        int y = b.top;
+        std::size_t i = 0;
+        // Spans wholly above the bar, with no row next to it, stay as they are.
+        while (i < claimed.size() && claimed[i].bottom + 1 < b.top) {
+            ++i;
+        }
+        const std::size_t firstMet = i;
+        int top = b.top;
+        int bottom = b.bottom;
+        for (; i < claimed.size() && claimed[i].top <= b.bottom + 1; ++i) {
+            const RowSpan c = claimed[i];
+            if (c.top > y) {
+                paintRows(column, width, y, std::min(c.top - 1, b.bottom), b.colour);
+            }
+            y = std::max(y, c.bottom + 1);
+            top = std::min(top, c.top);
+            bottom = std::max(bottom, c.bottom);
+        }
+        if (y <= b.bottom) {
+            paintRows(column, width, y, b.bottom, b.colour);
+        }
+        // The spans the bar meets or touches become one.
+        if (i == firstMet) {
+            claimed.insert(claimed.begin() + static_cast<std::ptrdiff_t>(firstMet), RowSpan{top, bottom});
+        } else {
+            claimed[firstMet] = RowSpan{top, bottom};
+            claimed.erase(claimed.begin() + static_cast<std::ptrdiff_t>(firstMet) + 1,
+                          claimed.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 void paintHeldBars() {
@@ -86,6 +151,11 @@ void paintHeldBars() {
         const int first = queue.columnStart[static_cast<std::size_t>(x)];
         const int last = queue.columnStart[static_cast<std::size_t>(x) + 1];
         if (first == last) {
+            continue;
+        }
+        if (last - first <= FewColumnBars) {
+            paintFewColumnBars(s.pixels.data() + x, width, &queue.byColumn[static_cast<std::size_t>(first)],
+                               last - first, queue.claimed);
             continue;
         }
         for (int y = queue.columnTop[static_cast<std::size_t>(x)]; y <= queue.columnBottom[static_cast<std::size_t>(x)] + 1;
