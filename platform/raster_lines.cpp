@@ -56,7 +56,16 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
         const Rect run = intersect(normalised(x1, y1, x2, y2), clip);
         if (dx == 0) {
             std::uint8_t* at = pixelAt(s, run.left, run.top);
-            for (Coord y = run.top; y <= run.bottom; ++y, at += s.width) {
+            const Coord width = s.width;
+            Coord y = run.top;
+            // Four rows a step: the loop around a store costs more than it.
+            for (; y + 3 <= run.bottom; y += 4, at += 4 * width) {
+                at[0] = colour;
+                at[width] = colour;
+                at[2 * width] = colour;
+                at[3 * width] = colour;
+            }
+            for (; y <= run.bottom; ++y, at += width) {
                 *at = colour;
             }
         } else {
