@@ -295,7 +295,8 @@ bool presentValuesFinite(const std::vector<PointRecord>& points, int pointCount)
 // The last point from p on whose column is x, the column of p.  The columns
 // of the points never fall (xStep is 0 or more), so the points of a column
 // follow each other: a guess from the step is checked and moved to the end.
-int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
+// Inline, as it was when the lines alone asked for it.
+[[gnu::always_inline]] inline int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
     if (frame.xStep == 0.0) {
         return pointCount;
     }
