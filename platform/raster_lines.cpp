@@ -148,9 +148,9 @@ namespace {
 // A line in the current colour, style and thickness, viewport coordinates.
 void styledLine(Coord x1, Coord y1, Coord x2, Coord y2) {
     const GraphicsState& state = graphicsState();
-    const Coord ox = raster::originX();
-    const Coord oy = raster::originY();
-    const raster::Rect clip = raster::clipRect();
+    const Coord ox = state.viewport.left;
+    const Coord oy = state.viewport.top;
+    const raster::Rect clip = raster::clipRectOf(screen(), state.viewport);
     const auto colour = static_cast<std::uint8_t>(state.colour);
     const std::uint16_t mask = state.lineStyle == LineStyle::Dotted ? raster::DottedMask : raster::SolidMask;
     raster::walkLine(ox + x1, oy + y1, ox + x2, oy + y2, clip, colour, mask);
