@@ -25,6 +25,12 @@ struct ColumnBar {
     std::uint8_t colour;
 };
 
+// Rows of one column, both ends included.
+struct RowSpan {
+    int top;
+    int bottom;
+};
+
 struct BarQueue {
     bool resolving = false;
     std::vector<HeldBar> bars;
@@ -35,6 +41,7 @@ struct BarQueue {
     std::vector<int> columnBottom;
     std::vector<int> columnFill;
     std::vector<int> nextFree;
+    std::vector<RowSpan> claimed;
 };
 
 BarQueue queue;
@@ -50,6 +57,64 @@ int firstFree(std::vector<int>& nextFree, int y) {
         y = next[y];
     }
     return y;
+}
+
+// A column with few bars keeps the rows claimed so far as a short list of
+// separate spans, top first, instead of a link for every row it reaches.
+constexpr int FewColumnBars = 48;
+
+void paintRows(std::uint8_t* column, int width, int top, int bottom, std::uint8_t colour) {
+    std::uint8_t* at = column + static_cast<std::ptrdiff_t>(top) * width;
+    int y = top;
+    // Four rows a step: most of a tall bar's cost is the loop around the stores.
+    for (; y + 3 <= bottom; y += 4, at += 4 * static_cast<std::ptrdiff_t>(width)) {
+        at[0] = colour;
+        at[width] = colour;
+        at[2 * static_cast<std::ptrdiff_t>(width)] = colour;
+        at[3 * static_cast<std::ptrdiff_t>(width)] = colour;
+    }
+    for (; y <= bottom; ++y, at += width) {
+        *at = colour;
+    }
+}
+
+// The same pixels as the row links give: the bars last drawn first, each
+// painting the rows between the spans claimed before it, then claiming its own.
+void paintFewColumnBars(std::uint8_t* column, int width, const ColumnBar* bars, int count,
+                        std::vector<RowSpan>& claimed) {
+    claimed.clear();
+    for (int k = count - 1; k >= 0; --k) {
+        const ColumnBar& b = bars[k];
+        int y = b.top;
+        std::size_t i = 0;
+        // Spans wholly above the bar, with no row next to it, stay as they are.
+        while (i < claimed.size() && claimed[i].bottom + 1 < b.top) {
+            ++i;
+        }
+        const std::size_t firstMet = i;
+        int top = b.top;
+        int bottom = b.bottom;
+        for (; i < claimed.size() && claimed[i].top <= b.bottom + 1; ++i) {
+            const RowSpan c = claimed[i];
+            if (c.top > y) {
+                paintRows(column, width, y, std::min(c.top - 1, b.bottom), b.colour);
+            }
+            y = std::max(y, c.bottom + 1);
+            top = std::min(top, c.top);
+            bottom = std::max(bottom, c.bottom);
+        }
+        if (y <= b.bottom) {
+            paintRows(column, width, y, b.bottom, b.colour);
+        }
+        // The spans the bar meets or touches become one.
+        if (i == firstMet) {
+            claimed.insert(claimed.begin() + static_cast<std::ptrdiff_t>(firstMet), RowSpan{top, bottom});
+        } else {
+            claimed[firstMet] = RowSpan{top, bottom};
+            claimed.erase(claimed.begin() + static_cast<std::ptrdiff_t>(firstMet) + 1,
+                          claimed.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 void paintHeldBars() {
@@ -86,6 +151,11 @@ void paintHeldBars() {
         const int first = queue.columnStart[static_cast<std::size_t>(x)];
         const int last = queue.columnStart[static_cast<std::size_t>(x) + 1];
         if (first == last) {
+            continue;
+        }
+        if (last - first <= FewColumnBars) {
+            paintFewColumnBars(s.pixels.data() + x, width, &queue.byColumn[static_cast<std::size_t>(first)],
+                               last - first, queue.claimed);
             continue;
         }
         for (int y = queue.columnTop[static_cast<std::size_t>(x)]; y <= queue.columnBottom[static_cast<std::size_t>(x)] + 1;
@@ -225,7 +295,8 @@ bool presentValuesFinite(const std::vector<PointRecord>& points, int pointCount)
 // The last point from p on whose column is x, the column of p.  The columns
 // of the points never fall (xStep is 0 or more), so the points of a column
 // follow each other: a guess from the step is checked and moved to the end.
-int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
+// Inline, as it was when the lines alone asked for it.
+[[gnu::always_inline]] inline int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
     if (frame.xStep == 0.0) {
         return pointCount;
     }
@@ -468,6 +539,77 @@ void drawBarSet(const ChartScene& scene, int set) {
     }
 }
 
+namespace {
+
+// One stacked bar as drawStackedSet draws it, its totals brought up to date.
+[[gnu::always_inline]] inline void stackOrHoldBar(PlotFrame& frame, const BarTarget& target, int set, int p, int x,
+                                                  int right, double v) {
+    double below = 0.0;
+    if (set == 1) {
+        frame.stackTotals[static_cast<std::size_t>(p)] = 0.0;
+    } else {
+        below = frame.stackTotals[static_cast<std::size_t>(p)];
+    }
+    const double top = below + v;
+    drawOrHoldBar(target, x, valueToY(frame, false, top), right, valueToY(frame, false, below));
+    frame.stackTotals[static_cast<std::size_t>(p)] = top;
+}
+
+// drawStackedSet's held bars with two rows converted a run of points instead
+// of two a point.  The bars of the points that start in one column share
+// their right column and colour; while each one's span of values meets the
+// span of those before it, their rows meet too (rowsFallAsValuesRise), so
+// together they cover the rows from that of the greatest top to that of the
+// least bottom and nothing else: one bar over those rows paints the same
+// pixels.  A span that leaves a gap starts the next such run.
+void holdStackedColumns(const ChartScene& scene, int set, const BarTarget& target) {
+    PlotFrame& frame = scene.frame;
+    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const int pointCount = scene.sets.pointCount;
+    const double xStep = frame.xStep;
+    double* totals = frame.stackTotals.data();
+    for (int p = 1; p <= pointCount;) {
+        const int x = pointToX(frame, p);
+        const int last = lastPointInColumn(frame, p, x, pointCount);
+        const int right = roundHalfAway(x + xStep - xStep / 5);
+        bool open = false;
+        double least = 0.0;
+        double greatest = 0.0;
+        const auto holdRun = [&] {
+            if (open) {
+                drawOrHoldBar(target, x, valueToY(frame, false, greatest), right, valueToY(frame, false, least));
+                open = false;
+            }
+        };
+        for (int q = p; q <= last; ++q) {
+            const PointRecord& point = points[static_cast<std::size_t>(q)];
+            const double v = point.value;
+            if (!point.present || v == 0.0) {
+                continue;
+            }
+            const double below = set == 1 ? 0.0 : totals[q];
+            const double top = below + v;
+            totals[q] = top;
+            if (!(v > 0.0)) {
+                // A negative value's bar hangs below its total: drawn alone.
+                holdRun();
+                drawOrHoldBar(target, x, valueToY(frame, false, top), right, valueToY(frame, false, below));
+                continue;
+            }
+            if (open && (below > greatest || top < least)) {
+                holdRun();
+            }
+            least = open ? std::min(least, below) : below;
+            greatest = open ? std::max(greatest, top) : top;
+            open = true;
+        }
+        holdRun();
+        p = last + 1;
+    }
+}
+
+}  // namespace
+
 void drawStackedSet(const ChartScene& scene, int set) {
     if (scene.view.hasNegative) {
         return;
@@ -476,6 +618,11 @@ void drawStackedSet(const ChartScene& scene, int set) {
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     const double xStep = frame.xStep;
     const BarTarget target = barTarget(false, roundHalfAway(xStep / 5));
+    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && rowsFallAsValuesRise(frame, false) &&
+        presentValuesFinite(points, scene.sets.pointCount)) {
+        holdStackedColumns(scene, set, target);
+        return;
+    }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
         const PointRecord& point = points[static_cast<std::size_t>(p)];
         if (!point.present) {
@@ -486,17 +633,8 @@ void drawStackedSet(const ChartScene& scene, int set) {
             continue;
         }
         const int x = pointToX(frame, p);
-        double below = 0.0;
-        if (set == 1) {
-            frame.stackTotals[static_cast<std::size_t>(p)] = 0.0;
-        } else {
-            below = frame.stackTotals[static_cast<std::size_t>(p)];
-        }
-        const double top = below + v;
         // The front face is four fifths of a step wide, so a column's depth
         // ends where the next column begins.
-        drawOrHoldBar(target, x, valueToY(frame, false, top), roundHalfAway(x + xStep - xStep / 5),
-                      valueToY(frame, false, below));
-        frame.stackTotals[static_cast<std::size_t>(p)] = top;
+        stackOrHoldBar(frame, target, set, p, x, roundHalfAway(x + xStep - xStep / 5), v);
     }
 }

@@ -13,14 +13,7 @@ GraphicsState theState;
 
 namespace raster {
 
-Rect clipRect() {
-    const Rect whole{0, 0, theScreen.width - 1, theScreen.height - 1};
-    const Viewport& v = theState.viewport;
-    if (v.clipping == Clipping::Off) {
-        return whole;
-    }
-    return intersect(whole, Rect{v.left, v.top, v.right, v.bottom});
-}
+Rect clipRect() { return clipRectOf(theScreen, theState.viewport); }
 
 Coord originX() { return theState.viewport.left; }
 Coord originY() { return theState.viewport.top; }

@@ -43,6 +43,16 @@ Rect clipRect();
 Coord originX();
 Coord originY();
 
+// clipRect for this screen and viewport, inline for the primitives that
+// already hold both: every line of a chart asks for it.
+inline Rect clipRectOf(const Screen& s, const Viewport& v) {
+    const Rect whole{0, 0, Coord{s.width} - 1, Coord{s.height} - 1};
+    if (v.clipping == Clipping::Off) {
+        return whole;
+    }
+    return intersect(whole, Rect{v.left, v.top, v.right, v.bottom});
+}
+
 inline std::uint8_t* pixelAt(Screen& s, Coord x, Coord y) {
     return s.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
            static_cast<std::size_t>(x);

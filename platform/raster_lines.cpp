@@ -56,7 +56,16 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
         const Rect run = intersect(normalised(x1, y1, x2, y2), clip);
         if (dx == 0) {
             std::uint8_t* at = pixelAt(s, run.left, run.top);
-            for (Coord y = run.top; y <= run.bottom; ++y, at += s.width) {
+            const Coord width = s.width;
+            Coord y = run.top;
+            // Four rows a step: the loop around a store costs more than it.
+            for (; y + 3 <= run.bottom; y += 4, at += 4 * width) {
+                at[0] = colour;
+                at[width] = colour;
+                at[2 * width] = colour;
+                at[3 * width] = colour;
+            }
+            for (; y <= run.bottom; ++y, at += width) {
                 *at = colour;
             }
         } else {
@@ -139,9 +148,9 @@ namespace {
 // A line in the current colour, style and thickness, viewport coordinates.
 void styledLine(Coord x1, Coord y1, Coord x2, Coord y2) {
     const GraphicsState& state = graphicsState();
-    const Coord ox = raster::originX();
-    const Coord oy = raster::originY();
-    const raster::Rect clip = raster::clipRect();
+    const Coord ox = state.viewport.left;
+    const Coord oy = state.viewport.top;
+    const raster::Rect clip = raster::clipRectOf(screen(), state.viewport);
     const auto colour = static_cast<std::uint8_t>(state.colour);
     const std::uint16_t mask = state.lineStyle == LineStyle::Dotted ? raster::DottedMask : raster::SolidMask;
     raster::walkLine(ox + x1, oy + y1, ox + x2, oy + y2, clip, colour, mask);

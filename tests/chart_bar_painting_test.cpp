@@ -79,6 +79,33 @@ TEST(BarPainting, HeldBarsGiveTheSamePicture) {
     }
 }
 
+// Stacked spans that leave a gap at every other point: each set above the
+// first holds a bar a point, so a column holds some dozens of bars, both a
+// few and many per column, among them a column with more than fit the short
+// list of claimed rows.
+TEST(BarPainting, ManySeparateBarsInAColumnGiveTheSamePicture) {
+    for (const int points : {6428, 2000, 600}) {
+        SCOPED_TRACE(points);
+        startScreen();
+        std::vector<Column> columns(6);
+        for (int p = 0; p < points; ++p) {
+            columns[0].push_back(p % 2 == 0 ? 1.0 : 50.0);
+            for (std::size_t s = 1; s < columns.size(); ++s) {
+                columns[s].push_back(p % 7 == 3 ? 0.0 : 1.0 + static_cast<double>(s) / 4);
+            }
+        }
+        fillSets(columns);
+        drawKind(PlotType::Stacked);
+        const std::vector<std::uint8_t> direct = paintSets(PlotType::Stacked, BarPainting::Direct, 1);
+        const std::vector<std::uint8_t> held = paintSets(PlotType::Stacked, BarPainting::Resolved, 1);
+        int differing = 0;
+        for (std::size_t i = 0; i < direct.size(); ++i) {
+            differing += direct[i] != held[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 }  // namespace
 
 namespace {

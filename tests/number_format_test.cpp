@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "text/decimal_digits.h"
 #include "text/number_format.h"
 
 namespace {
@@ -15,6 +20,63 @@ struct FixedCase {
     int d;
     const char* expected;
 };
+
+// The digits and exponent that "%.11e" writes, read back.
+DecimalDigits printfDigits(double a) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.11e", a);
+    DecimalDigits d;
+    int count = 0;
+    const char* c = text;
+    for (; *c != 'e'; ++c) {
+        if (*c != '.') d.digit[count++] = *c - '0';
+    }
+    d.exponent = std::atoi(c + 1);
+    return d;
+}
+
+TEST(TakeDigits, TheSameAsPrintfsTwelveDigits) {
+    std::vector<double> values = {0.0,
+                                  1.0,
+                                  2.675,
+                                  0.5,
+                                  9.999999999995,
+                                  9.9999999999949996,
+                                  99999999999.95,
+                                  1e-5,
+                                  123456789012.5,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  1e100,
+                                  1e-100};
+    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        // Any bit pattern of a finite positive double...
+        std::uint64_t bits = next() & 0x7FFFFFFFFFFFFFFFULL;
+        double a;
+        std::memcpy(&a, &bits, sizeof a);
+        if (std::isfinite(a)) values.push_back(a);
+        // ...and numbers as data files and scales hold them: a few decimals,
+        // halves of the last kept digit, and the steps of a scale.
+        const double whole = static_cast<double>(next() % 1000000);
+        values.push_back(whole / std::pow(10.0, static_cast<double>(next() % 9)));
+        values.push_back((static_cast<double>(next() % 100000000000ULL) * 10 + 5) / 1e6);
+        values.push_back(static_cast<double>(next() % 200) * 0.05 / std::pow(10.0, static_cast<double>(next() % 12)));
+    }
+    for (const double a : values) {
+        const DecimalDigits expected = printfDigits(a);
+        const DecimalDigits got = takeDigits(a);
+        ASSERT_EQ(got.digit, expected.digit) << a;
+        ASSERT_EQ(got.exponent, expected.exponent) << a;
+    }
+}
 
 TEST(FixedText, RoundsOnTheDecimalDigits) {
     const std::vector<FixedCase> cases = {

@@ -7,37 +7,14 @@
 
 #include "text/number_format.h"
 
+#include "text/decimal_digits.h"
+
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-constexpr int TakenDigits = 12;
 constexpr int MaxKeptDigits = 11;
-
-// The 12 significant digits of a finite a >= 0, correctly rounded from the
-// binary value, and the decimal exponent of the first one (a = d1.d2d3... *
-// 10^exponent).  Zero gives twelve 0 digits and exponent 0.
-struct DecimalDigits {
-    std::array<int, TakenDigits + 1> digit{};  // one spare place for a carry
-    int exponent = 0;
-};
-
-DecimalDigits takeDigits(double a) {
-    // "%.11e" writes d.ddddddddddde+XXX: at most 1 + 1 + 11 + 2 + 3 characters.
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*e", TakenDigits - 1, a);
-    DecimalDigits result;
-    int count = 0;
-    const char* c = text;
-    for (; *c != '\0' && *c != 'e'; ++c) {
-        if (*c >= '0' && *c <= '9' && count < TakenDigits) result.digit[count++] = *c - '0';
-    }
-    if (*c == 'e') result.exponent = std::atoi(c + 1);
-    return result;
-}
 
 std::string nonFiniteText(double v) {
     if (std::isnan(v)) return "NaN";
