@@ -1,15 +1,9 @@
 #include "platform/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csetjmp>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -22,8 +16,6 @@
 namespace {
 
 constexpr std::size_t WriteBlockSize = 64 * 1024;
-// How long one wait for room lasts before the signals are looked at again.
-constexpr int WriteWaitMs = 25;
 // Where the encoded bytes go: a fixed buffer, written out a block at a time.
 // The callbacks below run inside libpng, so nothing here allocates or
 // throws once the writing has begun.
@@ -38,41 +30,10 @@ struct PngSink {
 
 bool sinkFailed(const PngSink& sink) { return sink.error != 0 || sink.stopped; }
 
-// Waits until the descriptor takes bytes (a FIFO whose reader is slow, a
-// terminal on hold); false when a signal came meanwhile.
-bool waitForRoom(int descriptor) {
-    for (;;) {
-        if (pendingSignal() != 0) {
-            return false;
-        }
-        pollfd request{descriptor, POLLOUT, 0};
-        int ready = ::poll(&request, 1, WriteWaitMs);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            return true;
-        }
-    }
-}
-
-void writeAll(PngSink& sink, const png_byte* data, std::size_t length) {
-    std::size_t done = 0;
-    while (done < length && !sinkFailed(sink)) {
-        if (!waitForRoom(sink.descriptor)) {
-            sink.stopped = true;
-            return;
-        }
-        ssize_t put = ::write(sink.descriptor, data + done, length - done);
-        if (put > 0) {
-            done += static_cast<std::size_t>(put);
-        } else if (put == 0) {
-            sink.error = EIO;
-        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-            sink.error = errno;
-        }
-    }
-}
-
 void flushSink(PngSink& sink) {
-    writeAll(sink, sink.buffer.get(), sink.filled);
+    const int failure = writeAllOrErrno(sink.descriptor, sink.buffer.get(), sink.filled);
+    sink.stopped = failure == EINTR;
+    sink.error = sink.stopped ? 0 : failure;
     sink.filled = 0;
 }
 

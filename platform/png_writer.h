@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/screen.h"
 
@@ -16,7 +15,3 @@
 // also a write that waits for a reader.  On failure returns false with the
 // reason in error.
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error);
-
-// Names (in the target's directory) that the temporary file tries before any
-// random one, so a test can plant entries where the file would be made.
-void setTemporaryNamesForTests(const std::vector<std::string>& names);

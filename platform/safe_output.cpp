@@ -153,25 +153,31 @@ bool waitForRoom(int descriptor) {
 
 }  // namespace
 
-bool writeAllBytes(int descriptor, std::string_view bytes, std::string& error) {
+int writeAllOrErrno(int descriptor, const void* bytes, std::size_t length) {
+    const char* data = static_cast<const char*>(bytes);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < length) {
         if (!waitForRoom(descriptor)) {
-            error = "interrupted";
-            return false;
+            return EINTR;
         }
-        ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        ssize_t put = ::write(descriptor, data + done, length - done);
         if (put > 0) {
             done += static_cast<std::size_t>(put);
         } else if (put == 0) {
-            error = std::strerror(EIO);
-            return false;
+            return EIO;
         } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-            error = std::strerror(errno);
-            return false;
+            return errno;
         }
     }
-    return true;
+    return 0;
+}
+
+bool writeAllBytes(int descriptor, std::string_view bytes, std::string& error) {
+    const int failure = writeAllOrErrno(descriptor, bytes.data(), bytes.size());
+    if (failure != 0) {
+        error = failure == EINTR ? "interrupted" : std::strerror(failure);
+    }
+    return failure == 0;
 }
 
 bool writeOutputSafely(const std::string& path, std::string_view temporarySuffix, const OutputWriter& write,

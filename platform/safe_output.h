@@ -7,6 +7,7 @@
 // temporary file behind.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ bool writeOutputSafely(const std::string& path, std::string_view temporarySuffix
 // Writes all the bytes, waiting for room as long as it takes (a FIFO whose
 // reader is slow); a recorded SIGINT or SIGTERM stops the writing.
 bool writeAllBytes(int descriptor, std::string_view bytes, std::string& error);
+// The same, returning 0, the errno of the write that failed, or EINTR when a
+// recorded signal stopped it.  It allocates nothing, so it may run inside a
+// C library's callback.
+int writeAllOrErrno(int descriptor, const void* bytes, std::size_t length);
 
 // Names (in the target's directory) that the temporary file tries before any
 // random one, so a test can plant entries where the file would be made.

@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
+#include "platform/safe_output.h"
 #include "platform/screen.h"
 #include "tests/program_run.h"
 
