@@ -7,12 +7,10 @@
 #include <string_view>
 
 #include "data/number_field.h"
+#include "data/text_lines.h"
 
 namespace {
 
-constexpr int CtrlZ = 0x1A;
-constexpr int CarriageReturn = 0x0D;
-constexpr int LineFeed = 0x0A;
 // The echoed field of a bad number stays as long as the default format's
 // longest line.
 constexpr std::size_t MaxEchoedField = 255;
@@ -33,31 +31,7 @@ LineResult readCsvLine(CsvLineSource& source, std::string& line) {
     if (source.ended) {
         return LineResult::End;
     }
-    for (;;) {
-        std::string_view run = bufferedBytes(source.file);
-        std::size_t length = 0;
-        while (length < run.size() && run[length] != CarriageReturn && run[length] != LineFeed &&
-               run[length] != CtrlZ) {
-            ++length;
-        }
-        std::size_t room = MaxCsvLineLength - std::min(line.size(), MaxCsvLineLength);
-        line.append(run.data(), std::min(length, room));
-        skipBufferedBytes(source.file, length);
-        int c = readTextByte(source.file);
-        if (c == TextFileError) {
-            return LineResult::Error;
-        }
-        if (c == TextFileEnd || c == CtrlZ) {
-            source.ended = true;
-            return LineResult::Line;
-        }
-        if (c == CarriageReturn || c == LineFeed) {
-            return LineResult::Line;
-        }
-        if (line.size() < MaxCsvLineLength) {
-            line.push_back(static_cast<char>(c));
-        }
-    }
+    return readRestOfLine(source.file, line, MaxCsvLineLength, source.ended) ? LineResult::Line : LineResult::Error;
 }
 
 // The field that goes to set i+1 (0-based i), or nullptr when the line has

@@ -6,19 +6,14 @@
 #include <string_view>
 
 #include "data/number_field.h"
+#include "data/text_lines.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 // The part of a line the format looks at; the rest up to the line end is
 // skipped.
 constexpr std::size_t MaxLineLength = 255;
-constexpr int CtrlZ = 0x1A;
-constexpr int CarriageReturn = 0x0D;
-constexpr int LineFeed = 0x0A;
 
 enum class ReadResult { Line, End, Error };
 
@@ -49,34 +44,6 @@ ReadResult skipToLine(LineSource& source, int& first) {
     }
 }
 
-// The length of the line's part of run: up to its first carriage return,
-// line feed or Ctrl+Z, or all of run.  Sixteen bytes a step where SSE2 is
-// there (every x86-64), a byte a step elsewhere and for the tail.
-std::size_t lineLength(std::string_view run) {
-    const char* const data = run.data();
-    const std::size_t size = run.size();
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i feed = _mm_set1_epi8(LineFeed);
-    const __m128i ret = _mm_set1_epi8(CarriageReturn);
-    const __m128i ctrlZ = _mm_set1_epi8(CtrlZ);
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, ret)),
-                                          _mm_cmpeq_epi8(bytes, ctrlZ));
-        if (const int mask = _mm_movemask_epi8(ends); mask != 0) {
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-    }
-#endif
-    for (; i < size; ++i) {
-        if (data[i] == LineFeed || data[i] == CarriageReturn || data[i] == CtrlZ) {
-            return i;
-        }
-    }
-    return size;
-}
-
 // Reads the rest of a line that begins with `first`, its first
 // MaxLineLength bytes given in text.  A carriage return, a line feed, a
 // Ctrl+Z or the end of the file ends it; a line feed after a carriage return
@@ -98,32 +65,12 @@ ReadResult readLine(LineSource& source, int first, std::string& line, std::strin
         return ReadResult::Line;
     }
     line.assign(1, static_cast<char>(first));
-    for (;;) {
-        // Take the run of ordinary bytes already in the buffer at once.
-        run = bufferedBytes(source.file);
-        length = lineLength(run);
-        std::size_t room = MaxLineLength - std::min(line.size(), MaxLineLength);
-        line.append(run.data(), std::min(length, room));
-        skipBufferedBytes(source.file, length);
-        int c = readTextByte(source.file);
-        if (c == TextFileError) {
-            return ReadResult::Error;
-        }
-        if (c == TextFileEnd || c == CtrlZ) {
-            source.ended = true;
-            text = line;
-            readable = text.data() + text.size();
-            return ReadResult::Line;
-        }
-        if (c == CarriageReturn || c == LineFeed) {
-            text = line;
-            readable = text.data() + text.size();
-            return ReadResult::Line;
-        }
-        if (line.size() < MaxLineLength) {
-            line.push_back(static_cast<char>(c));
-        }
+    if (!readRestOfLine(source.file, line, MaxLineLength, source.ended)) {
+        return ReadResult::Error;
     }
+    text = line;
+    readable = text.data() + text.size();
+    return ReadResult::Line;
 }
 
 // Dropped wherever they stand in a line, before it is taken apart: "$1,200"
