@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/text_file.h"
+#include "tests/signal_helpers.h"
 
 namespace {
 
@@ -123,28 +124,6 @@ TEST(TextFile, ADeviceErrorIsReportedAndStays) {
     closeTextFile(file);
 }
 
-// The program's signal handlers for one test, taken down again after it.
-struct SignalHandlers {
-    SignalHandlers() { installSignalHandlers(); }
-    ~SignalHandlers() {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        resetKeyboard();
-    }
-};
-
-// Sends the signal to the calling thread after a while, from another thread.
-struct DelayedSignal {
-    std::thread sender;
-    DelayedSignal(int signalNumber, std::chrono::milliseconds delay) {
-        pthread_t target = pthread_self();
-        sender = std::thread([=] {
-            std::this_thread::sleep_for(delay);
-            pthread_kill(target, signalNumber);
-        });
-    }
-    ~DelayedSignal() { sender.join(); }
-};
 
 // The exit code the program ends with while the action runs, -1 when the
 // action returns.

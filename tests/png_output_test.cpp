@@ -28,6 +28,7 @@
 #include "platform/safe_output.h"
 #include "platform/screen.h"
 #include "tests/program_run.h"
+#include "tests/signal_helpers.h"
 
 namespace {
 
@@ -120,28 +121,6 @@ void drawBusyScreen() {
     }
 }
 
-// The signal handlers of the program, taken down again at the end of a test.
-struct SignalHandlers {
-    SignalHandlers() { installSignalHandlers(); }
-    ~SignalHandlers() {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        resetKeyboard();
-    }
-};
-
-// Sends the signal to the calling thread after a while, from another thread.
-struct DelayedSignal {
-    std::thread sender;
-    DelayedSignal(int signalNumber, std::chrono::milliseconds delay) {
-        pthread_t target = pthread_self();
-        sender = std::thread([=] {
-            std::this_thread::sleep_for(delay);
-            pthread_kill(target, signalNumber);
-        });
-    }
-    ~DelayedSignal() { sender.join(); }
-};
 
 TEST(PngOutput, EveryPaletteColourSurvivesTheFile) {
     resetScreen(64, 40);
