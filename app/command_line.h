@@ -1,4 +1,5 @@
-// The command line: options, the argument, and the --keys text.
+// The command line: options and the argument (the --keys text is
+// app/key_text.h).
 #pragma once
 
 #include <optional>
@@ -39,7 +40,4 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
-// Turns a --keys text into its keys, a repeated key kept as one entry with
-// its count; false with the reason in error.
-bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error);
 
