@@ -1,111 +1,104 @@
 #include "app/command_line.h"
 
-#include <charconv>
-
-#include "app/key_text.h"
-#include "app/note_text.h"
-#include "data/column_list.h"
+#include "app/option_table.h"
 
 namespace {
 
-constexpr int MaxThreads = 1024;
+const OptionRow* rowNamed(std::span<const OptionRow> rows, std::string_view name) {
+    for (const OptionRow& row : rows) {
+        if (row.name == name || (!row.shortName.empty() && row.shortName == name)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
-bool parseThreadCount(std::string_view text, int& threads) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), threads);
-    return ec == std::errc{} && end == text.data() + text.size() && threads >= 1 && threads <= MaxThreads;
+// What a value of this placeholder is called when it is missing.  A file
+// name or a number may not be empty either.
+std::string_view valueNeeded(std::string_view placeholder) {
+    if (placeholder == "FILE") return "a file name";
+    if (placeholder == "N") return "a number";
+    return "a value";
+}
+
+bool mayBeEmpty(std::string_view placeholder) { return placeholder != "FILE" && placeholder != "N"; }
+
+void takeArgument(CommandLine& line, const std::string& arg) {
+    if (!line.hasArgument) {
+        line.hasArgument = true;
+        line.argument = arg;
+    } else if (line.extraArguments++ == 0) {
+        line.firstExtraArgument = arg;
+    }
+}
+
+// One option at args[i] (a long one may carry its value after "="); i moves
+// past a value taken from the next argument.  False with the reason in error.
+bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::span<const OptionRow> rows,
+                CommandLineResult& result) {
+    std::string_view arg = args[i];
+    std::string_view name = arg;
+    std::optional<std::string_view> attached;
+    std::size_t equals = arg.find('=');
+    if (arg.starts_with("--") && equals != std::string_view::npos) {
+        name = arg.substr(0, equals);
+        attached = arg.substr(equals + 1);
+    }
+    const OptionRow* row = rowNamed(rows, name);
+    if (row == nullptr) {
+        result.error = "unknown option " + std::string(name);
+        return false;
+    }
+    std::string_view value;
+    bool hasValue = false;
+    if (row->value.empty()) {
+        if (attached) {
+            result.error = std::string(name) + " takes no value";
+            return false;
+        }
+    } else if (attached) {
+        value = *attached;
+        hasValue = true;
+    } else if (!row->valueIsOptional) {
+        if (i + 1 >= args.size()) {
+            result.error = std::string(name) + " needs " + std::string(valueNeeded(row->value));
+            return false;
+        }
+        value = args[++i];
+        hasValue = true;
+    }
+    if (hasValue && value.empty() && !mayBeEmpty(row->value)) {
+        result.error = std::string(name) + " needs " + std::string(valueNeeded(row->value));
+        return false;
+    }
+    if (row->action != CommandLineAction::Run) {
+        result.action = row->action;
+        return true;
+    }
+    return row->set(result.line, value, result.error);
 }
 
 }  // namespace
 
-CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+CommandLineResult parseCommandLine(const std::vector<std::string>& args, std::span<const OptionRow> rows) {
     CommandLineResult result;
-    CommandLine& line = result.line;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-        if (!isOption) {
-            if (!line.hasArgument) {
-                line.hasArgument = true;
-                line.argument = arg;
-            } else if (line.extraArguments++ == 0) {
-                line.firstExtraArgument = arg;
-            }
-            continue;
-        }
-        if (arg == "--") {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            takeArgument(result.line, arg);
+        } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            result.action = CommandLineAction::Help;
-            return result;
-        } else if (arg == "--version") {
-            result.action = CommandLineAction::Version;
-            return result;
-        } else if (arg == "--png" || arg == "--keys" || arg == "--separator" || arg == "--columns" ||
-                   arg == "--title") {
-            if (i + 1 >= args.size()) {
-                result.action = CommandLineAction::UsageError;
-                result.error = arg + " needs a value";
-                return result;
-            }
-            const std::string& value = args[++i];
-            if (arg == "--png") {
-                if (value.empty()) {
-                    result.action = CommandLineAction::UsageError;
-                    result.error = "--png needs a file name";
-                    return result;
-                }
-                line.png = true;
-                line.pngPath = value;
-            } else if (arg == "--separator") {
-                line.separator = separatorNamed(value);
-                if (!line.separator) {
-                    result.action = CommandLineAction::UsageError;
-                    result.error = "--separator: unknown separator \"" + excerpt(value) + "\" (one of , ; tab blank)";
-                    return result;
-                }
-                line.csv = true;
-            } else if (arg == "--columns") {
-                if (!parseColumnList(value, line.columns, result.error)) {
-                    result.action = CommandLineAction::UsageError;
-                    return result;
-                }
-            } else if (arg == "--title") {
-                line.hasTitle = true;
-                line.title = value;
-            } else if (!parseKeyText(value, line.keys, result.error)) {
-                result.action = CommandLineAction::UsageError;
-                return result;
-            }
-        } else if (arg == "--threads" || arg == "--report") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                result.action = CommandLineAction::UsageError;
-                result.error = arg + (arg == "--threads" ? " needs a number" : " needs a file name");
-                return result;
-            }
-            const std::string& value = args[++i];
-            if (arg == "--report") {
-                line.report = true;
-                line.reportPath = value;
-            } else if (!parseThreadCount(value, line.threads)) {
-                result.action = CommandLineAction::UsageError;
-                result.error = "--threads: " + excerpt(value) + " is not a number from 1 to " +
-                               std::to_string(MaxThreads);
-                return result;
-            }
-        } else if (arg == "--disk-usage") {
-            line.diskUsage = true;
-        } else if (arg == "--ega") {
-            line.ega = true;
-        } else if (arg == "--fullscreen") {
-            line.fullscreen = true;
-        } else if (arg == "--csv") {
-            line.csv = true;
-        } else {
+        } else if (!takeOption(args, i, rows, result)) {
             result.action = CommandLineAction::UsageError;
-            result.error = "unknown option " + arg;
+            return result;
+        } else if (result.action != CommandLineAction::Run) {
             return result;
         }
     }
     return result;
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    return parseCommandLine(args, optionTable());
 }

@@ -1,5 +1,5 @@
-// The command line: options and the argument (the --keys text is
-// app/key_text.h).
+// The command line: the options (their table is app/option_table.h) and
+// the argument.
 #pragma once
 
 #include <optional>
@@ -31,7 +31,7 @@ struct CommandLine {
     std::string reportPath;
 };
 
-enum class CommandLineAction { Run, Help, Version, UsageError };
+enum class CommandLineAction : std::uint8_t { Run, Help, Version, UsageError };
 
 struct CommandLineResult {
     CommandLineAction action = CommandLineAction::Run;
@@ -39,5 +39,5 @@ struct CommandLineResult {
     std::string error;  // what is wrong, for UsageError (a note without "vp: ")
 };
 
+// args holds the program's name first.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
-

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/option_table.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(CommandLine, UsageErrors) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {argv({"--bogus", "x"}), "unknown option --bogus"},
         {argv({"-x"}), "unknown option -x"},
-        {argv({"x", "--png"}), "--png needs a value"},
+        {argv({"x", "--png"}), "--png needs a file name"},
         {argv({"--png", ""}), "--png needs a file name"},
         {argv({"--keys"}), "--keys needs a value"},
         {argv({"--keys", "{Nope}", "x"}), "--keys: unknown key name {Nope}"},
@@ -121,12 +122,112 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--threads", "-2", "x"}), "--threads: -2 is not a number from 1 to 1024"},
         {argv({"--report", "", "x"}), "--report needs a file name"},
         {argv({"x", "--report"}), "--report needs a file name"},
+        {argv({"--png=", "x"}), "--png needs a file name"},
+        {argv({"--threads=", "x"}), "--threads needs a number"},
+        {argv({"--ega=yes", "x"}), "--ega takes no value"},
+        {argv({"--help=me"}), "--help takes no value"},
+        {argv({"--bogus=1", "x"}), "unknown option --bogus"},
+        {argv({"-h=1"}), "unknown option -h=1"},
+        {argv({"---png", "x"}), "unknown option ---png"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);
         EXPECT_EQ(r.action, CommandLineAction::UsageError) << error;
         EXPECT_EQ(r.error, error);
     }
+}
+
+// What a parse set, as one text a table can compare.
+std::string described(const CommandLineResult& r) {
+    const CommandLine& l = r.line;
+    std::string keys;
+    for (const ScriptedKey& key : l.keys) {
+        keys += (key.extended ? "x" : "") + std::to_string(key.code) + "*" + std::to_string(key.count) + " ";
+    }
+    std::string columns;
+    for (int column : l.columns) {
+        columns += std::to_string(column) + " ";
+    }
+    return std::to_string(static_cast<int>(r.action)) + "|" + r.error + "|" + l.argument + "|png " +
+           std::to_string(l.png) + l.pngPath + "|keys " + keys + "|ega " + std::to_string(l.ega) + "|csv " +
+           std::to_string(l.csv) + "|sep " + std::to_string(l.separator ? static_cast<int>(*l.separator) : -1) +
+           "|columns " + columns + "|title " + std::to_string(l.hasTitle) + l.title + "|threads " +
+           std::to_string(l.threads) + "|report " + std::to_string(l.report) + l.reportPath;
+}
+
+// A long option's value after "=" is the value given as the next argument;
+// everything after the first "=" is the value, whatever it holds.
+TEST(CommandLine, ValuesAfterAnEqualsSign) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {argv({"--png=out.png", "d"}), argv({"--png", "out.png", "d"})},
+        {argv({"--png=-", "d"}), argv({"--png", "-", "d"})},
+        {argv({"--keys=B{Right 5}", "d"}), argv({"--keys", "B{Right 5}", "d"})},
+        {argv({"--keys=", "d"}), argv({"--keys", "", "d"})},
+        {argv({"--title=a=b", "d"}), argv({"--title", "a=b", "d"})},
+        {argv({"--title==", "d"}), argv({"--title", "=", "d"})},
+        {argv({"--title=", "d"}), argv({"--title", "", "d"})},
+        {argv({"--separator=;", "--columns=2-3", "d"}), argv({"--separator", ";", "--columns", "2-3", "d"})},
+        {argv({"--threads=8", "--report=r.txt", "d"}), argv({"--threads", "8", "--report", "r.txt", "d"})},
+        // A value is taken whole, also one that looks like an option.
+        {argv({"--title", "--ega", "d"}), argv({"--title=--ega", "d"})},
+        {argv({"--keys", "--", "d"}), argv({"--keys=--", "d"})},
+    };
+    for (const auto& [joined, apart] : cases) {
+        CommandLineResult r = parseCommandLine(joined);
+        EXPECT_EQ(r.action, CommandLineAction::Run) << joined[1] << ": " << r.error;
+        EXPECT_EQ(described(r), described(parseCommandLine(apart))) << joined[1];
+    }
+    CommandLineResult r = parseCommandLine(argv({"--title", "--ega", "d"}));
+    EXPECT_EQ(r.line.title, "--ega");
+    EXPECT_FALSE(r.line.ega);
+}
+
+// The table's kinds of option that no row of today's has: one given many
+// times, and one whose value is optional.
+std::vector<std::string> excluded;
+std::vector<std::string> followed;
+
+constexpr OptionRow testRows[] = {
+    {.name = "--exclude",
+     .value = "PATTERN",
+     .help = "leave out what PATTERN matches (may be given more than once)",
+     .set = [](CommandLine&, std::string_view value, std::string&) {
+         excluded.emplace_back(value);
+         return true;
+     }},
+    {.name = "--follow",
+     .value = "N",
+     .valueIsOptional = true,
+     .help = "keep reading, every N seconds (default 1)",
+     .set = [](CommandLine&, std::string_view value, std::string&) {
+         followed.emplace_back(value);
+         return true;
+     }},
+    {.name = "--quiet",
+     .shortName = "-q",
+     .help = "say nothing",
+     .set = [](CommandLine& line, std::string_view, std::string&) {
+         line.ega = true;
+         return true;
+     }},
+};
+
+TEST(CommandLine, RepeatedAndOptionalValues) {
+    excluded.clear();
+    followed.clear();
+    CommandLineResult r = parseCommandLine(
+        argv({"--exclude", "*.o", "--follow", "--exclude=.git", "--follow=5", "-q", "data.txt", "--follow"}),
+        testRows);
+    ASSERT_EQ(r.action, CommandLineAction::Run) << r.error;
+    EXPECT_EQ(excluded, (std::vector<std::string>{"*.o", ".git"}));
+    EXPECT_EQ(followed, (std::vector<std::string>{"", "5", ""}));
+    EXPECT_TRUE(r.line.ega);
+    EXPECT_EQ(r.line.argument, "data.txt");
+    EXPECT_EQ(r.line.extraArguments, 0);
+
+    EXPECT_EQ(parseCommandLine(argv({"--follow=", "d"}), testRows).error, "--follow needs a number");
+    EXPECT_EQ(parseCommandLine(argv({"d", "--exclude"}), testRows).error, "--exclude needs a value");
+    EXPECT_EQ(parseCommandLine(argv({"--png", "x", "d"}), testRows).error, "unknown option --png");
 }
 
 }  // namespace

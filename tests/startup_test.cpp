@@ -53,7 +53,7 @@ TEST(StartUp, NoArgumentPrintsTheUsageWithExitTwo) {
 TEST(StartUp, UsageErrorsGiveOneNoteAndTheUsage) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"vp", "--frobnicate", "x"}, "vp: unknown option --frobnicate\n"},
-        {{"vp", "x", "--png"}, "vp: --png needs a value\n"},
+        {{"vp", "x", "--png"}, "vp: --png needs a file name\n"},
         {{"vp", "--keys", "{Esc", "x"}, "vp: --keys: unclosed brace in \"{Esc\"\n"},
         {{"vp", "--keys", "{Sideways}", "x", "y"}, "vp: --keys: unknown key name {Sideways}\n"},
         {{"vp", "--keys", "{Up 0}", "x"}, "vp: --keys: bad repeat count in {Up 0} (1 to 10000)\n"},
