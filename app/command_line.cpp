@@ -78,6 +78,15 @@ bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::span<
     return row->set(result.line, value, result.error);
 }
 
+// What no single option can tell: an argument after the options.
+bool checkTheWhole(const std::vector<std::string>& args, CommandLineResult& result) {
+    if (args.size() > 1 && !result.line.hasArgument) {
+        result.error = "missing the DATAFILE or DIRECTORY argument";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args, std::span<const OptionRow> rows) {
@@ -95,6 +104,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args, std::sp
         } else if (result.action != CommandLineAction::Run) {
             return result;
         }
+    }
+    if (!checkTheWhole(args, result)) {
+        result.action = CommandLineAction::UsageError;
     }
     return result;
 }

@@ -39,5 +39,6 @@ struct CommandLineResult {
     std::string error;  // what is wrong, for UsageError (a note without "vp: ")
 };
 
-// args holds the program's name first.
+// args holds the program's name first.  "vp" alone is a Run without an
+// argument (the usage text); options without an argument are a usage error.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);

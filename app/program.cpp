@@ -137,7 +137,7 @@ int runCommandLine(const std::vector<std::string>& args) {
         return 0;
     case CommandLineAction::UsageError:
         writeNote(parsed.error);
-        writeUsage();
+        writeErrorLine("Try 'vp --help' for more information.");
         return 2;
     case CommandLineAction::Run:
         break;

@@ -129,6 +129,8 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--bogus=1", "x"}), "unknown option --bogus"},
         {argv({"-h=1"}), "unknown option -h=1"},
         {argv({"---png", "x"}), "unknown option ---png"},
+        {argv({"--png", "out.png"}), "missing the DATAFILE or DIRECTORY argument"},
+        {argv({"--"}), "missing the DATAFILE or DIRECTORY argument"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);
