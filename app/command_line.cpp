@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
 #include "app/option_table.h"
 
 namespace {
@@ -29,6 +31,12 @@ void takeArgument(CommandLine& line, const std::string& arg) {
         line.argument = arg;
     } else if (line.extraArguments++ == 0) {
         line.firstExtraArgument = arg;
+    }
+}
+
+void noteGiven(CommandLine& line, std::string_view name) {
+    if (std::find(line.givenOptions.begin(), line.givenOptions.end(), name) == line.givenOptions.end()) {
+        line.givenOptions.push_back(name);
     }
 }
 
@@ -75,6 +83,7 @@ bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::span<
         result.action = row->action;
         return true;
     }
+    noteGiven(result.line, row->name);
     return row->set(result.line, value, result.error);
 }
 

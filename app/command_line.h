@@ -29,6 +29,8 @@ struct CommandLine {
     bool diskUsage = false;   // --disk-usage: allocated space instead of file lengths
     bool report = false;      // --report FILE: the sorted tables as text
     std::string reportPath;
+    // The long name of each option given, once, in the order first given.
+    std::vector<std::string_view> givenOptions;
 };
 
 enum class CommandLineAction : std::uint8_t { Run, Help, Version, UsageError };

@@ -1,10 +1,12 @@
 #include "app/option_table.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/key_text.h"
 #include "app/note_text.h"
 #include "data/column_list.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -127,6 +129,19 @@ static_assert(rowsAreWellFormed(),
               "each option needs a \"--\" name used once, a help text, and a setter unless it is --help or "
               "--version; an optional value needs its placeholder");
 
+std::string_view argumentKindName(OptionScope scope) {
+    return scope == OptionScope::DataFiles ? "data files" : "directories";
+}
+
 }  // namespace
 
 std::span<const OptionRow> optionTable() { return rows; }
+
+void warnAboutOptionsThatDoNotApply(const CommandLine& line, OptionScope argument) {
+    for (std::string_view name : line.givenOptions) {
+        auto row = std::find_if(std::begin(rows), std::end(rows), [name](const OptionRow& r) { return r.name == name; });
+        if (row != std::end(rows) && row->scope != OptionScope::AnyArgument && row->scope != argument) {
+            writeNote("ignoring " + std::string(name) + ": it applies to " + std::string(argumentKindName(row->scope)));
+        }
+    }
+}

@@ -44,3 +44,7 @@ std::span<const OptionRow> optionTable();
 // Parses args (the program's name first) against rows; parseCommandLine is
 // this with optionTable().
 CommandLineResult parseCommandLine(const std::vector<std::string>& args, std::span<const OptionRow> rows);
+
+// One note on standard error for each option given that does not apply to
+// an argument of this kind ("ignoring --title: it applies to data files").
+void warnAboutOptionsThatDoNotApply(const CommandLine& line, OptionScope argument);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/option_table.h"
 #include "platform/keyboard.h"
+#include "tests/program_run.h"
 
 namespace {
 
@@ -150,11 +155,15 @@ std::string described(const CommandLineResult& r) {
     for (int column : l.columns) {
         columns += std::to_string(column) + " ";
     }
+    std::string given;
+    for (std::string_view name : l.givenOptions) {
+        given += std::string(name) + " ";
+    }
     return std::to_string(static_cast<int>(r.action)) + "|" + r.error + "|" + l.argument + "|png " +
            std::to_string(l.png) + l.pngPath + "|keys " + keys + "|ega " + std::to_string(l.ega) + "|csv " +
            std::to_string(l.csv) + "|sep " + std::to_string(l.separator ? static_cast<int>(*l.separator) : -1) +
            "|columns " + columns + "|title " + std::to_string(l.hasTitle) + l.title + "|threads " +
-           std::to_string(l.threads) + "|report " + std::to_string(l.report) + l.reportPath;
+           std::to_string(l.threads) + "|report " + std::to_string(l.report) + l.reportPath + "|given " + given;
 }
 
 // A long option's value after "=" is the value given as the next argument;
@@ -182,6 +191,15 @@ TEST(CommandLine, ValuesAfterAnEqualsSign) {
     CommandLineResult r = parseCommandLine(argv({"--title", "--ega", "d"}));
     EXPECT_EQ(r.line.title, "--ega");
     EXPECT_FALSE(r.line.ega);
+}
+
+TEST(CommandLine, EachOptionGivenIsNamedOnceInOrder) {
+    CommandLineResult r =
+        parseCommandLine(argv({"--title", "a", "--ega", "--title=b", "-h"}));
+    EXPECT_EQ(r.action, CommandLineAction::Help);
+    r = parseCommandLine(argv({"--title", "a", "--ega", "--title=b", "--separator", ",", "d"}));
+    EXPECT_EQ(r.line.givenOptions, (std::vector<std::string_view>{"--title", "--ega", "--separator"}));
+    EXPECT_EQ(r.line.title, "b");
 }
 
 // The table's kinds of option that no row of today's has: one given many
@@ -226,10 +244,47 @@ TEST(CommandLine, RepeatedAndOptionalValues) {
     EXPECT_TRUE(r.line.ega);
     EXPECT_EQ(r.line.argument, "data.txt");
     EXPECT_EQ(r.line.extraArguments, 0);
+    EXPECT_EQ(r.line.givenOptions, (std::vector<std::string_view>{"--exclude", "--follow", "--quiet"}));
 
     EXPECT_EQ(parseCommandLine(argv({"--follow=", "d"}), testRows).error, "--follow needs a number");
     EXPECT_EQ(parseCommandLine(argv({"d", "--exclude"}), testRows).error, "--exclude needs a value");
     EXPECT_EQ(parseCommandLine(argv({"--png", "x", "d"}), testRows).error, "unknown option --png");
+}
+
+// Options meant for the other kind of argument are named on standard error,
+// once each, in the order given; the run is the same as without them.
+TEST(CommandLine, OptionsThatDoNotApplySaySo) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vp_scope_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a.txt") << "1 2\n3 4\n";
+    const std::string data = (dir / "a.txt").string();
+    const std::string report = (dir / "report.txt").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string notes;
+    };
+    const Case cases[] = {
+        {{"vp", "--png", "/dev/null", "--report", report, "--threads", "2", "--disk-usage", "--threads=3", data},
+         "vp: ignoring --report: it applies to directories\n"
+         "vp: ignoring --threads: it applies to directories\n"
+         "vp: ignoring --disk-usage: it applies to directories\n"},
+        {{"vp", "--png", "/dev/null", "--title", "T", "--separator", ",", "--columns", "1", "--csv", "--ega",
+          dir.string()},
+         "vp: ignoring --title: it applies to data files\n"
+         "vp: ignoring --separator: it applies to data files\n"
+         "vp: ignoring --columns: it applies to data files\n"
+         "vp: ignoring --csv: it applies to data files\n"},
+        {{"vp", "--png", "/dev/null", "--keys", "B", "--csv", "--title", "T", data}, ""},
+        {{"vp", "--png", "/dev/null", "--keys", "x", "--threads", "1", "--disk-usage", dir.string()}, ""},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runCaptured(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.notes;
+        EXPECT_EQ(r.notes, c.notes);
+    }
+    EXPECT_FALSE(std::filesystem::exists(report));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
