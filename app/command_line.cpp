@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/option_table.h"
+#include "platform/same_file.h"
 
 namespace {
 
@@ -87,9 +88,17 @@ bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::span<
     return row->set(result.line, value, result.error);
 }
 
-// What no single option can tell: an argument after the options.
+// What no single option can tell: an argument after the options, and two
+// outputs that would overwrite each other.
 bool checkTheWhole(const std::vector<std::string>& args, CommandLineResult& result) {
-    if (args.size() > 1 && !result.line.hasArgument) {
+    const CommandLine& line = result.line;
+    if (line.png && line.report && (line.pngPath == line.reportPath || sameOutputFile(line.pngPath, line.reportPath))) {
+        const std::string& named = line.reportPath == "-" ? line.pngPath : line.reportPath;
+        result.error = named == "-" ? "--png and --report both write to standard output"
+                                    : "--png and --report name the same file: " + named;
+        return false;
+    }
+    if (args.size() > 1 && !line.hasArgument) {
         result.error = "missing the DATAFILE or DIRECTORY argument";
         return false;
     }

@@ -136,6 +136,8 @@ TEST(CommandLine, UsageErrors) {
         {argv({"---png", "x"}), "unknown option ---png"},
         {argv({"--png", "out.png"}), "missing the DATAFILE or DIRECTORY argument"},
         {argv({"--"}), "missing the DATAFILE or DIRECTORY argument"},
+        {argv({"--png", "-", "--report", "-", "x"}), "--png and --report both write to standard output"},
+        {argv({"--report=a.txt", "--png", "a.txt", "x"}), "--png and --report name the same file: a.txt"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);
@@ -200,6 +202,44 @@ TEST(CommandLine, EachOptionGivenIsNamedOnceInOrder) {
     r = parseCommandLine(argv({"--title", "a", "--ega", "--title=b", "--separator", ",", "d"}));
     EXPECT_EQ(r.line.givenOptions, (std::vector<std::string_view>{"--title", "--ega", "--separator"}));
     EXPECT_EQ(r.line.title, "b");
+}
+
+// --png and --report may not write one file: the same name, or two names of
+// one existing file, or of one entry not made yet.
+TEST(CommandLine, PngAndReportNeedTwoFiles) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vp_outputs_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "kept.png") << "x";
+    std::filesystem::create_hard_link(dir / "kept.png", dir / "linked.png");
+    std::filesystem::create_symlink(dir / "kept.png", dir / "symbolic.png");
+    std::ofstream(dir / "other.png") << "x";
+    const std::string d = dir.string();
+    struct Case {
+        std::string png;
+        std::string report;
+        bool clash;
+    };
+    const Case cases[] = {
+        {d + "/kept.png", d + "/kept.png", true},
+        {d + "/kept.png", d + "/linked.png", true},
+        {d + "/kept.png", d + "/symbolic.png", true},
+        {d + "/kept.png", d + "/sub/../kept.png", true},
+        {d + "/new.png", d + "/./new.png", true},
+        {d + "/new.png", d + "/sub/../new.png", true},
+        {d + "/kept.png", d + "/other.png", false},
+        {d + "/new.png", d + "/sub/new.png", false},
+        {d + "/new.png", d + "/kept.png", false},
+        {"/dev/null", "-", false},
+        {"/dev/null", "/dev/zero", false},
+        {"/dev/null", "/dev/null", true},
+        {"-", "-", true},
+    };
+    for (const Case& c : cases) {
+        CommandLineResult r = parseCommandLine(argv({"--png", c.png.c_str(), "--report", c.report.c_str(), "x"}));
+        EXPECT_EQ(r.action == CommandLineAction::UsageError, c.clash) << c.png << " " << c.report << ": " << r.error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The table's kinds of option that no row of today's has: one given many

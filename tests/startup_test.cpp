@@ -67,6 +67,7 @@ TEST(StartUp, UsageErrorsGiveOneNoteAndThePointerToTheHelp) {
         {{"vp", "--keys", "{Up 0}", "x"}, "vp: --keys: bad repeat count in {Up 0} (1 to 10000)\n"},
         {{"vp", "--keys", "{Up 10001}", "x"}, "vp: --keys: bad repeat count in {Up 10001} (1 to 10000)\n"},
         {{"vp", "--columns", "0"}, "vp: --columns: \"0\": \"0\" is not a column number (1 to 10000) or a range such as 2-4\n"},
+        {{"vp", "--report", "-", "--png", "-", "/usr"}, "vp: --png and --report both write to standard output\n"},
     };
     for (const auto& [args, note] : cases) {
         RunResult r = run(args);
