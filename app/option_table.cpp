@@ -115,7 +115,6 @@ constexpr bool rowsAreWellFormed() {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const OptionRow& row = rows[i];
         if (!row.name.starts_with("--") || row.name.size() < 3 || row.help.empty()) return false;
-        if ((row.action == CommandLineAction::Run) != (row.set != nullptr)) return false;
         if (row.valueIsOptional && row.value.empty()) return false;
         for (std::size_t j = 0; j < i; ++j) {
             if (rows[j].name == row.name || (!row.shortName.empty() && rows[j].shortName == row.shortName)) {
@@ -125,9 +124,10 @@ constexpr bool rowsAreWellFormed() {
     }
     return true;
 }
+// (Whether each row has its setter is a test's: under UBSan, GCC 12 cannot
+// compare a function template's address in a constant expression.)
 static_assert(rowsAreWellFormed(),
-              "each option needs a \"--\" name used once, a help text, and a setter unless it is --help or "
-              "--version; an optional value needs its placeholder");
+              "each option needs a \"--\" name used once and a help text; an optional value needs its placeholder");
 
 std::string_view argumentKindName(OptionScope scope) {
     return scope == OptionScope::DataFiles ? "data files" : "directories";

@@ -62,6 +62,12 @@ bool isRowName(const std::string& word) {
     return false;
 }
 
+TEST(OptionTable, EveryOptionSetsSomethingOrEndsTheParse) {
+    for (const OptionRow& row : optionTable()) {
+        EXPECT_EQ(row.set != nullptr, row.action == CommandLineAction::Run) << row.name;
+    }
+}
+
 TEST(OptionTable, TheManualDescribesEveryOption) {
     const std::vector<std::string> manual = fileLines("docs/vp.1");
     // The first line of each entry of OPTIONS, the one after ".TP".
