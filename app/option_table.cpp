@@ -28,6 +28,15 @@ bool setFlag(CommandLine& line, std::string_view, std::string&) {
     return true;
 }
 
+// The setter of an option whose value is kept as it stands, with a flag
+// that says it was given.
+template <bool CommandLine::*given, std::string CommandLine::*text>
+bool setText(CommandLine& line, std::string_view value, std::string&) {
+    line.*given = true;
+    line.*text = value;
+    return true;
+}
+
 bool setSeparator(CommandLine& line, std::string_view value, std::string& error) {
     line.separator = separatorNamed(value);
     if (!line.separator) {
@@ -39,7 +48,7 @@ bool setSeparator(CommandLine& line, std::string_view value, std::string& error)
 }
 
 // A new option is one more row (and its field in CommandLine).  A flag sets
-// its field with setFlag; a repeatable option appends each value to a list
+// its field with setFlag, a text with setText; a repeatable option appends each value to a list
 // (line.excludes.emplace_back(value)); an option of a few words looks its
 // value up as setSeparator does and names the words in its error.
 constexpr OptionRow rows[] = {
@@ -48,11 +57,7 @@ constexpr OptionRow rows[] = {
     {.name = "--png",
      .value = "FILE",
      .help = "write the screen to FILE as a PNG, no window (\"-\": stdout)",
-     .set = [](CommandLine& line, std::string_view value, std::string&) {
-         line.png = true;
-         line.pngPath = value;
-         return true;
-     }},
+     .set = setText<&CommandLine::png, &CommandLine::pngPath>},
     {.name = "--keys",
      .value = "KEYS",
      .help = "keys typed first (with --png, the only ones): \"B{Right 5}H\"",
@@ -85,11 +90,7 @@ constexpr OptionRow rows[] = {
      .value = "TEXT",
      .help = "show TEXT as the title instead of the file's name",
      .scope = OptionScope::DataFiles,
-     .set = [](CommandLine& line, std::string_view value, std::string&) {
-         line.hasTitle = true;
-         line.title = value;
-         return true;
-     }},
+     .set = setText<&CommandLine::hasTitle, &CommandLine::title>},
     {.name = "--threads",
      .value = "N",
      .help = "read directories with N threads (default: one a processor)",
@@ -103,11 +104,7 @@ constexpr OptionRow rows[] = {
      .value = "FILE",
      .help = "write the sorted disk scan tables to FILE (\"-\": stdout)",
      .scope = OptionScope::Directories,
-     .set = [](CommandLine& line, std::string_view value, std::string&) {
-         line.report = true;
-         line.reportPath = value;
-         return true;
-     }},
+     .set = setText<&CommandLine::report, &CommandLine::reportPath>},
 };
 
 // Mistakes a new row could make, caught when the program is built.
