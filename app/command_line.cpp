@@ -18,7 +18,7 @@ const OptionRow* rowNamed(std::span<const OptionRow> rows, std::string_view name
 
 // What a value of this placeholder is called when it is missing.  A file
 // name or a number may not be empty either.
-std::string_view valueNeeded(std::string_view placeholder) {
+std::string_view valueCalled(std::string_view placeholder) {
     if (placeholder == "FILE") return "a file name";
     if (placeholder == "N") return "a number";
     return "a value";
@@ -58,26 +58,17 @@ bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::span<
         result.error = "unknown option " + std::string(name);
         return false;
     }
-    std::string_view value;
-    bool hasValue = false;
-    if (row->value.empty()) {
-        if (attached) {
-            result.error = std::string(name) + " takes no value";
-            return false;
-        }
-    } else if (attached) {
-        value = *attached;
-        hasValue = true;
-    } else if (!row->valueIsOptional) {
-        if (i + 1 >= args.size()) {
-            result.error = std::string(name) + " needs " + std::string(valueNeeded(row->value));
-            return false;
-        }
-        value = args[++i];
-        hasValue = true;
+    if (row->value.empty() && attached) {
+        result.error = std::string(name) + " takes no value";
+        return false;
     }
-    if (hasValue && value.empty() && !mayBeEmpty(row->value)) {
-        result.error = std::string(name) + " needs " + std::string(valueNeeded(row->value));
+    std::optional<std::string_view> value = attached;
+    bool valueNeeded = !row->value.empty() && !row->valueIsOptional;
+    if (valueNeeded && !value && i + 1 < args.size()) {
+        value = args[++i];
+    }
+    if ((valueNeeded && !value) || (value && value->empty() && !mayBeEmpty(row->value))) {
+        result.error = std::string(name) + " needs " + std::string(valueCalled(row->value));
         return false;
     }
     if (row->action != CommandLineAction::Run) {
@@ -85,7 +76,7 @@ bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::span<
         return true;
     }
     noteGiven(result.line, row->name);
-    return row->set(result.line, value, result.error);
+    return row->set(result.line, value.value_or(""), result.error);
 }
 
 // What no single option can tell: an argument after the options, and two

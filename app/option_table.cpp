@@ -48,9 +48,10 @@ bool setSeparator(CommandLine& line, std::string_view value, std::string& error)
 }
 
 // A new option is one more row (and its field in CommandLine).  A flag sets
-// its field with setFlag, a text with setText; a repeatable option appends each value to a list
-// (line.excludes.emplace_back(value)); an option of a few words looks its
-// value up as setSeparator does and names the words in its error.
+// its field with setFlag, a text with setText; a repeatable option appends
+// each value to a list (line.excludes.emplace_back(value)); an option of a
+// few words looks its value up as setSeparator does and names the words in
+// its error.
 constexpr OptionRow rows[] = {
     {.name = "--help", .shortName = "-h", .help = "show this help and exit", .action = CommandLineAction::Help},
     {.name = "--version", .help = "show the version and exit", .action = CommandLineAction::Version},
