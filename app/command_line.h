@@ -1,4 +1,5 @@
-// The command line: options, the argument, and the --keys text.
+// The command line: the options (their table is app/option_table.h) and
+// the argument.
 #pragma once
 
 #include <optional>
@@ -28,9 +29,11 @@ struct CommandLine {
     bool diskUsage = false;   // --disk-usage: allocated space instead of file lengths
     bool report = false;      // --report FILE: the sorted tables as text
     std::string reportPath;
+    // The long name of each option given, once, in the order first given.
+    std::vector<std::string_view> givenOptions;
 };
 
-enum class CommandLineAction { Run, Help, Version, UsageError };
+enum class CommandLineAction : std::uint8_t { Run, Help, Version, UsageError };
 
 struct CommandLineResult {
     CommandLineAction action = CommandLineAction::Run;
@@ -38,8 +41,6 @@ struct CommandLineResult {
     std::string error;  // what is wrong, for UsageError (a note without "vp: ")
 };
 
+// args holds the program's name first.  "vp" alone is a Run without an
+// argument (the usage text); options without an argument are a usage error.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
-// Turns a --keys text into its keys, a repeated key kept as one entry with
-// its count; false with the reason in error.
-bool parseKeyText(std::string_view text, KeyScript& keys, std::string& error);
-

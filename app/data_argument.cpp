@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/command_line.h"
+#include "app/option_table.h"
 #include "app/program_end.h"
 #include "app/scan_root.h"
 #include "data/csv_reader.h"
@@ -113,8 +114,10 @@ ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, 
         if (!workOutScanRoot(name, root)) {
             endAsNotFound(name, file.openError);
         }
+        warnAboutOptionsThatDoNotApply(options, OptionScope::Directories);
         return ArgumentKind::Directory;
     }
+    warnAboutOptionsThatDoNotApply(options, OptionScope::DataFiles);
     loadDataText(file, sets, options);
     return ArgumentKind::DataFile;
 }

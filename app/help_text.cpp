@@ -4,6 +4,7 @@
 
 #include "app/build_version.h"
 #include "app/key_tables.h"
+#include "app/option_table.h"
 #include "data/data_sets.h"
 
 namespace {
@@ -30,11 +31,26 @@ std::string example(std::string_view command, std::string_view text) {
 
 std::string continued(std::string_view text) { return std::string(EntryColumn, ' ') + std::string(text); }
 
+// "-h, --help", "--png FILE", "--follow[=N]".
+std::string optionSpelling(const OptionRow& option) {
+    std::string spelling;
+    if (!option.shortName.empty()) {
+        spelling.append(option.shortName).append(", ");
+    }
+    spelling.append(option.name);
+    if (option.valueIsOptional) {
+        spelling.append("[=").append(option.value).append("]");
+    } else if (!option.value.empty()) {
+        spelling.append(" ").append(option.value);
+    }
+    return spelling;
+}
+
 }  // namespace
 
 std::vector<std::string> helpLines() {
     std::vector<std::string> lines = {
-        "Vantplot v1.0: charts of a data file, or of the disk usage below a directory",
+        std::string(ProgramTitle) + ": charts of a data file, or of the disk usage below a directory",
         "",
         "Usage: vp [options] DATAFILE|DIRECTORY",
         "",
@@ -45,23 +61,15 @@ std::vector<std::string> helpLines() {
         continued("by extension and by directory, then, after a key, by year"),
         "",
         "Options:",
-        entry("-h, --help", "show this help and exit"),
-        entry("--version", "show the version and exit"),
-        entry("--png FILE", "write the screen to FILE as a PNG, no window (\"-\": stdout)"),
-        entry("--keys KEYS", "keys typed first (with --png, the only ones): \"B{Right 5}H\""),
-        entry("--ega", "the 640x350 screen instead of 640x480"),
-        entry("--fullscreen", "start the window in full screen"),
-        entry("--csv", "columns split by \",\" \";\" or tab, as the first line has them"),
-        entry("--separator C", "the separator for --csv: \",\" \";\" tab or blank (implies --csv)"),
-        entry("--columns LIST", "chart these columns in this order: \"2,5,7\", \"2-4\" (up to 6)"),
-        entry("--title TEXT", "show TEXT as the title instead of the file's name"),
-        entry("--threads N", "read directories with N threads (default: one a processor)"),
-        entry("--disk-usage", "count the blocks given to files, not their lengths"),
-        entry("--report FILE", "write the sorted disk scan tables to FILE (\"-\": stdout)"),
+    };
+    for (const OptionRow& option : optionTable()) {
+        lines.push_back(entry(optionSpelling(option), option.help));
+    }
+    lines.insert(lines.end(), {
         entry("--", "end of the options"),
         "",
         "Keys:",
-    };
+    });
     for (const CommandKey& key : commandKeys) {
         lines.push_back(entry(key.name, key.description));
     }
@@ -89,4 +97,4 @@ std::vector<std::string> helpLines() {
     return lines;
 }
 
-std::vector<std::string> versionLines() { return {"Vantplot v1.0", std::string("vp ") + BuildVersion}; }
+std::vector<std::string> versionLines() { return {ProgramTitle, std::string("vp ") + BuildVersion}; }

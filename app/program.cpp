@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "app/build_version.h"
 #include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/data_argument.h"
@@ -81,7 +82,7 @@ void startUp(RunState& run) {
 
 std::vector<std::string> usageLines() {
     return {
-        "Vantplot v1.0",
+        ProgramTitle,
         "",
         "Usage: vp datafilename",
         "    or vp directoryname (for disk usage analysis)",
@@ -136,7 +137,7 @@ int runCommandLine(const std::vector<std::string>& args) {
         return 0;
     case CommandLineAction::UsageError:
         writeNote(parsed.error);
-        writeUsage();
+        writeErrorLine("Try 'vp --help' for more information.");
         return 2;
     case CommandLineAction::Run:
         break;

@@ -70,12 +70,13 @@ bool reportOutputFailure() {
     return true;
 }
 
-void writeNote(std::string_view text) {
-    std::string line = "vp: ";
-    line.append(text);
+namespace {
+
+// One line of standard error, its control bytes written as "?".
+void writeErrorText(std::string line) {
     // A note often names a file or a directory of someone else's making: its
     // control bytes could drive the terminal or break the note into lines.
-    for (std::size_t i = 4; i < line.size(); ++i) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
         if (isControlByte(line[i])) {
             line[i] = '?';
         }
@@ -88,5 +89,11 @@ void writeNote(std::string_view text) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
+
+}  // namespace
+
+void writeNote(std::string_view text) { writeErrorText("vp: " + std::string(text)); }
+
+void writeErrorLine(std::string_view text) { writeErrorText(std::string(text)); }
 
 void setNoteCapture(std::string* capture) { noteCapture = capture; }

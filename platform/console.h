@@ -23,5 +23,9 @@ bool reportOutputFailure();
 // warnings, hints and our command-line errors go here, never to standard
 // output, so the program's own texts stay byte for byte what they are.
 void writeNote(std::string_view text);
-// While a capture is set, notes go to it instead of standard error.
+// A line on standard error as it stands (its control bytes as "?"), for the
+// line that follows a usage error's note: "Try 'vp --help' ...".
+void writeErrorLine(std::string_view text);
+// While a capture is set, notes and error lines go to it instead of
+// standard error.
 void setNoteCapture(std::string* capture);

@@ -1,155 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/option_table.h"
 #include "platform/keyboard.h"
+#include "tests/program_run.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// The key bytes a --keys text hands out, one at a time, as waitKey reads them.
-Bytes scriptBytes(const std::string& text) {
-    KeyScript keys;
-    std::string error;
-    EXPECT_TRUE(parseKeyText(text, keys, error)) << text << ": " << error;
-    setKeyScript(std::move(keys));
-    Bytes bytes;
-    while (scriptedKeysLeft()) {
-        bytes.push_back(readScriptedByte());
-    }
-    return bytes;
-}
-
-Bytes repeated(const Bytes& key, std::size_t times) {
-    Bytes bytes;
-    for (std::size_t i = 0; i < times; ++i) {
-        bytes.insert(bytes.end(), key.begin(), key.end());
-    }
-    return bytes;
-}
-
-std::string repeatedText(const std::string& text, std::size_t times) {
-    std::string all;
-    for (std::size_t i = 0; i < times; ++i) {
-        all += text;
-    }
-    return all;
-}
-
-struct KeyTextCase {
-    std::string text;
-    Bytes bytes;
-};
-
-TEST(KeyText, HandsOutTheKeyBytesInOrder) {
-    const Bytes right = {0, 0x4D};
-    const KeyTextCase cases[] = {
-        {"bB<", {'b', 'B', '<'}},
-        {"{Esc}", {27}},
-        {"{esc}{ENTER}{Tab}{Backspace}", {27, 13, 9, 8}},
-        {"{Up}{Down}{Left}{Right}", {0, 0x48, 0, 0x50, 0, 0x4B, 0, 0x4D}},
-        {"{PgUp}{PgDn}{Home}{End}{Ins}{Del}", {0, 0x49, 0, 0x51, 0, 0x47, 0, 0x4F, 0, 0x52, 0, 0x53}},
-        {"{CtrlLeft}{CtrlRight}", {0, 0x73, 0, 0x74}},
-        {"{F1}{F10}", {0, 0x3B, 0, 0x44}},
-        {"{ShiftF1}{ShiftF10}{CtrlF1}{CtrlF10}", {0, 0x54, 0, 0x5D, 0, 0x5E, 0, 0x67}},
-        {"{AltF1}{AltF10}", {0, 0x68, 0, 0x71}},
-        {"{AltP}{alta}{AltZ}", {0, 0x19, 0, 0x1E, 0, 0x2C}},
-        {"{CtrlA}{CtrlY}{ctrlz}", {1, 25, 26}},
-        {"{Right 3}", repeated(right, 3)},
-        {"{Esc 2}{Enter 2}", {27, 27, 13, 13}},
-        {"{{x", {'{', 'x'}},
-        {"{{{{{Up}", {'{', '{', 0, 0x48}},
-        {"a}b", {'a', '}', 'b'}},
-        {"aab{AltA}", {'a', 'a', 'b', 0, 0x1E}},
-        {"{CtrlA}\x01", {1, 1}},
-        {"B{Right 2}{Right}x{Left 2}{Up}", {'B', 0, 0x4D, 0, 0x4D, 0, 0x4D, 'x', 0, 0x4B, 0, 0x4B, 0, 0x48}},
-        {"{Right 2}{F1}{Right 2}", {0, 0x4D, 0, 0x4D, 0, 0x3B, 0, 0x4D, 0, 0x4D}},
-        {"{Left 10000}", repeated({0, 0x4B}, 10000)},
-        {repeatedText("{Right 10000}", 7), repeated(right, 70000)},
-        {repeatedText("q", 70000) + "{Esc}", []() {
-             Bytes bytes(70000, 'q');
-             bytes.push_back(27);
-             return bytes;
-         }()},
-        {"", {}},
-    };
-    for (const KeyTextCase& c : cases) {
-        EXPECT_EQ(scriptBytes(c.text), c.bytes) << c.text.substr(0, 40);
-    }
-}
-
-TEST(KeyText, HugeCountsStayCountsInTheScript) {
-    // About the longest text one argument can carry, a hundred million keys.
-    std::string text = repeatedText("{Right 10000}", 10000);
-    KeyScript keys;
-    std::string error;
-    ASSERT_TRUE(parseKeyText(text, keys, error)) << error;
-    EXPECT_LE(keys.size(), 10000u);
-    std::uint64_t total = 0;
-    for (const ScriptedKey& key : keys) {
-        EXPECT_TRUE(key.extended);
-        EXPECT_EQ(key.code, 0x4D);
-        total += key.count;
-    }
-    EXPECT_EQ(total, 100000000u);
-}
-
-TEST(KeyText, ScriptIsReplacedWhole) {
-    setScriptedKeys(Bytes{'a', 'b'});
-    EXPECT_EQ(readScriptedByte(), 'a');
-    EXPECT_EQ(scriptBytes("{Up}c"), (Bytes{0, 0x48, 'c'}));
-    EXPECT_FALSE(scriptedKeysLeft());
-    EXPECT_EQ(readScriptedByte(), 0);
-}
-
-struct BadKeyTextCase {
-    std::string text;
-    std::string errorPart;
-};
-
-TEST(KeyText, BadTextsSayWhatIsWrong) {
-    const BadKeyTextCase cases[] = {
-        {"{Esc", "unclosed brace"},
-        {"ab{", "unclosed brace"},
-        {"{Escape}", "unknown key name {Escape}"},
-        {"{}", "unknown key name {}"},
-        {"{F11}", "unknown key name {F11}"},
-        {"{F0}", "unknown key name {F0}"},
-        {"{AltF11}", "unknown key name {AltF11}"},
-        {"{ShiftA}", "unknown key name {ShiftA}"},
-        {"{Right 0}", "bad repeat count"},
-        {"{Right 10001}", "bad repeat count"},
-        {"{Right x}", "bad repeat count"},
-        {"{Right -1}", "bad repeat count"},
-        {"{Right 5 }", "bad repeat count"},
-    };
-    for (const BadKeyTextCase& c : cases) {
-        KeyScript keys;
-        std::string error;
-        EXPECT_FALSE(parseKeyText(c.text, keys, error)) << c.text;
-        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " gave: " << error;
-    }
-}
-
-TEST(KeyText, LongBadTextsAreQuotedInPart) {
-    const std::string tail(100000, 'x');
-    const BadKeyTextCase cases[] = {
-        {"ab{" + tail, "--keys: unclosed brace in \"{xxxxxxxxxxxxxxxxxxxxxxx...\""},
-        {"{" + tail + "}", "--keys: unknown key name {xxxxxxxxxxxxxxxxxxxxxxxx...}"},
-        {"{Up " + tail + "}", "--keys: bad repeat count in {Up xxxxxxxxxxxxxxxxxxxxx...} (1 to 10000)"},
-    };
-    for (const BadKeyTextCase& c : cases) {
-        KeyScript keys;
-        std::string error;
-        EXPECT_FALSE(parseKeyText(c.text, keys, error));
-        EXPECT_EQ(error, c.errorPart);
-    }
-}
 
 std::vector<std::string> argv(std::initializer_list<const char*> words) {
     std::vector<std::string> args = {"vp"};
@@ -245,7 +110,7 @@ TEST(CommandLine, UsageErrors) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {argv({"--bogus", "x"}), "unknown option --bogus"},
         {argv({"-x"}), "unknown option -x"},
-        {argv({"x", "--png"}), "--png needs a value"},
+        {argv({"x", "--png"}), "--png needs a file name"},
         {argv({"--png", ""}), "--png needs a file name"},
         {argv({"--keys"}), "--keys needs a value"},
         {argv({"--keys", "{Nope}", "x"}), "--keys: unknown key name {Nope}"},
@@ -262,12 +127,204 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--threads", "-2", "x"}), "--threads: -2 is not a number from 1 to 1024"},
         {argv({"--report", "", "x"}), "--report needs a file name"},
         {argv({"x", "--report"}), "--report needs a file name"},
+        {argv({"--png=", "x"}), "--png needs a file name"},
+        {argv({"--threads=", "x"}), "--threads needs a number"},
+        {argv({"--ega=yes", "x"}), "--ega takes no value"},
+        {argv({"--help=me"}), "--help takes no value"},
+        {argv({"--bogus=1", "x"}), "unknown option --bogus"},
+        {argv({"-h=1"}), "unknown option -h=1"},
+        {argv({"---png", "x"}), "unknown option ---png"},
+        {argv({"--png", "out.png"}), "missing the DATAFILE or DIRECTORY argument"},
+        {argv({"--"}), "missing the DATAFILE or DIRECTORY argument"},
+        {argv({"--png", "-", "--report", "-", "x"}), "--png and --report both write to standard output"},
+        {argv({"--report=a.txt", "--png", "a.txt", "x"}), "--png and --report name the same file: a.txt"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);
         EXPECT_EQ(r.action, CommandLineAction::UsageError) << error;
         EXPECT_EQ(r.error, error);
     }
+}
+
+// What a parse set, as one text a table can compare.
+std::string described(const CommandLineResult& r) {
+    const CommandLine& l = r.line;
+    std::string keys;
+    for (const ScriptedKey& key : l.keys) {
+        keys += (key.extended ? "x" : "") + std::to_string(key.code) + "*" + std::to_string(key.count) + " ";
+    }
+    std::string columns;
+    for (int column : l.columns) {
+        columns += std::to_string(column) + " ";
+    }
+    std::string given;
+    for (std::string_view name : l.givenOptions) {
+        given += std::string(name) + " ";
+    }
+    return std::to_string(static_cast<int>(r.action)) + "|" + r.error + "|" + l.argument + "|png " +
+           std::to_string(l.png) + l.pngPath + "|keys " + keys + "|ega " + std::to_string(l.ega) + "|csv " +
+           std::to_string(l.csv) + "|sep " + std::to_string(l.separator ? static_cast<int>(*l.separator) : -1) +
+           "|columns " + columns + "|title " + std::to_string(l.hasTitle) + l.title + "|threads " +
+           std::to_string(l.threads) + "|report " + std::to_string(l.report) + l.reportPath + "|given " + given;
+}
+
+// A long option's value after "=" is the value given as the next argument;
+// everything after the first "=" is the value, whatever it holds.
+TEST(CommandLine, ValuesAfterAnEqualsSign) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {argv({"--png=out.png", "d"}), argv({"--png", "out.png", "d"})},
+        {argv({"--png=-", "d"}), argv({"--png", "-", "d"})},
+        {argv({"--keys=B{Right 5}", "d"}), argv({"--keys", "B{Right 5}", "d"})},
+        {argv({"--keys=", "d"}), argv({"--keys", "", "d"})},
+        {argv({"--title=a=b", "d"}), argv({"--title", "a=b", "d"})},
+        {argv({"--title==", "d"}), argv({"--title", "=", "d"})},
+        {argv({"--title=", "d"}), argv({"--title", "", "d"})},
+        {argv({"--separator=;", "--columns=2-3", "d"}), argv({"--separator", ";", "--columns", "2-3", "d"})},
+        {argv({"--threads=8", "--report=r.txt", "d"}), argv({"--threads", "8", "--report", "r.txt", "d"})},
+        // A value is taken whole, also one that looks like an option.
+        {argv({"--title", "--ega", "d"}), argv({"--title=--ega", "d"})},
+        {argv({"--keys", "--", "d"}), argv({"--keys=--", "d"})},
+    };
+    for (const auto& [joined, apart] : cases) {
+        CommandLineResult r = parseCommandLine(joined);
+        EXPECT_EQ(r.action, CommandLineAction::Run) << joined[1] << ": " << r.error;
+        EXPECT_EQ(described(r), described(parseCommandLine(apart))) << joined[1];
+    }
+    CommandLineResult r = parseCommandLine(argv({"--title", "--ega", "d"}));
+    EXPECT_EQ(r.line.title, "--ega");
+    EXPECT_FALSE(r.line.ega);
+}
+
+TEST(CommandLine, EachOptionGivenIsNamedOnceInOrder) {
+    CommandLineResult r =
+        parseCommandLine(argv({"--title", "a", "--ega", "--title=b", "-h"}));
+    EXPECT_EQ(r.action, CommandLineAction::Help);
+    r = parseCommandLine(argv({"--title", "a", "--ega", "--title=b", "--separator", ",", "d"}));
+    EXPECT_EQ(r.line.givenOptions, (std::vector<std::string_view>{"--title", "--ega", "--separator"}));
+    EXPECT_EQ(r.line.title, "b");
+}
+
+// --png and --report may not write one file: the same name, or two names of
+// one existing file, or of one entry not made yet.
+TEST(CommandLine, PngAndReportNeedTwoFiles) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vp_outputs_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "kept.png") << "x";
+    std::filesystem::create_hard_link(dir / "kept.png", dir / "linked.png");
+    std::filesystem::create_symlink(dir / "kept.png", dir / "symbolic.png");
+    std::ofstream(dir / "other.png") << "x";
+    const std::string d = dir.string();
+    struct Case {
+        std::string png;
+        std::string report;
+        bool clash;
+    };
+    const Case cases[] = {
+        {d + "/kept.png", d + "/kept.png", true},
+        {d + "/kept.png", d + "/linked.png", true},
+        {d + "/kept.png", d + "/symbolic.png", true},
+        {d + "/kept.png", d + "/sub/../kept.png", true},
+        {d + "/new.png", d + "/./new.png", true},
+        {d + "/new.png", d + "/sub/../new.png", true},
+        {d + "/kept.png", d + "/other.png", false},
+        {d + "/new.png", d + "/sub/new.png", false},
+        {d + "/new.png", d + "/kept.png", false},
+        {"/dev/null", "-", false},
+        {"/dev/null", "/dev/zero", false},
+        {"/dev/null", "/dev/null", true},
+        {"-", "-", true},
+    };
+    for (const Case& c : cases) {
+        CommandLineResult r = parseCommandLine(argv({"--png", c.png.c_str(), "--report", c.report.c_str(), "x"}));
+        EXPECT_EQ(r.action == CommandLineAction::UsageError, c.clash) << c.png << " " << c.report << ": " << r.error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The table's kinds of option that no row of today's has: one given many
+// times, and one whose value is optional.
+std::vector<std::string> excluded;
+std::vector<std::string> followed;
+
+constexpr OptionRow testRows[] = {
+    {.name = "--exclude",
+     .value = "PATTERN",
+     .help = "leave out what PATTERN matches (may be given more than once)",
+     .set = [](CommandLine&, std::string_view value, std::string&) {
+         excluded.emplace_back(value);
+         return true;
+     }},
+    {.name = "--follow",
+     .value = "N",
+     .valueIsOptional = true,
+     .help = "keep reading, every N seconds (default 1)",
+     .set = [](CommandLine&, std::string_view value, std::string&) {
+         followed.emplace_back(value);
+         return true;
+     }},
+    {.name = "--quiet",
+     .shortName = "-q",
+     .help = "say nothing",
+     .set = [](CommandLine& line, std::string_view, std::string&) {
+         line.ega = true;
+         return true;
+     }},
+};
+
+TEST(CommandLine, RepeatedAndOptionalValues) {
+    excluded.clear();
+    followed.clear();
+    CommandLineResult r = parseCommandLine(
+        argv({"--exclude", "*.o", "--follow", "--exclude=.git", "--follow=5", "-q", "data.txt", "--follow"}),
+        testRows);
+    ASSERT_EQ(r.action, CommandLineAction::Run) << r.error;
+    EXPECT_EQ(excluded, (std::vector<std::string>{"*.o", ".git"}));
+    EXPECT_EQ(followed, (std::vector<std::string>{"", "5", ""}));
+    EXPECT_TRUE(r.line.ega);
+    EXPECT_EQ(r.line.argument, "data.txt");
+    EXPECT_EQ(r.line.extraArguments, 0);
+    EXPECT_EQ(r.line.givenOptions, (std::vector<std::string_view>{"--exclude", "--follow", "--quiet"}));
+
+    EXPECT_EQ(parseCommandLine(argv({"--follow=", "d"}), testRows).error, "--follow needs a number");
+    EXPECT_EQ(parseCommandLine(argv({"d", "--exclude"}), testRows).error, "--exclude needs a value");
+    EXPECT_EQ(parseCommandLine(argv({"--png", "x", "d"}), testRows).error, "unknown option --png");
+}
+
+// Options meant for the other kind of argument are named on standard error,
+// once each, in the order given; the run is the same as without them.
+TEST(CommandLine, OptionsThatDoNotApplySaySo) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vp_scope_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a.txt") << "1 2\n3 4\n";
+    const std::string data = (dir / "a.txt").string();
+    const std::string report = (dir / "report.txt").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string notes;
+    };
+    const Case cases[] = {
+        {{"vp", "--png", "/dev/null", "--report", report, "--threads", "2", "--disk-usage", "--threads=3", data},
+         "vp: ignoring --report: it applies to directories\n"
+         "vp: ignoring --threads: it applies to directories\n"
+         "vp: ignoring --disk-usage: it applies to directories\n"},
+        {{"vp", "--png", "/dev/null", "--title", "T", "--separator", ",", "--columns", "1", "--csv", "--ega",
+          dir.string()},
+         "vp: ignoring --title: it applies to data files\n"
+         "vp: ignoring --separator: it applies to data files\n"
+         "vp: ignoring --columns: it applies to data files\n"
+         "vp: ignoring --csv: it applies to data files\n"},
+        {{"vp", "--png", "/dev/null", "--keys", "B", "--csv", "--title", "T", data}, ""},
+        {{"vp", "--png", "/dev/null", "--keys", "x", "--threads", "1", "--disk-usage", dir.string()}, ""},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runCaptured(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.notes;
+        EXPECT_EQ(r.notes, c.notes);
+    }
+    EXPECT_FALSE(std::filesystem::exists(report));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

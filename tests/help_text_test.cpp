@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/key_tables.h"
+#include "app/option_table.h"
 #include "tests/program_run.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
         }
         ++named;
     }
-    EXPECT_EQ(named, 14);
+    EXPECT_EQ(named, static_cast<int>(optionTable().size()) + 1);  // the options and "--"
 }
 
 TEST(Version, NameThenTheBuildsVersion) {

@@ -42,28 +42,38 @@ TEST(StartUp, UsageTextIsExact) {
     EXPECT_EQ(usageText(), expected);
 }
 
-TEST(StartUp, NoArgumentPrintsTheUsageWithExitTwo) {
+constexpr const char* TryHelp = "Try 'vp --help' for more information.\n";
+
+// "vp" alone prints the usage text (DisplayCheck.TheWindowOpensOnlyAtTheFirstPicture);
+// options without the argument are a usage error like any other.
+TEST(StartUp, OptionsWithoutTheArgumentAreAUsageError) {
     std::filesystem::path png = std::filesystem::temp_directory_path() / ("vp_no_argument_" + std::to_string(::getpid()) + ".png");
-    RunResult r = run({"vp", "--png", png.string()});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.output, usageText());
-    EXPECT_FALSE(std::filesystem::exists(png));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"vp", "--png", png.string()}, {"vp", "--png", png.string(), "--"}}) {
+        RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.notes, std::string("vp: missing the DATAFILE or DIRECTORY argument\n") + TryHelp);
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
 }
 
-TEST(StartUp, UsageErrorsGiveOneNoteAndTheUsage) {
+TEST(StartUp, UsageErrorsGiveOneNoteAndThePointerToTheHelp) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"vp", "--frobnicate", "x"}, "vp: unknown option --frobnicate\n"},
-        {{"vp", "x", "--png"}, "vp: --png needs a value\n"},
+        {{"vp", "x", "--png"}, "vp: --png needs a file name\n"},
         {{"vp", "--keys", "{Esc", "x"}, "vp: --keys: unclosed brace in \"{Esc\"\n"},
         {{"vp", "--keys", "{Sideways}", "x", "y"}, "vp: --keys: unknown key name {Sideways}\n"},
         {{"vp", "--keys", "{Up 0}", "x"}, "vp: --keys: bad repeat count in {Up 0} (1 to 10000)\n"},
         {{"vp", "--keys", "{Up 10001}", "x"}, "vp: --keys: bad repeat count in {Up 10001} (1 to 10000)\n"},
+        {{"vp", "--columns", "0"}, "vp: --columns: \"0\": \"0\" is not a column number (1 to 10000) or a range such as 2-4\n"},
+        {{"vp", "--report", "-", "--png", "-", "/usr"}, "vp: --png and --report both write to standard output\n"},
     };
     for (const auto& [args, note] : cases) {
         RunResult r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[1];
-        EXPECT_EQ(r.output, usageText()) << args[1];
-        EXPECT_EQ(r.notes, note);
+        EXPECT_EQ(r.output, "") << args[1];
+        EXPECT_EQ(r.notes, note + TryHelp);
     }
 }
 

@@ -91,7 +91,8 @@ if command -v lexgrog >/dev/null; then
     lexgrog "$man_page" | grep -q ': "vp - ' || fail "lexgrog finds no NAME line: $(lexgrog "$man_page")"
 fi
 
-# The completion: options after "-", files after --png, nothing after --keys.
+# The completion: options after "-", files after --png (and --png=), nothing
+# after --keys.
 mkdir "$work/pictures"
 touch "$work/pictures/one.png"
 complete_words() {
@@ -100,6 +101,8 @@ complete_words() {
 }
 complete_words vp --p | grep -qx -- --png || fail "completion: vp --p does not offer --png"
 complete_words vp --png "$work/pictures/o" | grep -qx -- "$work/pictures/one.png" || fail "completion: --png gives no file"
+complete_words vp --png = "$work/pictures/o" | grep -qx -- "$work/pictures/one.png" || fail "completion: --png=FILE gives no file"
+[ "$(complete_words vp --separator = t)" = tab ] || fail "completion: --separator=t does not give tab"
 [ -z "$(complete_words vp --keys "")" ] || fail "completion: --keys offers words"
 [ "$(complete_words vp --separator t)" = tab ] || fail "completion: --separator t does not give tab"
 [ -z "$(complete_words vp --columns "")" ] || fail "completion: --columns offers words"

@@ -1,0 +1,145 @@
+#include "app/option_table.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/key_text.h"
+#include "app/note_text.h"
+#include "data/column_list.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int MaxThreads = 1024;
+
+bool setThreads(CommandLine& line, std::string_view value, std::string& error) {
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), line.threads);
+    if (ec == std::errc{} && end == value.data() + value.size() && line.threads >= 1 && line.threads <= MaxThreads) {
+        return true;
+    }
+    error = "--threads: " + excerpt(value) + " is not a number from 1 to " + std::to_string(MaxThreads);
+    return false;
+}
+
+// The setter of a flag: the option sets its field to true.
+template <bool CommandLine::*field>
+bool setFlag(CommandLine& line, std::string_view, std::string&) {
+    line.*field = true;
+    return true;
+}
+
+// The setter of an option whose value is kept as it stands, with a flag
+// that says it was given.
+template <bool CommandLine::*given, std::string CommandLine::*text>
+bool setText(CommandLine& line, std::string_view value, std::string&) {
+    line.*given = true;
+    line.*text = value;
+    return true;
+}
+
+bool setSeparator(CommandLine& line, std::string_view value, std::string& error) {
+    line.separator = separatorNamed(value);
+    if (!line.separator) {
+        error = "--separator: unknown separator \"" + excerpt(value) + "\" (one of , ; tab blank)";
+        return false;
+    }
+    line.csv = true;
+    return true;
+}
+
+// A new option is one more row (and its field in CommandLine).  A flag sets
+// its field with setFlag, a text with setText; a repeatable option appends
+// each value to a list (line.excludes.emplace_back(value)); an option of a
+// few words looks its value up as setSeparator does and names the words in
+// its error.
+constexpr OptionRow rows[] = {
+    {.name = "--help", .shortName = "-h", .help = "show this help and exit", .action = CommandLineAction::Help},
+    {.name = "--version", .help = "show the version and exit", .action = CommandLineAction::Version},
+    {.name = "--png",
+     .value = "FILE",
+     .help = "write the screen to FILE as a PNG, no window (\"-\": stdout)",
+     .set = setText<&CommandLine::png, &CommandLine::pngPath>},
+    {.name = "--keys",
+     .value = "KEYS",
+     .help = "keys typed first (with --png, the only ones): \"B{Right 5}H\"",
+     .set = [](CommandLine& line, std::string_view value, std::string& error) {
+         return parseKeyText(value, line.keys, error);
+     }},
+    {.name = "--ega",
+     .help = "the 640x350 screen instead of 640x480",
+     .set = setFlag<&CommandLine::ega>},
+    {.name = "--fullscreen",
+     .help = "start the window in full screen",
+     .set = setFlag<&CommandLine::fullscreen>},
+    {.name = "--csv",
+     .help = "columns split by \",\" \";\" or tab, as the first line has them",
+     .scope = OptionScope::DataFiles,
+     .set = setFlag<&CommandLine::csv>},
+    {.name = "--separator",
+     .value = "C",
+     .help = "the separator for --csv: \",\" \";\" tab or blank (implies --csv)",
+     .scope = OptionScope::DataFiles,
+     .set = setSeparator},
+    {.name = "--columns",
+     .value = "LIST",
+     .help = "chart these columns in this order: \"2,5,7\", \"2-4\" (up to 6)",
+     .scope = OptionScope::DataFiles,
+     .set = [](CommandLine& line, std::string_view value, std::string& error) {
+         return parseColumnList(value, line.columns, error);
+     }},
+    {.name = "--title",
+     .value = "TEXT",
+     .help = "show TEXT as the title instead of the file's name",
+     .scope = OptionScope::DataFiles,
+     .set = setText<&CommandLine::hasTitle, &CommandLine::title>},
+    {.name = "--threads",
+     .value = "N",
+     .help = "read directories with N threads (default: one a processor)",
+     .scope = OptionScope::Directories,
+     .set = setThreads},
+    {.name = "--disk-usage",
+     .help = "count the blocks given to files, not their lengths",
+     .scope = OptionScope::Directories,
+     .set = setFlag<&CommandLine::diskUsage>},
+    {.name = "--report",
+     .value = "FILE",
+     .help = "write the sorted disk scan tables to FILE (\"-\": stdout)",
+     .scope = OptionScope::Directories,
+     .set = setText<&CommandLine::report, &CommandLine::reportPath>},
+};
+
+// Mistakes a new row could make, caught when the program is built.
+constexpr bool rowsAreWellFormed() {
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const OptionRow& row = rows[i];
+        if (!row.name.starts_with("--") || row.name.size() < 3 || row.help.empty()) return false;
+        if (row.valueIsOptional && row.value.empty()) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (rows[j].name == row.name || (!row.shortName.empty() && rows[j].shortName == row.shortName)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+// (Whether each row has its setter is a test's: under UBSan, GCC 12 cannot
+// compare a function template's address in a constant expression.)
+static_assert(rowsAreWellFormed(),
+              "each option needs a \"--\" name used once and a help text; an optional value needs its placeholder");
+
+std::string_view argumentKindName(OptionScope scope) {
+    return scope == OptionScope::DataFiles ? "data files" : "directories";
+}
+
+}  // namespace
+
+std::span<const OptionRow> optionTable() { return rows; }
+
+void warnAboutOptionsThatDoNotApply(const CommandLine& line, OptionScope argument) {
+    for (std::string_view name : line.givenOptions) {
+        auto row = std::find_if(std::begin(rows), std::end(rows), [name](const OptionRow& r) { return r.name == name; });
+        if (row != std::end(rows) && row->scope != OptionScope::AnyArgument && row->scope != argument) {
+            writeNote("ignoring " + std::string(name) + ": it applies to " + std::string(argumentKindName(row->scope)));
+        }
+    }
+}
