@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/column_list.h"
+#include "platform/excerpt.h"
 #include "platform/key_codes.h"
 
 
@@ -28,16 +29,6 @@ struct KeyStroke {
 
 // Repeats of one key merge into one script entry up to this many.
 constexpr int MaxMergedRepeat = 0xFFFF;
-
-// Error messages quote the user's text; a long text is cut so the message
-// stays one readable line.
-std::string excerpt(std::string_view text) {
-    constexpr std::size_t MaxQuoted = 24;
-    if (text.size() <= MaxQuoted) {
-        return std::string(text);
-    }
-    return std::string(text.substr(0, MaxQuoted)) + "...";
-}
 
 // "f1".."f10" after a prefix, as 0..9.
 std::optional<int> functionIndex(std::string_view rest) {
@@ -251,7 +242,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             line.csv = true;
         } else {
             result.action = CommandLineAction::UsageError;
-            result.error = "unknown option " + arg;
+            result.error = "unknown option " + excerpt(arg);
             return result;
         }
     }

@@ -18,6 +18,7 @@
 #include "diskscan/usage_report.h"
 #include "platform/console.h"
 #include "platform/cpu_count.h"
+#include "platform/excerpt.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/safe_output.h"
@@ -109,7 +110,8 @@ void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
         return;
     }
     if (unreadable.rootUnreadable && unreadable.count == 1) {
-        writeNote(failureText(unreadable.firstPath, unreadable.firstError));
+        // The root is the argument as the user gave it.
+        writeNote(failureText(excerpt(unreadable.firstPath, PathExcerptLength), unreadable.firstError));
     } else {
         writeNote(std::to_string(unreadable.count) +
                   (unreadable.count == 1 ? " directory could not be read" : " directories could not be read") +
@@ -155,7 +157,7 @@ void writeReport(const CommandLine& commandLine, const UsageTables& tables, cons
     };
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
         endIfSignalled();
-        writeNote("cannot write the report " + commandLine.reportPath + ": " + error);
+        writeNote("cannot write the report " + excerpt(commandLine.reportPath, PathExcerptLength) + ": " + error);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
+#include "platform/excerpt.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
@@ -40,10 +41,10 @@ void writeLines(const std::vector<std::string>& lines) {
 // command line does not pass unnoticed.
 void warnAboutExtraArguments(const CommandLine& line) {
     if (line.extraArguments == 1) {
-        writeNote("ignoring extra argument " + line.firstExtraArgument);
+        writeNote("ignoring extra argument " + excerpt(line.firstExtraArgument, PathExcerptLength));
     } else if (line.extraArguments > 1) {
         writeNote("ignoring " + std::to_string(line.extraArguments) + " extra arguments (first: " +
-                  line.firstExtraArgument + ")");
+                  excerpt(line.firstExtraArgument, PathExcerptLength) + ")");
     }
 }
 
