@@ -141,14 +141,16 @@ void markIncompleteTotals(const WalkResult& walked) {
     }
 }
 
-void writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
+// False when the report could not be written, after a note saying why.
+bool writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
     if (commandLine.reportPath == "-") {
-        // Standard output as the program's other texts go there.
+        // Standard output as the program's other texts go there; a failed
+        // write there fails the run as any other.
         usageReport(tables, walked, [](std::string_view block) {
             writeText(block);
             return true;
         });
-        return;
+        return true;
     }
     std::string error;
     auto write = [&tables, &walked](int descriptor, std::string& reason) {
@@ -158,7 +160,9 @@ void writeReport(const CommandLine& commandLine, const UsageTables& tables, cons
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
         endIfSignalled();
         writeNote("cannot write the report " + excerpt(commandLine.reportPath, PathExcerptLength) + ": " + error);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -194,7 +198,7 @@ void runDiskScan(RunState& run) {
         // The report lists the years largest first as well; the year view's
         // own sort of the sorted table then changes nothing.
         sortYears(tables);
-        writeReport(commandLine, tables, walked);
+        run.reportFailed = !writeReport(commandLine, tables, walked);
     }
     view.hasNegative = view.hasNegative || hasNegativeValue(sets);
     view.plotType = PlotType::Pie;

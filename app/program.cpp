@@ -167,9 +167,11 @@ int runCatchingTheEnd(Run run) {
     return exitCode;
 }
 
-// A message that never reached standard output fails the run.
+// A message that never reached standard output fails the run, and so does a
+// report that could not be written (the views were still shown).
 int withOutputChecked(int exitCode) {
-    if (reportOutputFailure() && exitCode == 0) {
+    const bool outputFailed = reportOutputFailure();
+    if ((outputFailed || currentRun().reportFailed) && exitCode == 0) {
         return 1;
     }
     return exitCode;
