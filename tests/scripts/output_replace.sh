@@ -126,8 +126,9 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" "$vp
     mkdir "$work/user"
     printf old >"$work/user/r.png"
     chmod 600 "$work/user/r.png"
+    cp "$data" "$work/user/data.txt"
     chown -R 12345:23456 "$work/user"
-    "${as_user[@]}" "$vp" --png "$work/user/r.png" "$data" 2>"$work/err"
+    "${as_user[@]}" "$vp" --png "$work/user/r.png" "$work/user/data.txt" 2>"$work/err"
     code=$?
     [ $code -eq 0 ] || fail "a user's own file: exit $code ($(cat "$work/err"))"
     got=$(stat -c '%a %u:%g' "$work/user/r.png")
