@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/option_table.h"
+#include "platform/excerpt.h"
 #include "platform/same_file.h"
 
 namespace {
@@ -55,7 +56,7 @@ bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::span<
     }
     const OptionRow* row = rowNamed(rows, name);
     if (row == nullptr) {
-        result.error = "unknown option " + std::string(name);
+        result.error = "unknown option " + excerpt(name);
         return false;
     }
     if (row->value.empty() && attached) {

@@ -9,6 +9,7 @@
 #include "app/scan_root.h"
 #include "data/csv_reader.h"
 #include "platform/console.h"
+#include "platform/excerpt.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -31,7 +32,7 @@ struct FileCloser {
     // the message itself.
     if (openError != 0 && openError != EISDIR && !name.empty()) {
         endIfSignalled();
-        writeNote(name + ": " + std::strerror(openError));
+        writeNote(excerpt(name, PathExcerptLength) + ": " + std::strerror(openError));
     }
     failWithMessage("Data file not found");
 }

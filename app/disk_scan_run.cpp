@@ -18,6 +18,7 @@
 #include "diskscan/usage_report.h"
 #include "platform/console.h"
 #include "platform/cpu_count.h"
+#include "platform/excerpt.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/safe_output.h"
@@ -109,7 +110,8 @@ void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
         return;
     }
     if (unreadable.rootUnreadable && unreadable.count == 1) {
-        writeNote(failureText(unreadable.firstPath, unreadable.firstError));
+        // The root is the argument as the user gave it.
+        writeNote(failureText(excerpt(unreadable.firstPath, PathExcerptLength), unreadable.firstError));
     } else {
         writeNote(std::to_string(unreadable.count) +
                   (unreadable.count == 1 ? " directory could not be read" : " directories could not be read") +
@@ -139,14 +141,16 @@ void markIncompleteTotals(const WalkResult& walked) {
     }
 }
 
-void writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
+// False when the report could not be written, after a note saying why.
+bool writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
     if (commandLine.reportPath == "-") {
-        // Standard output as the program's other texts go there.
+        // Standard output as the program's other texts go there; a failed
+        // write there fails the run as any other.
         usageReport(tables, walked, [](std::string_view block) {
             writeText(block);
             return true;
         });
-        return;
+        return true;
     }
     std::string error;
     auto write = [&tables, &walked](int descriptor, std::string& reason) {
@@ -155,8 +159,10 @@ void writeReport(const CommandLine& commandLine, const UsageTables& tables, cons
     };
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
         endIfSignalled();
-        writeNote("cannot write the report " + commandLine.reportPath + ": " + error);
+        writeNote("cannot write the report " + excerpt(commandLine.reportPath, PathExcerptLength) + ": " + error);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -192,7 +198,7 @@ void runDiskScan(RunState& run) {
         // The report lists the years largest first as well; the year view's
         // own sort of the sorted table then changes nothing.
         sortYears(tables);
-        writeReport(commandLine, tables, walked);
+        run.reportFailed = !writeReport(commandLine, tables, walked);
     }
     view.hasNegative = view.hasNegative || hasNegativeValue(sets);
     view.plotType = PlotType::Pie;

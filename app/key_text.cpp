@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "app/note_text.h"
+#include "platform/excerpt.h"
 #include "platform/key_codes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "app/key_text.h"
-#include "app/note_text.h"
+#include "platform/excerpt.h"
 #include "data/column_list.h"
 #include "platform/console.h"
 

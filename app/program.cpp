@@ -18,6 +18,7 @@
 #include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
+#include "platform/excerpt.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
@@ -41,10 +42,10 @@ void writeLines(const std::vector<std::string>& lines) {
 // command line does not pass unnoticed.
 void warnAboutExtraArguments(const CommandLine& line) {
     if (line.extraArguments == 1) {
-        writeNote("ignoring extra argument " + line.firstExtraArgument);
+        writeNote("ignoring extra argument " + excerpt(line.firstExtraArgument, PathExcerptLength));
     } else if (line.extraArguments > 1) {
         writeNote("ignoring " + std::to_string(line.extraArguments) + " extra arguments (first: " +
-                  line.firstExtraArgument + ")");
+                  excerpt(line.firstExtraArgument, PathExcerptLength) + ")");
     }
 }
 
@@ -167,9 +168,11 @@ int runCatchingTheEnd(Run run) {
     return exitCode;
 }
 
-// A message that never reached standard output fails the run.
+// A message that never reached standard output fails the run, and so does a
+// report that could not be written (the views were still shown).
 int withOutputChecked(int exitCode) {
-    if (reportOutputFailure() && exitCode == 0) {
+    const bool outputFailed = reportOutputFailure();
+    if ((outputFailed || currentRun().reportFailed) && exitCode == 0) {
         return 1;
     }
     return exitCode;

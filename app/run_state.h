@@ -22,6 +22,7 @@ struct RunState {
     DataSets sets;
     std::string scanRoot;     // the root of the directory walk in disk mode
     UsageTables usage;        // filled by the disk scan's walk
+    bool reportFailed = false;  // the --report file could not be written: the run ends with 1
 };
 
 // The run in progress; the tests that drive a whole run look into it here.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/data_sets.h"
+#include "platform/excerpt.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ bool parseColumnNumber(std::string_view text, int& number) {
 
 bool parseColumnList(std::string_view text, std::vector<int>& columns, std::string& error) {
     columns.clear();
-    // A long list is quoted in part, so the note stays one readable line.
-    constexpr std::size_t MaxQuoted = 24;
-    const std::string quoted = "--columns: \"" +
-                               (text.size() <= MaxQuoted ? std::string(text)
-                                                         : std::string(text.substr(0, MaxQuoted)) + "...") +
-                               "\": ";
+    const std::string quoted = "--columns: \"" + excerpt(text) + "\": ";
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = text.find(',', start);
@@ -33,7 +29,7 @@ bool parseColumnList(std::string_view text, std::vector<int>& columns, std::stri
                       ? parseColumnNumber(item, first)
                       : parseColumnNumber(item.substr(0, dash), first) && parseColumnNumber(item.substr(dash + 1), last);
         if (!ok) {
-            error = quoted + "\"" + std::string(item) + "\" is not a column number (1 to " +
+            error = quoted + "\"" + excerpt(item) + "\" is not a column number (1 to " +
                     std::to_string(MaxColumnNumber) + ") or a range such as 2-4";
             return false;
         }

@@ -11,7 +11,8 @@
 // directly.  Any other path gets a new temporary file beside it, created
 // exclusively and without following links, which is written, synced and
 // renamed over path: a failure leaves an existing file as it was and no
-// temporary file behind.  A recorded SIGINT or SIGTERM stops the writing,
-// also a write that waits for a reader.  On failure returns false with the
-// reason in error.
+// temporary file behind; the new file keeps the old one's permission bits
+// (and, as root, its owner and group).  A recorded SIGINT or SIGTERM stops
+// the writing, also a write that waits for a reader.  On failure returns
+// false with the reason in error.
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error);

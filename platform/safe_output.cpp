@@ -109,6 +109,29 @@ bool writeAndClose(int descriptor, const OutputWriter& write, std::string& error
     return written;
 }
 
+// The file that replaces a regular file takes its permission bits and, where
+// the process may give them (as root), its owner and group, before a byte is
+// written: a private report stays private.  A link at path is replaced, never
+// followed, so the new file has the usual mode and owner then.  The set-user
+// and set-group bits are not taken over.  False with errno set when the
+// permission bits could not be set.
+bool keepOwnerAndMode(int descriptor, const std::string& path) {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        return true;
+    }
+    struct stat made {};
+    if (::fstat(descriptor, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+        // Without the right to give the file away, the group alone may still
+        // be one the process belongs to; both may fail, and the file then
+        // stays the process's own.
+        const bool given = ::fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
+                           ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
+        static_cast<void>(given);
+    }
+    return ::fchmod(descriptor, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+}
+
 bool writeReplacing(const std::string& path, std::string_view suffix, const OutputWriter& write,
                     std::string& error) {
     std::string temporary;
@@ -117,7 +140,11 @@ bool writeReplacing(const std::string& path, std::string_view suffix, const Outp
         error = std::strerror(errno);
         return false;
     }
-    bool written = write(descriptor, error);
+    bool written = keepOwnerAndMode(descriptor, path);
+    if (!written) {
+        error = std::strerror(errno);
+    }
+    written = written && write(descriptor, error);
     // The bytes are on the disk before the name points at them.
     if (written && ::fsync(descriptor) != 0) {
         error = std::strerror(errno);

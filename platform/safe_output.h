@@ -4,7 +4,9 @@
 // written to directly.  Any other path gets a new temporary file beside it,
 // created exclusively and without following links, which is written, synced
 // and renamed over path: a failure leaves an existing file as it was and no
-// temporary file behind.
+// temporary file behind.  A regular file that is replaced hands its
+// permission bits, and where the process may give them its owner and group,
+// to the new file; a link at path is replaced, never followed.
 #pragma once
 
 #include <cstddef>

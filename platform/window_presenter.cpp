@@ -33,6 +33,7 @@
 #include "platform/presenter_backend.h"
 #include "platform/screen.h"
 #include "platform/sdl_library.h"
+#include "platform/x11_connection.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ bool startVideo(std::string& problem) {
         return false;
     }
     win.videoStarted = true;
+    watchX11Connection(sdl.SDL_GetCurrentVideoDriver());
     return true;
 }
 

@@ -101,12 +101,13 @@ TEST(Report, ToStandardOutputBesideThePicture) {
 }
 
 // A report that cannot be written is said on standard error; the scan goes
-// on.  A report over an existing file replaces it whole.
+// on and the run ends with 1.  A report over an existing file replaces it
+// whole.
 TEST(Report, WrittenSafely) {
     TempTree tree;
     tree.file("f.x", 3, 2020);
     RunResult run = runCaptured({"vp", "--png", "/dev/null", "--report", tree.at("missing/r.tsv"), tree.root});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.notes, "vp: cannot write the report " + tree.at("missing/r.tsv") +
                              ": No such file or directory\n");
     tree.dir("empty");

@@ -8,7 +8,9 @@
 #   tools/install-deps.sh --bench    also Google Benchmark, for the benchmarks
 #   tools/install-deps.sh --compare  also gnuplot, gdu, ncdu, time and hyperfine, which the benchmark
 #                                    scripts time vp against
-#   tools/install-deps.sh --package  also lintian, to check the Debian package
+#   tools/install-deps.sh --package  also file and dpkg-dev, which tools/make-deb.sh needs to make
+#                                    the Debian package, and lintian and devscripts
+#                                    (hardening-check), which tools/check-deb.sh checks it with
 # It prints one line for each set of packages it installs and writes apt's
 # own output to a log whose name it prints.
 set -eu
@@ -35,7 +37,7 @@ packages_of() {
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev" ;;
     compare) echo "gnuplot-nox gdu ncdu time hyperfine" ;;
-    package) echo "lintian" ;;
+    package) echo "file dpkg-dev lintian devscripts" ;;
     esac
 }
 
@@ -46,7 +48,7 @@ title_of() {
     fuzz) echo "clang for the fuzzer" ;;
     bench) echo "Google Benchmark" ;;
     compare) echo "the programs the benchmarks compare against" ;;
-    package) echo "lintian for the Debian package" ;;
+    package) echo "the Debian package tools" ;;
     esac
 }
 

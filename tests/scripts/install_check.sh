@@ -59,6 +59,10 @@ done
 # The desktop entry starts the installed program and names the icon.
 grep -qx 'Exec=vp %f' "$desktop" || fail "desktop entry: Exec is not 'vp %f'"
 grep -qx 'Icon=vantplot' "$desktop" || fail "desktop entry: Icon is not vantplot"
+# CSV, TSV and folders; each type is a mailcap entry too, so not all of
+# text/plain.
+grep -qx 'MimeType=text/csv;text/tab-separated-values;inode/directory;' "$desktop" ||
+    fail "desktop entry: MimeType is $(grep '^MimeType=' "$desktop")"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" >"$work/validate.txt" 2>&1 || fail "desktop-file-validate: $(cat "$work/validate.txt")"
     [ ! -s "$work/validate.txt" ] || fail "desktop-file-validate: $(cat "$work/validate.txt")"
