@@ -395,14 +395,14 @@ void skipValue(ScanExportReader& r) {
         const int c = peek(r);
         bool opened = false;
         if (c == '{' || c == '[') {
+            if (open.size() >= MaxSkippedNesting) {
+                refuseAt(start, "a value nested deeper than " + std::to_string(MaxSkippedNesting) + " levels");
+            }
             ++r.next;
             skipSpace(r);
             if (peek(r) == (c == '{' ? '}' : ']')) {
                 ++r.next;
             } else {
-                if (open.size() >= MaxSkippedNesting) {
-                    refuseAt(start, "a value nested deeper than " + std::to_string(MaxSkippedNesting) + " levels");
-                }
                 open.push_back(c == '{' ? InObject : InArray);
                 opened = true;
             }
