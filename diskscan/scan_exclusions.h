@@ -9,6 +9,7 @@
 // whole path when the root was given so.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
