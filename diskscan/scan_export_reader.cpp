@@ -469,79 +469,91 @@ void checkName(const ScanExportReader& r, std::uint64_t start, bool root) {
     }
 }
 
+// Reads an object whose "{" is due, handing each key (up to 16 bytes; a
+// longer one comes as "", which no field has) to readField, which reads its
+// value.
+template <typename ReadField>
+void readObject(ScanExportReader& r, ReadField&& readField) {
+    ++r.next;
+    skipSpace(r);
+    if (peek(r) == '}') {
+        ++r.next;
+        return;
+    }
+    for (;;) {
+        skipSpace(r);
+        if (peek(r) != '"') {
+            refuseExpected(r, "a string (a key)");
+        }
+        r.key.clear();
+        StringSink key{&r.key, 16};
+        readString(r, key);
+        if (key.cut) {
+            r.key.clear();
+        }
+        expect(r, ':', "\":\"");
+        skipSpace(r);
+        readField(std::string_view(r.key));
+        skipSpace(r);
+        const int c = peek(r);
+        if (c == '}') {
+            ++r.next;
+            return;
+        }
+        if (c != ',') {
+            refuseExpected(r, "\",\" or \"}\"");
+        }
+        ++r.next;
+    }
+}
+
 // Reads an info object, whose "{" is due, into reader.entry.
 void readInfo(ScanExportReader& r, bool root) {
     const std::uint64_t start = offsetOf(r);
-    ++r.next;
     ScanEntry& entry = r.entry;
     entry = ScanEntry{};
     bool named = false;
     bool deviceGiven = false;
     std::uint64_t nameStart = 0;
-    skipSpace(r);
-    if (peek(r) == '}') {
-        ++r.next;
-    } else {
-        for (;;) {
-            skipSpace(r);
-            if (peek(r) != '"') {
-                refuseExpected(r, "a string (a key)");
+    readObject(r, [&](std::string_view k) {
+        if (k == "name") {
+            nameStart = offsetOf(r);
+            r.name.clear();
+            StringSink name{&r.name, MaxExportNameLength};
+            readString(r, name);
+            if (name.cut) {
+                refuseAt(nameStart, "a name longer than " + std::to_string(MaxExportNameLength) + " bytes");
             }
+            named = true;
+        } else if (k == "asize") {
+            entry.apparentSize = static_cast<std::int64_t>(readUnsigned(r, k, MaxSize));
+        } else if (k == "dsize") {
+            entry.diskSize = static_cast<std::int64_t>(readUnsigned(r, k, MaxSize));
+        } else if (k == "dev") {
+            entry.device = readUnsigned(r, k, MaxUnsigned);
+            deviceGiven = true;
+        } else if (k == "ino") {
+            entry.inode = readUnsigned(r, k, MaxUnsigned);
+        } else if (k == "nlink") {
+            entry.linkCount = readUnsigned(r, k, MaxUnsigned);
+        } else if (k == "mtime") {
+            entry.mtime = readSigned(r, k);
+            entry.hasMtime = true;
+        } else if (k == "hlnkc") {
+            entry.hardLinked = readBool(r, k);
+        } else if (k == "notreg") {
+            entry.notRegular = readBool(r, k);
+        } else if (k == "read_error") {
+            entry.readError = readBool(r, k);
+        } else if (k == "excluded") {
             r.scratch.clear();
-            StringSink key{&r.scratch, 16};
-            readString(r, key);
-            const std::string_view k = key.cut ? std::string_view() : std::string_view(r.scratch);
-            expect(r, ':', "\":\"");
-            skipSpace(r);
-            if (k == "name") {
-                nameStart = offsetOf(r);
-                r.name.clear();
-                StringSink name{&r.name, MaxExportNameLength};
-                readString(r, name);
-                if (name.cut) {
-                    refuseAt(nameStart, "a name longer than " + std::to_string(MaxExportNameLength) + " bytes");
-                }
-                named = true;
-            } else if (k == "asize") {
-                entry.apparentSize = static_cast<std::int64_t>(readUnsigned(r, k, MaxSize));
-            } else if (k == "dsize") {
-                entry.diskSize = static_cast<std::int64_t>(readUnsigned(r, k, MaxSize));
-            } else if (k == "dev") {
-                entry.device = readUnsigned(r, k, MaxUnsigned);
-                deviceGiven = true;
-            } else if (k == "ino") {
-                entry.inode = readUnsigned(r, k, MaxUnsigned);
-            } else if (k == "nlink") {
-                entry.linkCount = readUnsigned(r, k, MaxUnsigned);
-            } else if (k == "mtime") {
-                entry.mtime = readSigned(r, k);
-                entry.hasMtime = true;
-            } else if (k == "hlnkc") {
-                entry.hardLinked = readBool(r, k);
-            } else if (k == "notreg") {
-                entry.notRegular = readBool(r, k);
-            } else if (k == "read_error") {
-                entry.readError = readBool(r, k);
-            } else if (k == "excluded") {
-                r.scratch.clear();
-                StringSink reason{&r.scratch, MaxShortString};
-                readString(r, reason);
-                entry.excluded = excludedReasonOf(r.scratch);
-            } else {
-                skipValue(r);
-            }
-            skipSpace(r);
-            const int c = peek(r);
-            if (c == '}') {
-                ++r.next;
-                break;
-            }
-            if (c != ',') {
-                refuseExpected(r, "\",\" or \"}\"");
-            }
-            ++r.next;
+            StringSink reason{&r.scratch, MaxShortString};
+            readString(r, reason);
+            entry.excluded = excludedReasonOf(r.scratch);
+        } else {
+            skipValue(r);
         }
-    }
+    });
     if (!named) {
         refuseAt(start, "an entry without a \"name\"");
     }
@@ -559,23 +571,7 @@ void readMetadata(ScanExportReader& r) {
     if (peek(r) != '{') {
         refuseExpected(r, "\"{\" (the metadata)");
     }
-    ++r.next;
-    skipSpace(r);
-    if (peek(r) == '}') {
-        ++r.next;
-        return;
-    }
-    for (;;) {
-        skipSpace(r);
-        if (peek(r) != '"') {
-            refuseExpected(r, "a string (a key)");
-        }
-        r.scratch.clear();
-        StringSink key{&r.scratch, 16};
-        readString(r, key);
-        const std::string k = key.cut ? std::string() : r.scratch;
-        expect(r, ':', "\":\"");
-        skipSpace(r);
+    readObject(r, [&r](std::string_view k) {
         if (k == "timestamp") {
             r.info.timestamp = readSigned(r, k);
             r.info.hasTimestamp = true;
@@ -587,17 +583,7 @@ void readMetadata(ScanExportReader& r) {
         } else {
             skipValue(r);
         }
-        skipSpace(r);
-        const int c = peek(r);
-        if (c == '}') {
-            ++r.next;
-            return;
-        }
-        if (c != ',') {
-            refuseExpected(r, "\",\" or \"}\"");
-        }
-        ++r.next;
-    }
+    });
 }
 
 void readHeader(ScanExportReader& r) {

@@ -73,6 +73,7 @@ struct ScanExportReader {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> deviceChanges;
     std::vector<std::uint8_t> skipped;  // the containers of a value being passed over
     std::string name;       // the bytes of the entry's name
+    std::string key;        // the key of the field being read
     std::string scratch;    // other strings being read
     ScanEventKind event = ScanEventKind::Root;
     ScanEntry entry;
