@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/safe_output.h"
+
 namespace {
 
 // Blocks of about this size go to the sink; one entry more may go past it.
@@ -122,6 +124,10 @@ void flushIfFull(ScanExportWriter& writer) {
 bool open(const ScanExportWriter& writer) { return !writer.devices.empty(); }
 
 }  // namespace
+
+ScanExportSink descriptorSink(int descriptor, std::string& error) {
+    return [descriptor, &error](std::string_view block) { return writeAllBytes(descriptor, block, error); };
+}
 
 std::string exportString(std::string_view bytes) {
     std::string text;

@@ -27,10 +27,12 @@ struct ScanExportHeader {
 };
 
 // Takes each block of the file; false stops the writing (the writer then
-// drops everything after it).  For a descriptor: writeAllBytes
-// (platform/safe_output.h), so the file can be written through
-// writeOutputSafely's temporary file and rename.
+// drops everything after it).
 using ScanExportSink = std::function<bool(std::string_view block)>;
+// A sink writing to a descriptor (writeAllBytes, platform/safe_output.h),
+// the reason of a failure going to error: inside the OutputWriter of
+// writeOutputSafely, the file gets its temporary file and rename.
+ScanExportSink descriptorSink(int descriptor, std::string& error);
 
 struct ScanExportWriter {
     ScanExportSink sink;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "diskscan/scan_export_writer.h"
+#include "platform/safe_output.h"
 #include "tests/scan_export_support.h"
+#include "tests/walk_tree.h"
 
 namespace {
 
@@ -182,6 +184,28 @@ TEST(ScanExportWriter, GivesAWholeFileHoweverTheEventsStop) {
     ScanExportWriter empty = writerInto(none);
     EXPECT_FALSE(finishScanExport(empty));
     EXPECT_TRUE(none.bytes.empty());
+}
+
+TEST(ScanExportWriter, WritesAFileThroughTheSafeOutput) {
+    walktest::TempTree tree;
+    tree.file("old.json", 3);
+    const std::string path = tree.at("old.json");
+    std::string error;
+    const bool written = writeOutputSafely(
+        path, ".json.tmp",
+        [](int descriptor, std::string& reason) {
+            ScanExportWriter writer;
+            startScanExport(writer, ScanExportHeader{"vp", "1.0.0", 5}, descriptorSink(descriptor, reason));
+            writeExportRoot(writer, named("/r"));
+            writeExportEntry(writer, named("a"));
+            return finishScanExport(writer);
+        },
+        error);
+    ASSERT_TRUE(written) << error;
+    const exporttest::ReadOutcome read = exporttest::readTotalsOfFile(path);
+    ASSERT_TRUE(read.ok) << read.failure;
+    EXPECT_EQ(read.totals.names, (std::set<std::string>{"a"}));
+    EXPECT_EQ(exporttest::sortedNames(tree.root), (std::vector<std::string>{"old.json"}));
 }
 
 }  // namespace
