@@ -22,7 +22,7 @@
 // The metadata of the file.
 struct ScanExportHeader {
     std::string_view progname = "vp";
-    std::string_view progver;  // the build's version
+    std::string_view progver;  // the build's version (BuildVersion of app/build_version.h, handed down)
     std::int64_t timestamp = 0;  // Unix seconds when the scan began
 };
 
