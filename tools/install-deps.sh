@@ -2,8 +2,9 @@
 # Installs what Vantplot needs on Debian 12 that is not there yet, through
 # apt-get (and sudo when not run as root).
 #   tools/install-deps.sh            the compiler, CMake, SDL2 and libpng: enough for vp
-#   tools/install-deps.sh --test     also GoogleTest, Xvfb, xdotool, xwd, man-db and
-#                                    desktop-file-utils for the tests
+#   tools/install-deps.sh --test     also GoogleTest, Xvfb, xdotool, xwd, man-db,
+#                                    desktop-file-utils, and ncdu and gdu (whose scan
+#                                    exports the tests read and write) for the tests
 #   tools/install-deps.sh --fuzz     also clang and its fuzzer runtime
 #   tools/install-deps.sh --bench    also Google Benchmark, for the benchmarks
 #   tools/install-deps.sh --compare  also gnuplot, gdu, ncdu, time and hyperfine, which the benchmark
@@ -33,7 +34,7 @@ done
 packages_of() {
     case "$1" in
     build) echo "build-essential cmake pkg-config libsdl2-dev libpng-dev" ;;
-    test) echo "libgtest-dev xvfb xdotool x11-apps man-db desktop-file-utils" ;;
+    test) echo "libgtest-dev xvfb xdotool x11-apps man-db desktop-file-utils ncdu gdu" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     bench) echo "libbenchmark-dev" ;;
     compare) echo "gnuplot-nox gdu ncdu time hyperfine" ;;
