@@ -68,6 +68,9 @@ void endOnReadFailure(const ReadFailure& failure) {
     closeGraphics();
     writeLine(readFailureLine(failure));
     writeEchoedText(failure.field);
+    // The field has no line end of its own: on a terminal the prompt would
+    // stand right after it.
+    endLineOnTerminal();
     endProgram(1);
 }
 
