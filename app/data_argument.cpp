@@ -41,6 +41,7 @@ std::string readFailureLine(const ReadFailure& failure) {
     switch (failure.kind) {
     case ReadFailureKind::None:
     case ReadFailureKind::Stopped:
+    case ReadFailureKind::LineTooLong:  // no text of the format: a note says it
         break;
     case ReadFailureKind::ReadError:
         return "Error reading data file";
@@ -62,6 +63,13 @@ void endOnReadFailure(const ReadFailure& failure) {
     // A signal that came while the file was read is the real end of the run,
     // whatever the read met after it.
     endIfSignalled();
+    if (failure.kind == ReadFailureKind::LineTooLong) {
+        // No message of the format fits: the line is refused, not read.
+        closeGraphics();
+        writeNote("line " + std::to_string(failure.line) + " is longer than " + std::to_string(MaxCsvLineLength) +
+                  " bytes, the longest line --csv reads");
+        endProgram(1);
+    }
     if (failure.kind != ReadFailureKind::BadNumber) {
         failWithMessage(readFailureLine(failure));
     }

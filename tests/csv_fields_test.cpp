@@ -138,7 +138,10 @@ TEST(CsvFields, AFieldThatIsNoNumberIsAName) {
     const NameCase cases[] = {
         {"12", false},      {"-3.5e2", false}, {"$12.50", false}, {"12%", false}, {"", false},
         {".", false},       {"Temp", true},    {"1,5", true},     {"2026-01-01", true},
-        {"1e64", true},     {"$", true},       {"x1", true},      {"-", true},
+        {"1e64", true},     {"$", true},       {"x1", true},      {"-", false},
+        // missing-value words are no names
+        {"NaN", false},     {"n/a", false},    {"NULL", false},   {"-Inf", false},
+        {"nan1", true},     {"--", true},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(isNameField(c.field), c.name) << "field \"" << c.field << "\"";

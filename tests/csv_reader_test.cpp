@@ -198,11 +198,20 @@ TEST(CsvReader, LinesLikeTheDefaultFormatsButTakenWhole) {
     Outcome outcome = readCsv(wide + "\n", CsvOptions{detect, {100, 1}});
     ASSERT_EQ(outcome.failure, ReadFailureKind::None) << outcome.output;
     EXPECT_EQ(setsText(), "100 1");
-    // Beyond MaxCsvLineLength the rest of the line is skipped.
-    std::string longLine = "1;" + std::string(MaxCsvLineLength, ' ') + "2\n3;4";
-    outcome = readCsv(longLine);
+    // A line of MaxCsvLineLength bytes is read whole; a longer one is
+    // refused with its line number, never cut.
+    const std::string longest = "1;" + std::string(MaxCsvLineLength - 3, ' ') + "2";
+    outcome = readCsv("# x\n" + longest + "\n3;4");
     ASSERT_EQ(outcome.failure, ReadFailureKind::None) << outcome.output;
-    EXPECT_EQ(setsText(), "1 _|3 4");
+    EXPECT_EQ(setsText(), "1 2|3 4");
+    for (const std::string& bytes : {"# x\n\n1;2\n" + longest + " \n3;4", "# x\n\n1;2\n" + longest + "5"}) {
+        sets = DataSets{};
+        TextFile file;
+        openTextMemory(bytes, file);
+        const ReadFailure failure = readCsvText(file, sets, {});
+        EXPECT_EQ(failure.kind, ReadFailureKind::LineTooLong);
+        EXPECT_EQ(failure.line, 3);
+    }
     // Ctrl+Z ends the file, also inside a line; a read error is reported.
     readCsv("1,2\n3,4\x1a" "5,6\n");
     EXPECT_EQ(setsText(), "1 2|3 4");
