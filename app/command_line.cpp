@@ -249,11 +249,21 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             line.fullscreen = true;
         } else if (arg == "--csv") {
             line.csv = true;
+        } else if (arg == "--decimal-comma") {
+            line.decimalComma = true;
+            line.csv = true;
         } else {
             result.action = CommandLineAction::UsageError;
             result.error = "unknown option " + arg;
             return result;
         }
+    }
+    // Decimal commas need a separator that is neither "," nor a blank, which
+    // group their thousands.
+    if (line.decimalComma && line.separator && *line.separator != FieldSeparator::Semicolon &&
+        *line.separator != FieldSeparator::Tab) {
+        result.action = CommandLineAction::UsageError;
+        result.error = "--decimal-comma needs the separator ; or tab";
     }
     return result;
 }

@@ -53,6 +53,9 @@ std::vector<std::string> helpLines() {
         entry("--fullscreen", "start the window in full screen"),
         entry("--csv", "columns split by \",\" \";\" or tab, as the first line has them"),
         entry("--separator C", "the separator for --csv: \",\" \";\" tab or blank (implies --csv)"),
+        // Too long a name for the column: its text goes on the next line.
+        "  --decimal-comma",
+        continued("\",\" is the decimal point: 1.234,5 is 1234.5 (implies --csv)"),
         entry("--columns LIST", "chart these columns in this order: \"2,5,7\", \"2-4\" (up to 6)"),
         entry("--title TEXT", "show TEXT as the title instead of the file's name"),
         entry("--threads N", "read directories with N threads (default: one a processor)"),
