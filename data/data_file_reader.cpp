@@ -16,18 +16,33 @@ namespace {
 // skipped.
 constexpr std::size_t MaxLineLength = 255;
 
-enum class ReadResult { Line, End, Error };
+// Gathered: the whole line is in the string already (see LineSource).
+enum class ReadResult { Line, End, Error, Gathered };
 
 struct LineSource {
     TextFile& file;
-    bool ended = false;  // a Ctrl+Z was met: nothing after it is read
+    // A Ctrl+Z was met: nothing after it is read.  Also set while `pending`
+    // holds bytes, so that the one test of each line finds both.
+    bool ended = false;
+    // The first bytes of the file, taken for a byte order mark that they
+    // turned out not to be: the start of the first line.
+    std::string pending;
 };
 
 // Skips every character of code 32 or less in front of the next line and
-// returns the first character of that line.
-ReadResult skipToLine(LineSource& source, int& first) {
+// returns the first character of that line; or, for a line begun by pending
+// bytes, gathers it in `line` (its first MaxLineLength bytes) and returns
+// Gathered.
+ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
     if (source.ended) {
-        return ReadResult::End;
+        if (source.pending.empty()) {
+            return ReadResult::End;
+        }
+        line = std::move(source.pending);
+        source.pending.clear();
+        source.ended = false;
+        return readRestOfLine(source.file, line, MaxLineLength, source.ended) ? ReadResult::Gathered
+                                                                              : ReadResult::Error;
     }
     for (;;) {
         int c = readTextByte(source.file);
@@ -76,8 +91,9 @@ ReadResult readLine(LineSource& source, int first, std::string& line, std::strin
 
 // Skips a byte order mark (EF BB BF) at the very start of the file: editors
 // add it unseen, and the first line would be an error in number.
-void skipByteOrderMark(TextFile& file) {
+void skipByteOrderMark(LineSource& source) {
     constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    TextFile& file = source.file;
     // The first byte brings the first block into the buffer, where it then
     // stands just before the bytes not yet taken.
     if (readTextByte(file) < 0) {
@@ -92,15 +108,17 @@ void skipByteOrderMark(TextFile& file) {
     if (run.size() >= Mark.size() || !Mark.starts_with(run)) {
         return;
     }
-    // A pipe gave the mark's first bytes alone: the rest is waited for.  A
-    // file whose first bytes only look like the mark's start then loses
-    // them, and its first line is an error in number all the same.
-    for (char expected : Mark) {
+    // A short first block (from a pipe, or of a file shorter than the mark)
+    // ends inside what may be the mark: its next bytes are read one by one.
+    // Those taken when they are not the mark begin the first line.
+    for (std::size_t i = 0; i < Mark.size(); ++i) {
         const int c = readTextByte(file);
-        if (c != static_cast<unsigned char>(expected)) {
+        if (c != static_cast<unsigned char>(Mark[i])) {
             if (c >= 0) {
-                --file.position;
+                --file.position;  // the byte is the line's next one
             }
+            source.pending = Mark.substr(0, i);
+            source.ended = true;
             return;
         }
     }
@@ -301,24 +319,31 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     int greatestCount = 0;
     bool commasOnEveryLine = hints != nullptr;
     ReadHints seen;
-    LineSource source{file};
+    LineSource source{file, false, {}};
     std::string line;
     std::string scratch;
     std::string_view text;
     const char* readable = nullptr;
     ReadFailure failure;
-    skipByteOrderMark(file);
+    skipByteOrderMark(source);
     for (;;) {
         if (stop && stop()) {
             failure.kind = ReadFailureKind::Stopped;
             break;
         }
         int first = 0;
-        ReadResult skipped = skipToLine(source, first);
-        if (skipped == ReadResult::End) {
-            break;
-        }
-        if (skipped == ReadResult::Error || readLine(source, first, line, text, readable) == ReadResult::Error) {
+        ReadResult skipped = skipToLine(source, first, line);
+        if (skipped != ReadResult::Line) {
+            if (skipped == ReadResult::End) {
+                break;
+            }
+            if (skipped == ReadResult::Error) {
+                failure.kind = ReadFailureKind::ReadError;
+                break;
+            }
+            text = line;
+            readable = text.data() + text.size();
+        } else if (readLine(source, first, line, text, readable) == ReadResult::Error) {
             failure.kind = ReadFailureKind::ReadError;
             break;
         }

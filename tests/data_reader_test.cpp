@@ -205,6 +205,8 @@ TEST(DataFileReader, EndsWithTheMessageAndExitOne) {
         {" \xEF\xBB\xBF" "1", "Error in number, line 1\n\xEF\xBB\xBF" "1"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF" "1", "Error in number, line 1\n\xEF\xBB\xBF" "1"},
         {"\xEF\xBB" "1", "Error in number, line 1\n\xEF\xBB" "1"},
+        {"\xEF\xBB", "Error in number, line 1\n\xEF\xBB"},
+        {"\xEF\r\n1", "Error in number, line 1\n\xEF"},
     };
     for (const FailureCase& c : cases) {
         ReadOutcome outcome = readBytes(c.bytes);
@@ -246,8 +248,10 @@ TEST(DataFileReader, AByteOrderMarkCutByAPipeIsSkippedToo) {
     } cases[] = {
         {"\xEF", "\xBB\xBF" "1 2\n", ""},
         {"\xEF\xBB", "\xBF" "1 2\n", ""},
-        // bytes that only begin like the mark still make the line an error
-        {"\xEF", "x\n", "Error in number, line 1\n"},
+        // bytes that only begin like the mark are the first line's
+        {"\xEF", "x\n", "Error in number, line 1\n\xEFx"},
+        {"\xEF\xBB", "\r\n2", "Error in number, line 1\n\xEF\xBB"},
+        {"\xEF", "", "Error in number, line 1\n\xEF"},
     };
     for (const auto& c : cases) {
         int ends[2];
@@ -270,7 +274,7 @@ TEST(DataFileReader, AByteOrderMarkCutByAPipeIsSkippedToo) {
             EXPECT_EQ(setsText(), "1 2");
         } else {
             EXPECT_EQ(failure.kind, ReadFailureKind::BadNumber);
-            EXPECT_EQ(readFailureLine(failure) + "\n", c.output);
+            EXPECT_EQ(readFailureLine(failure) + "\n" + failure.field, c.output);
         }
     }
 }
