@@ -217,10 +217,7 @@ std::string numberText(std::string_view field) {
     return text;
 }
 
-bool parseFieldNumber(std::string_view text, DecimalMark mark, double& value) {
-    if (mark == DecimalMark::Point) {
-        return parseNumberField(text, value);
-    }
+bool parseDecimalCommaNumber(std::string_view text, double& value) {
     std::string pointed;
     pointed.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/number_field.h"
+
 enum class FieldSeparator : std::uint8_t { Comma, Semicolon, Tab, Blanks };
 
 // What stands between a number's whole part and its fraction: "." (and ","
@@ -47,10 +49,15 @@ void splitFields(std::string_view line, FieldSeparator separator, std::vector<st
 // The text the number syntax is applied to: the field without its "$" and
 // "%" characters, which are no part of a number.
 std::string numberText(std::string_view field);
-// Converts a numberText as the number syntax says, after the grouping
-// characters of decimal commas ("." and blanks between two digits) are
-// dropped and "," is taken as the point.  False when it is no number.
-bool parseFieldNumber(std::string_view text, DecimalMark mark, double& value);
+// Converts a numberText with decimal commas: the grouping characters ("."
+// and blanks between two digits) are dropped and "," is taken as the point,
+// then the number syntax applies.  False when it is no number.
+bool parseDecimalCommaNumber(std::string_view text, double& value);
+// Converts a numberText as the number syntax says, with the decimal mark
+// given.  Inline: the CSV reader calls it for every field.
+inline bool parseFieldNumber(std::string_view text, DecimalMark mark, double& value) {
+    return mark == DecimalMark::Point ? parseNumberField(text, value) : parseDecimalCommaNumber(text, value);
+}
 // A "," between two digits, as in 2,5 or 1,200.
 bool hasCommaBetweenDigits(std::string_view text);
 // The words that stand for a missing value, in any case: NaN, NA, N/A,

@@ -287,9 +287,11 @@ int fieldCount(std::string_view text) {
 // sets.pointCount: column columns[i] goes to set i + 1.  `count` is the
 // greatest set that took a value, `columnCount` how many fields the line
 // has; a failure stops at the field that caused it.  The other columns are
-// never converted.
-ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, const std::vector<int>& columns, int& count,
-                                   int& columnCount, std::string& badField) {
+// never converted.  Out of line: inlined, it cost the loop of every line
+// registers even without columns.
+[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets,
+                                                     const std::vector<int>& columns, int& count, int& columnCount,
+                                                     std::string& badField) {
     trimAndDrop(line);
     std::string_view rest = line;
     count = 0;
