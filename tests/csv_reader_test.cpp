@@ -75,6 +75,17 @@ struct CsvCase {
     std::string sets;
 };
 
+// The case's sets, or a bad number where it gives none.
+void expectRead(const CsvCase& c, DecimalMark mark) {
+    Outcome outcome = readCsv(c.bytes, CsvOptions{c.separator, c.columns, mark});
+    if (c.sets.empty()) {
+        EXPECT_EQ(outcome.failure, ReadFailureKind::BadNumber) << c.bytes;
+        return;
+    }
+    EXPECT_EQ(outcome.failure, ReadFailureKind::None) << c.bytes << "\n" << outcome.output;
+    EXPECT_EQ(setsText(), c.sets) << c.bytes;
+}
+
 TEST(CsvReader, ReadsTheFilesPeopleHave) {
     const CsvCase cases[] = {
         // the separator the first line shows
@@ -156,13 +167,7 @@ TEST(CsvReader, ReadsTheFilesPeopleHave) {
         {"0\t0\n1\t2  3\n", FieldSeparator::Tab, allColumns, ""},
     };
     for (const CsvCase& c : cases) {
-        Outcome outcome = readCsv(c.bytes, CsvOptions{c.separator, c.columns});
-        if (c.sets.empty()) {
-            EXPECT_EQ(outcome.failure, ReadFailureKind::BadNumber) << c.bytes;
-            continue;
-        }
-        EXPECT_EQ(outcome.failure, ReadFailureKind::None) << c.bytes << "\n" << outcome.output;
-        EXPECT_EQ(setsText(), c.sets) << c.bytes;
+        expectRead(c, DecimalMark::Point);
     }
 }
 
@@ -224,13 +229,7 @@ TEST(CsvReader, DecimalCommas) {
         {"a;b;1,5\nx;y;2,5\n", detect, {3}, "1.5|2.5"},
     };
     for (const CsvCase& c : cases) {
-        Outcome outcome = readCsv(c.bytes, CsvOptions{c.separator, c.columns, DecimalMark::Comma});
-        if (c.sets.empty()) {
-            EXPECT_EQ(outcome.failure, ReadFailureKind::BadNumber) << c.bytes;
-            continue;
-        }
-        EXPECT_EQ(outcome.failure, ReadFailureKind::None) << c.bytes << "\n" << outcome.output;
-        EXPECT_EQ(setsText(), c.sets) << c.bytes;
+        expectRead(c, DecimalMark::Comma);
     }
 }
 
