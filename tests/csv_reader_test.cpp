@@ -154,8 +154,8 @@ TEST(CsvReader, ReadsTheFilesPeopleHave) {
         {"x,NaN,2\n", detect, {2, 3}, "_ 2"},
         // other words are not
         {"0,0\n1,nan1\n", detect, allColumns, ""},
-        {"0\n1,--\n", detect, allColumns, ""},
-        {"0\n+inf\n", detect, allColumns, ""},
+        {"0,0\n1,--\n", detect, allColumns, ""},
+        {"0,0\n+inf,1\n", detect, allColumns, ""},
         // a table lined up with tabs and blanks is read at runs of both
         {"1\t2   3\n4  5\t6\n", detect, allColumns, "1 2 3|4 5 6"},
         {"# by hand\n  1.5\t-2  3\n", detect, allColumns, "1.5 -2 3"},
