@@ -90,6 +90,13 @@ bool checkTheWhole(const std::vector<std::string>& args, CommandLineResult& resu
                                     : "--png and --report name the same file: " + named;
         return false;
     }
+    // Decimal commas need a separator that is neither "," nor a blank, which
+    // group their thousands.
+    if (line.decimalComma && line.separator && *line.separator != FieldSeparator::Semicolon &&
+        *line.separator != FieldSeparator::Tab) {
+        result.error = "--decimal-comma needs the separator ; or tab";
+        return false;
+    }
     if (args.size() > 1 && !line.hasArgument) {
         result.error = "missing the DATAFILE or DIRECTORY argument";
         return false;

@@ -23,6 +23,7 @@ struct CommandLine {
     bool csv = false;                        // --csv, or --separator
     std::optional<FieldSeparator> separator;  // none: the first data line decides
     std::vector<int> columns;                // --columns; empty: every column in turn
+    bool decimalComma = false;               // --decimal-comma: "," is the decimal point (implies --csv)
     bool hasTitle = false;
     std::string title;  // --title, shown instead of the data file's name
     int threads = 0;          // --threads: directory reading threads, 0 for one a core

@@ -1,5 +1,6 @@
 #include "app/data_argument.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "app/option_table.h"
 #include "app/program_end.h"
 #include "app/scan_root.h"
+#include "data/csv_fields.h"
 #include "data/csv_reader.h"
 #include "platform/console.h"
 #include "platform/excerpt.h"
@@ -43,6 +45,7 @@ std::string readFailureLine(const ReadFailure& failure) {
     switch (failure.kind) {
     case ReadFailureKind::None:
     case ReadFailureKind::Stopped:
+    case ReadFailureKind::LineTooLong:  // no text of the format: a note says it
         break;
     case ReadFailureKind::ReadError:
         return "Error reading data file";
@@ -64,26 +67,83 @@ void endOnReadFailure(const ReadFailure& failure) {
     // A signal that came while the file was read is the real end of the run,
     // whatever the read met after it.
     endIfSignalled();
+    if (failure.kind == ReadFailureKind::LineTooLong) {
+        // No message of the format fits: the line is refused, not read.
+        closeGraphics();
+        writeNote("line " + std::to_string(failure.line) + " is longer than " + std::to_string(MaxCsvLineLength) +
+                  " bytes, the longest line --csv reads");
+        endProgram(1);
+    }
     if (failure.kind != ReadFailureKind::BadNumber) {
         failWithMessage(readFailureLine(failure));
     }
     closeGraphics();
     writeLine(readFailureLine(failure));
     writeEchoedText(failure.field);
+    // The field has no line end of its own: on a terminal the prompt would
+    // stand right after it.
+    endLineOnTerminal();
     endProgram(1);
 }
 
-std::string csvHintFor(const ReadFailure& failure) {
+std::string csvHintFor(const ReadFailure& failure, const ReadHints& hints) {
     if (failure.kind != ReadFailureKind::BadNumber) {
         return std::string();
     }
-    if (failure.field.starts_with('#')) {
+    const std::string& field = failure.field;
+    // With decimal commas the separator must be one the commas leave alone.
+    const std::string option = hints.decimalCommas ? "--csv --decimal-comma" : "--csv";
+    const std::string columns = hints.decimalCommas ? " columns with decimal commas" : " columns";
+    if (field.starts_with('#')) {
         return "\"#\" lines are read as numbers; use --csv to skip comment lines";
     }
-    if (failure.field.find('\t') != std::string::npos) {
-        return "a tab is read as part of a number; use --csv for tab-separated columns";
+    if (field.find('\t') != std::string::npos) {
+        return "a tab is read as part of a number; use " + option + " for tab-separated" + columns;
+    }
+    if (field.find(';') != std::string::npos) {
+        return "\";\" is read as part of a number; use " + option + " for semicolon-separated" + columns;
+    }
+    if (failure.line == 1 && field.starts_with('"')) {
+        return "a quoted header is read as numbers; use --csv to take the first line as the sets' names";
+    }
+    if (isMissingValueWord(field)) {
+        return "\"" + field + "\" is read as a number; use --csv to read missing values as absent points";
     }
     return std::string();
+}
+
+std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& hints, const CommandLine& options) {
+    std::vector<std::string> notes;
+    if (!options.csv && !csvHintFor(failure, hints).empty()) {
+        notes.push_back(csvHintFor(failure, hints));
+    }
+    if (options.csv && failure.kind == ReadFailureKind::BadNumber && hints.decimalCommas) {
+        notes.push_back("a \",\" between digits is no decimal point; use --decimal-comma to read 2,5 as 2.5");
+    }
+    if (failure.kind == ReadFailureKind::TooManySets) {
+        notes.push_back("line " + std::to_string(failure.line) + " has " + std::to_string(failure.columns) +
+                        " columns; use --columns 2-" + std::to_string(MaxSets + 1) + " to chart six of them");
+    }
+    const bool readToTheEnd = failure.kind == ReadFailureKind::None || failure.kind == ReadFailureKind::NoPoints;
+    if (readToTheEnd && !options.columns.empty()) {
+        const int beyond = *std::max_element(options.columns.begin(), options.columns.end());
+        if (beyond > hints.greatestColumnCount && !options.csv && hints.tabsInLines) {
+            notes.push_back("tabs separate no columns without --csv; use --csv for tab-separated columns");
+        } else if (beyond > hints.greatestColumnCount) {
+            notes.push_back("no line has column " + std::to_string(beyond) + ": the lines have at most " +
+                            std::to_string(hints.greatestColumnCount) +
+                            (hints.greatestColumnCount == 1 ? " column" : " columns"));
+        }
+    }
+    if (failure.kind == ReadFailureKind::None && hints.absentWords > 0) {
+        notes.push_back(std::to_string(hints.absentWords) +
+                        (hints.absentWords == 1 ? " field" : " fields") +
+                        " with a missing-value word (NaN, NA, N/A, null, -, inf) read as absent points");
+    }
+    if (failure.kind == ReadFailureKind::None && hints.commasBetweenDigits) {
+        notes.push_back("\",\" is read as a thousands separator (1,5 is 15); use --csv for comma-separated columns");
+    }
+    return notes;
 }
 
 void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
@@ -93,18 +153,20 @@ void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
     // make the read wait, so the signals are also looked at every line.
     const ReadStopRequest stop = [] { return pendingSignal() != 0; };
     ReadHints hints;
-    ReadFailure failure = options.csv ? readCsvText(file, sets, CsvOptions{options.separator, options.columns}, stop)
+    const CsvOptions csv{options.separator, options.columns,
+                         options.decimalComma ? DecimalMark::Comma : DecimalMark::Point};
+    ReadFailure failure = options.csv ? readCsvText(file, sets, csv, stop, &hints)
                                       : readDataText(file, sets, stop, options.columns, &hints);
     closeTextFile(file);
-    if (failure.kind != ReadFailureKind::None) {
-        if (!options.csv && !csvHintFor(failure).empty()) {
-            endIfSignalled();
-            writeNote(csvHintFor(failure));
-        }
-        endOnReadFailure(failure);
+    const std::vector<std::string> notes = readNotes(failure, hints, options);
+    if (!notes.empty()) {
+        endIfSignalled();
     }
-    if (hints.commasBetweenDigits) {
-        writeNote("\",\" is read as a thousands separator (1,5 is 15); use --csv for comma-separated columns");
+    for (const std::string& note : notes) {
+        writeNote(note);
+    }
+    if (failure.kind != ReadFailureKind::None) {
+        endOnReadFailure(failure);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "data/data_file_reader.h"
@@ -16,13 +17,19 @@ enum class ArgumentKind { DataFile, Directory };
 // Ends the program on every failure, with its message.
 ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options);
 // A file that is already open: shows the reading message, reads the file
-// into sets (as --csv and --columns say) and closes it.  Ends the program on
-// every failure.  In the default format a hint naming --csv goes to standard
-// error when the file looks like CSV: a bad number that starts with "#" or
-// holds a tab, or commas between digits on every line of one field.
+// into sets (as --csv, --decimal-comma and --columns say) and closes it.
+// Ends the program on every failure.  The notes of readNotes go to standard
+// error first.
 void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options = CommandLine{});
-// The hint for a failed read in the default format; empty when there is none.
-std::string csvHintFor(const ReadFailure& failure);
+// The hint for a failed read in the default format when the file looks like
+// CSV (a bad number that starts with "#" or a quote, holds a tab or a ";",
+// or is a missing-value word); empty when there is none.
+std::string csvHintFor(const ReadFailure& failure, const ReadHints& hints = {});
+// What the notes on standard error tell of a read, in order (without
+// "vp: "): the hint that names the option a file needs, how many columns a
+// line of too many has, a --columns list beyond the lines, and the fields
+// read as absent.
+std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& hints, const CommandLine& options);
 // The line of standard output that tells of a failed read (without its line
 // end).  After "Error in number, line N" the field follows on its own,
 // with no line end.

@@ -63,7 +63,14 @@ std::vector<std::string> helpLines() {
         "Options:",
     };
     for (const OptionRow& option : optionTable()) {
-        lines.push_back(entry(optionSpelling(option), option.help));
+        std::string spelling = optionSpelling(option);
+        // A name too long for the column stands alone, its text on the next line.
+        if (spelling.size() + 4 > EntryColumn) {
+            lines.push_back("  " + spelling);
+            lines.push_back(continued(option.help));
+        } else {
+            lines.push_back(entry(spelling, option.help));
+        }
     }
     lines.insert(lines.end(), {
         entry("--", "end of the options"),

@@ -80,6 +80,14 @@ constexpr OptionRow rows[] = {
      .help = "the separator for --csv: \",\" \";\" tab or blank (implies --csv)",
      .scope = OptionScope::DataFiles,
      .set = setSeparator},
+    {.name = "--decimal-comma",
+     .help = "\",\" is the decimal point: 1.234,5 is 1234.5 (implies --csv)",
+     .scope = OptionScope::DataFiles,
+     .set = [](CommandLine& line, std::string_view, std::string&) {
+         line.decimalComma = true;
+         line.csv = true;
+         return true;
+     }},
     {.name = "--columns",
      .value = "LIST",
      .help = "chart these columns in this order: \"2,5,7\", \"2-4\" (up to 6)",

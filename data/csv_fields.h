@@ -8,14 +8,27 @@
 #include <string_view>
 #include <vector>
 
+#include "data/number_field.h"
+
 enum class FieldSeparator : std::uint8_t { Comma, Semicolon, Tab, Blanks };
+
+// What stands between a number's whole part and its fraction: "." (and ","
+// is a separator or an error), or "," with "." and blanks grouping the
+// thousands (1.234,5).
+enum class DecimalMark : std::uint8_t { Point, Comma };
 
 // The separator a --separator value names: "," ";" "tab" "blank".
 std::optional<FieldSeparator> separatorNamed(std::string_view name);
 
 // The first comma, semicolon or tab outside quotes decides; a line that
-// holds none of them is taken apart at runs of blanks.
-FieldSeparator detectSeparator(std::string_view line);
+// holds none of them is taken apart at runs of blanks.  With decimal
+// commas only a semicolon or a tab can separate (the first one decides), and
+// a line of neither is one field.
+FieldSeparator detectSeparator(std::string_view line, DecimalMark mark = DecimalMark::Point);
+// A line with tabs between some of its fields and blanks alone between
+// others, no comma or semicolon, and nothing but numbers between them: a
+// table lined up by hand, whose columns are the runs of blanks and tabs.
+bool mixesTabsAndBlanks(std::string_view line);
 
 // A line that holds only blanks, tabs and other codes of 32 or less.
 bool isBlankLine(std::string_view line);
@@ -36,6 +49,20 @@ void splitFields(std::string_view line, FieldSeparator separator, std::vector<st
 // The text the number syntax is applied to: the field without its "$" and
 // "%" characters, which are no part of a number.
 std::string numberText(std::string_view field);
-// A field that holds something other than a number: the first line is a
-// header when one of its fields does.
-bool isNameField(std::string_view field);
+// Converts a numberText with decimal commas: the grouping characters ("."
+// and blanks between two digits) are dropped and "," is taken as the point,
+// then the number syntax applies.  False when it is no number.
+bool parseDecimalCommaNumber(std::string_view text, double& value);
+// Converts a numberText as the number syntax says, with the decimal mark
+// given.  Inline: the CSV reader calls it for every field.
+inline bool parseFieldNumber(std::string_view text, DecimalMark mark, double& value) {
+    return mark == DecimalMark::Point ? parseNumberField(text, value) : parseDecimalCommaNumber(text, value);
+}
+// A "," between two digits, as in 2,5 or 1,200.
+bool hasCommaBetweenDigits(std::string_view text);
+// The words that stand for a missing value, in any case: NaN, NA, N/A,
+// null, "-", inf and -inf.  Such a field is an absent point, as an empty one.
+bool isMissingValueWord(std::string_view field);
+// A field that holds something other than a number or a missing-value
+// word: the first line is a header when one of its fields does.
+bool isNameField(std::string_view field, DecimalMark mark = DecimalMark::Point);

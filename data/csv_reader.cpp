@@ -16,22 +16,27 @@ namespace {
 constexpr std::size_t MaxEchoedField = 255;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-enum class LineResult { Line, End, Error };
+enum class LineResult { Line, End, Error, TooLong };
 
 struct CsvLineSource {
     TextFile& file;
     bool ended = false;  // a Ctrl+Z or the end of the file was met
 };
 
-// Reads the next line whole, up to MaxCsvLineLength bytes.  A carriage
-// return, a line feed, a Ctrl+Z or the end of the file ends it; a line feed
-// after a carriage return makes an empty line, which is skipped as blank.
+// Reads the next line whole, up to MaxCsvLineLength bytes; a longer one is
+// TooLong, never cut (a cut line would chart a number it does not hold).  A
+// carriage return, a line feed, a Ctrl+Z or the end of the file ends it; a
+// line feed after a carriage return makes an empty line, which is skipped as
+// blank.
 LineResult readCsvLine(CsvLineSource& source, std::string& line) {
     line.clear();
     if (source.ended) {
         return LineResult::End;
     }
-    return readRestOfLine(source.file, line, MaxCsvLineLength, source.ended) ? LineResult::Line : LineResult::Error;
+    if (!readRestOfLine(source.file, line, MaxCsvLineLength + 1, source.ended)) {
+        return LineResult::Error;
+    }
+    return line.size() > MaxCsvLineLength ? LineResult::TooLong : LineResult::Line;
 }
 
 // The field that goes to set i+1 (0-based i), or nullptr when the line has
@@ -52,12 +57,13 @@ struct CsvReading {
     const CsvOptions& options;
     std::array<bool, MaxSets + 1> prepared{};  // slots made ready by this read
     int greatestSet = 0;
+    ReadHints seen;
 };
 
-bool isHeader(const std::vector<std::string>& fields, const std::vector<int>& columns) {
-    for (std::size_t i = 0; i < setSlots(fields, columns); ++i) {
-        const std::string* field = fieldOfSet(fields, columns, i);
-        if (field != nullptr && isNameField(*field)) {
+bool isHeader(const std::vector<std::string>& fields, const CsvOptions& options) {
+    for (std::size_t i = 0; i < setSlots(fields, options.columns); ++i) {
+        const std::string* field = fieldOfSet(fields, options.columns, i);
+        if (field != nullptr && isNameField(*field, options.decimalMark)) {
             return true;
         }
     }
@@ -91,7 +97,11 @@ ReadFailureKind storeFields(CsvReading& reading, const std::vector<std::string>&
         const std::string text = numberText(*field);
         double value = 0.0;
         // The number is checked before the count.
-        if (!parseNumberField(text, value)) {
+        if (!parseFieldNumber(text, reading.options.decimalMark, value)) {
+            if (isMissingValueWord(*field)) {
+                ++reading.seen.absentWords;
+                continue;
+            }
             badField = text.substr(0, MaxEchoedField);
             return ReadFailureKind::BadNumber;
         }
@@ -109,10 +119,17 @@ ReadFailureKind storeFields(CsvReading& reading, const std::vector<std::string>&
     return ReadFailureKind::None;
 }
 
+// The first data line of a file whose separator was found at tabs: a line
+// that mixes them with blanks between numbers is read at runs of both.
+bool readsAtBlanksInstead(std::string_view line, const CsvOptions& options) {
+    return !options.separator && options.decimalMark == DecimalMark::Point && mixesTabsAndBlanks(line);
+}
+
 ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest& stop) {
     DataSets& sets = reading.sets;
+    const CsvOptions& options = reading.options;
     CsvLineSource source{file};
-    std::optional<FieldSeparator> separator = reading.options.separator;
+    std::optional<FieldSeparator> separator = options.separator;
     std::string line;
     std::vector<std::string> fields;
     ReadFailure failure;
@@ -132,6 +149,11 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
+        if (read == LineResult::TooLong) {
+            failure.kind = ReadFailureKind::LineTooLong;
+            failure.line = lineNumber + 1;
+            break;
+        }
         if (atStart && line.starts_with(ByteOrderMark)) {
             line.erase(0, ByteOrderMark.size());
         }
@@ -144,14 +166,20 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
             continue;
         }
         if (!separator) {
-            separator = detectSeparator(line);
+            separator = detectSeparator(line, options.decimalMark);
+        }
+        if (sets.pointCount == 0 && *separator == FieldSeparator::Tab && readsAtBlanksInstead(line, options)) {
+            separator = FieldSeparator::Blanks;
         }
         splitFields(line, *separator, fields);
+        reading.seen.greatestColumnCount = std::max(reading.seen.greatestColumnCount, static_cast<int>(fields.size()));
         if (firstLine) {
             firstLine = false;
-            if (isHeader(fields, reading.options.columns)) {
+            if (isHeader(fields, options)) {
                 failure.kind = takeNames(reading, fields);
                 if (failure.kind != ReadFailureKind::None) {
+                    failure.line = lineNumber;
+                    failure.columns = static_cast<int>(fields.size());
                     break;
                 }
                 continue;
@@ -164,7 +192,13 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
         ++sets.pointCount;
         failure.kind = storeFields(reading, fields, failure.field);
         if (failure.kind != ReadFailureKind::None) {
-            failure.line = failure.kind == ReadFailureKind::BadNumber ? lineNumber : 0;
+            failure.line = lineNumber;
+            failure.columns = failure.kind == ReadFailureKind::TooManySets ? static_cast<int>(fields.size()) : 0;
+            // A "," between digits where it does not separate.
+            reading.seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber &&
+                                         options.decimalMark == DecimalMark::Point &&
+                                         (*separator == FieldSeparator::Semicolon || *separator == FieldSeparator::Tab) &&
+                                         hasCommaBetweenDigits(failure.field);
             break;
         }
     }
@@ -185,16 +219,21 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
 
 }  // namespace
 
-ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop) {
+ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop,
+                        ReadHints* hints) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
-    CsvReading reading{sets, options};
+    CsvReading reading{sets, options, {}, 0, {}};
+    ReadFailure failure;
     try {
-        return readLines(reading, file, stop);
+        failure = readLines(reading, file, stop);
     } catch (const std::bad_alloc&) {
-        ReadFailure failure;
+        failure = ReadFailure{};
         failure.kind = ReadFailureKind::OutOfMemory;
-        return failure;
     }
+    if (hints != nullptr) {
+        *hints = reading.seen;
+    }
+    return failure;
 }

@@ -16,9 +16,12 @@ struct CsvOptions {
     // The 1-based columns that become sets 1, 2, ... in that order; empty:
     // the fields in turn, of which at most MaxSets may hold a value.
     std::vector<int> columns;
+    // Comma: "," is the decimal point, "." and blanks group the thousands,
+    // and only ";" or a tab separates.
+    DecimalMark decimalMark = DecimalMark::Point;
 };
 
-// The longest line taken whole; the rest of a longer line is skipped.
+// The longest line read; a longer one is the failure LineTooLong.
 inline constexpr std::size_t MaxCsvLineLength = 65536;
 
 // Reads the open file from where it stands into `sets` and returns kind
@@ -26,7 +29,13 @@ inline constexpr std::size_t MaxCsvLineLength = 65536;
 // are skipped and not counted; comment lines ("#" first) are skipped but
 // counted, and so is a header: the first line that is neither, when one of
 // its fields (of the chosen columns) is not a number, names the sets
-// instead.  An empty field is an absent point.  A bad number's line counts
-// every line that is not blank, and its field is the field without quotes,
-// "$" and "%", cut to 255 bytes.  A byte order mark at the start is dropped.
-ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop = {});
+// instead.  An empty field is an absent point, and so is a missing-value
+// word (isMissingValueWord).  A failure's line counts every line that is not
+// blank, and a bad number's field is the field without quotes, "$" and "%",
+// cut to 255 bytes.  A byte order mark at the start is dropped.
+//
+// When the separator is not given and the first data line is read at tabs
+// but mixes them with blanks (mixesTabsAndBlanks), the data lines are taken
+// apart at runs of blanks and tabs instead.
+ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop = {},
+                        ReadHints* hints = nullptr);

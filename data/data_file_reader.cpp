@@ -5,6 +5,7 @@
 #include <new>
 #include <string_view>
 
+#include "data/csv_fields.h"
 #include "data/number_field.h"
 #include "data/text_lines.h"
 
@@ -15,18 +16,33 @@ namespace {
 // skipped.
 constexpr std::size_t MaxLineLength = 255;
 
-enum class ReadResult { Line, End, Error };
+// Gathered: the whole line is in the string already (see LineSource).
+enum class ReadResult { Line, End, Error, Gathered };
 
 struct LineSource {
     TextFile& file;
-    bool ended = false;  // a Ctrl+Z was met: nothing after it is read
+    // A Ctrl+Z was met: nothing after it is read.  Also set while `pending`
+    // holds bytes, so that the one test of each line finds both.
+    bool ended = false;
+    // The first bytes of the file, taken for a byte order mark that they
+    // turned out not to be: the start of the first line.
+    std::string pending;
 };
 
 // Skips every character of code 32 or less in front of the next line and
-// returns the first character of that line.
-ReadResult skipToLine(LineSource& source, int& first) {
+// returns the first character of that line; or, for a line begun by pending
+// bytes, gathers it in `line` (its first MaxLineLength bytes) and returns
+// Gathered.
+ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
     if (source.ended) {
-        return ReadResult::End;
+        if (source.pending.empty()) {
+            return ReadResult::End;
+        }
+        line = std::move(source.pending);
+        source.pending.clear();
+        source.ended = false;
+        return readRestOfLine(source.file, line, MaxLineLength, source.ended) ? ReadResult::Gathered
+                                                                              : ReadResult::Error;
     }
     for (;;) {
         int c = readTextByte(source.file);
@@ -73,11 +89,45 @@ ReadResult readLine(LineSource& source, int first, std::string& line, std::strin
     return ReadResult::Line;
 }
 
+// Skips a byte order mark (EF BB BF) at the very start of the file: editors
+// add it unseen, and the first line would be an error in number.
+void skipByteOrderMark(LineSource& source) {
+    constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    TextFile& file = source.file;
+    // The first byte brings the first block into the buffer, where it then
+    // stands just before the bytes not yet taken.
+    if (readTextByte(file) < 0) {
+        return;  // the end and an error stay for the first line to meet
+    }
+    --file.position;
+    const std::string_view run = bufferedBytes(file);
+    if (run.starts_with(Mark)) {
+        skipBufferedBytes(file, Mark.size());
+        return;
+    }
+    if (run.size() >= Mark.size() || !Mark.starts_with(run)) {
+        return;
+    }
+    // A short first block (from a pipe, or of a file shorter than the mark)
+    // ends inside what may be the mark: its next bytes are read one by one.
+    // Those taken when they are not the mark begin the first line.
+    for (std::size_t i = 0; i < Mark.size(); ++i) {
+        const int c = readTextByte(file);
+        if (c != static_cast<unsigned char>(Mark[i])) {
+            if (c >= 0) {
+                --file.position;  // the byte is the line's next one
+            }
+            source.pending = Mark.substr(0, i);
+            source.ended = true;
+            return;
+        }
+    }
+}
+
 // Dropped wherever they stand in a line, before it is taken apart: "$1,200"
 // is 1200, and "$ 5" has an empty first field.
 bool isDropped(char c) { return c == '$' || c == '%' || c == ','; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One field with a "," between two digits, such as 1,5 (read as 15).
 bool looksLikeCommaColumns(std::string_view line) {
@@ -85,12 +135,7 @@ bool looksLikeCommaColumns(std::string_view line) {
     if (last == std::string::npos || line.find(' ') < last) {
         return false;
     }
-    for (std::size_t i = 1; i < last; ++i) {
-        if (line[i] == ',' && isDigit(line[i - 1]) && isDigit(line[i + 1])) {
-            return true;
-        }
-    }
-    return false;
+    return hasCommaBetweenDigits(line.substr(0, last + 1));
 }
 
 // Stores a field's value in set s at point sets.pointCount.
@@ -202,30 +247,58 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
     }
 }
 
-// Takes the chosen columns (--columns) of one line and stores them at point
-// sets.pointCount: column columns[i] goes to set i + 1.  `count` is the
-// greatest set that took a value; a failure stops at the field that caused
-// it.  The other columns are never converted.
-ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, const std::vector<int>& columns, int& count,
-                                   std::string& badField) {
+// The line as the format takes it apart: without its blanks at either end,
+// and without the dropped characters.  These go only after the leading
+// blanks are gone, so "$ 5" leaves an empty first field; dropping them once
+// for the whole line is the same as dropping them before every field.
+void trimAndDrop(std::string& line) {
     std::size_t last = line.find_last_not_of(' ');
     line.resize(last == std::string::npos ? 0 : last + 1);
     line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
-    // The dropped characters go only after the leading blanks are gone, so
-    // "$ 5" leaves an empty first field.  Dropping them once for the whole
-    // line is the same as dropping them before every field.
     line.erase(std::remove_if(line.begin(), line.end(), isDropped), line.end());
+}
+
+// The next field of what trimAndDrop left, which loses it and the blank
+// after it; the blanks in front of any field but the first are skipped.
+std::string_view takeField(std::string_view& rest, bool first) {
+    if (!first) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    }
+    std::size_t blank = rest.find(' ');
+    std::string_view field = rest.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    return field;
+}
+
+// How many fields the format finds in a line.
+int fieldCount(std::string_view text) {
+    std::string line(text);
+    trimAndDrop(line);
+    std::string_view rest = line;
+    int count = 0;
+    do {
+        takeField(rest, count == 0);
+        ++count;
+    } while (!rest.empty());
+    return count;
+}
+
+// Takes the chosen columns (--columns) of one line and stores them at point
+// sets.pointCount: column columns[i] goes to set i + 1.  `count` is the
+// greatest set that took a value, `columnCount` how many fields the line
+// has; a failure stops at the field that caused it.  The other columns are
+// never converted.  Out of line: inlined, it cost the loop of every line
+// registers even without columns.
+[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets,
+                                                     const std::vector<int>& columns, int& count, int& columnCount,
+                                                     std::string& badField) {
+    trimAndDrop(line);
     std::string_view rest = line;
     count = 0;
     int column = 0;
     // The first field is taken even from a line the deletions left empty.
     do {
-        if (column > 0) {
-            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-        }
-        std::size_t blank = rest.find(' ');
-        std::string_view field = rest.substr(0, blank);
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        std::string_view field = takeField(rest, column == 0);
         ++column;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (columns[i] != column) {
@@ -239,6 +312,7 @@ ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, const std:
             count = std::max(count, s);
         }
     } while (!rest.empty());
+    columnCount = column;
     return ReadFailureKind::None;
 }
 
@@ -246,23 +320,32 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
                       ReadHints* hints) {
     int greatestCount = 0;
     bool commasOnEveryLine = hints != nullptr;
-    LineSource source{file};
+    ReadHints seen;
+    LineSource source{file, false, {}};
     std::string line;
     std::string scratch;
     std::string_view text;
     const char* readable = nullptr;
     ReadFailure failure;
+    skipByteOrderMark(source);
     for (;;) {
         if (stop && stop()) {
             failure.kind = ReadFailureKind::Stopped;
             break;
         }
         int first = 0;
-        ReadResult skipped = skipToLine(source, first);
-        if (skipped == ReadResult::End) {
-            break;
-        }
-        if (skipped == ReadResult::Error || readLine(source, first, line, text, readable) == ReadResult::Error) {
+        ReadResult skipped = skipToLine(source, first, line);
+        if (skipped != ReadResult::Line) {
+            if (skipped == ReadResult::End) {
+                break;
+            }
+            if (skipped == ReadResult::Error) {
+                failure.kind = ReadFailureKind::ReadError;
+                break;
+            }
+            text = line;
+            readable = text.data() + text.size();
+        } else if (readLine(source, first, line, text, readable) == ReadResult::Error) {
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
@@ -276,14 +359,22 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         if (columns.empty()) {
             failure.kind = storeLine(text, readable, sets, count, failure.field, scratch);
         } else {
-            if (text.data() != line.data()) {
-                line.assign(text);
-            }
-            failure.kind = storeChosenColumns(line, sets, columns, count, failure.field);
+            // The line itself stays as it is, for a hint.
+            scratch.assign(text);
+            int columnCount = 0;
+            failure.kind = storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field);
+            seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
+            seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
         }
         greatestCount = std::max(greatestCount, count);
         if (failure.kind != ReadFailureKind::None) {
-            failure.line = failure.kind == ReadFailureKind::BadNumber ? sets.pointCount : 0;
+            if (failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets) {
+                failure.line = sets.pointCount;
+            }
+            if (failure.kind == ReadFailureKind::TooManySets) {
+                failure.columns = fieldCount(text);
+            }
+            seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber && hasCommaBetweenDigits(text);
             break;
         }
     }
@@ -301,7 +392,8 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         }
     }
     if (hints != nullptr) {
-        hints->commasBetweenDigits = commasOnEveryLine && failure.kind == ReadFailureKind::None;
+        seen.commasBetweenDigits = commasOnEveryLine && failure.kind == ReadFailureKind::None;
+        *hints = seen;
     }
     return failure;
 }

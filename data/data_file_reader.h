@@ -15,17 +15,21 @@ enum class ReadFailureKind : std::uint8_t {
     None,
     ReadError,      // the file could not be read to its end
     BadNumber,      // a field is not a number: line and field say which
-    TooManySets,    // a line has more than MaxSets fields
+    TooManySets,    // a line has more than MaxSets fields: line and columns say which
     TooManyPoints,  // more than MaxPoints lines hold fields
     NoPoints,       // no line holds a field
     OutOfMemory,    // a set's storage could not be had
     Stopped,        // the stop request said so between two lines
+    LineTooLong,    // CSV: a line is longer than the reader takes; line says which
 };
 
 struct ReadFailure {
     ReadFailureKind kind = ReadFailureKind::None;
-    int line = 0;       // BadNumber: the number of the line (blank lines not counted)
+    // BadNumber, TooManySets, LineTooLong: the number of the line (blank
+    // lines not counted)
+    int line = 0;
     std::string field;  // BadNumber: the field as it stands, at most 255 bytes
+    int columns = 0;    // TooManySets: how many fields the line holds
 };
 
 // Asked between two lines; true ends the reading with Stopped.  An empty
@@ -37,6 +41,16 @@ struct ReadHints {
     // Every line read was one field with a "," between two digits: columns,
     // most likely, whose separators the format drops.
     bool commasBetweenDigits = false;
+    // A bad number's line holds a "," between two digits where "," does not
+    // separate (in CSV: a semicolon or tab file): decimal commas, most likely.
+    bool decimalCommas = false;
+    // With columns in the default format: a line held a tab, which the
+    // format does not take as a separator.
+    bool tabsInLines = false;
+    // With columns (and in CSV): the most fields a line had.
+    int greatestColumnCount = 0;
+    // CSV: the fields read as absent points for a missing-value word.
+    int absentWords = 0;
 };
 
 // Reads the open file from where it stands into `sets` (setCount and

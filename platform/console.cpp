@@ -11,6 +11,9 @@ std::string* consoleCapture = nullptr;
 std::string* noteCapture = nullptr;
 // The first failed write to standard output (an errno value), 0 when none.
 int outputError = 0;
+// Whether the last byte written to standard output (or its capture) was no
+// line end.
+bool lineOpen = false;
 
 // Captured output counts as redirected, so a test sees the exact bytes
 // wherever it runs.
@@ -23,6 +26,9 @@ bool isControlByte(char c) {
 }  // namespace
 
 void writeText(std::string_view text) {
+    if (!text.empty()) {
+        lineOpen = text.back() != '\n';
+    }
     if (consoleCapture != nullptr) {
         consoleCapture->append(text);
         return;
@@ -56,6 +62,12 @@ void writeEchoedText(std::string_view text) {
         }
     }
     writeText(shown);
+}
+
+void endLineOnTerminal() {
+    if (lineOpen && outputIsTerminal()) {
+        writeText("\n");
+    }
 }
 
 void setConsoleCapture(std::string* capture) { consoleCapture = capture; }

@@ -11,6 +11,10 @@ void writeText(std::string_view text);   // the text alone
 // byte below 32 and 127 is written as "?", so a file cannot send control
 // sequences to the terminal; redirected output gets the exact bytes.
 void writeEchoedText(std::string_view text);
+// When standard output is a terminal and what was last written to it does
+// not end a line, writes a line end, so the shell's prompt starts on a line
+// of its own; redirected output keeps its exact bytes.
+void endLineOnTerminal();
 // While a capture is set, output goes to it instead of standard output.
 void setConsoleCapture(std::string* capture);
 // After a write to standard output failed: writes one note saying why and

@@ -86,6 +86,16 @@ TEST(CommandLine, DataFileOptions) {
     EXPECT_EQ(r.line.title, "Rain 2026");
     EXPECT_EQ(parseCommandLine(argv({"--separator", ";", "x"})).line.separator, FieldSeparator::Semicolon);
 
+    // --decimal-comma is the format too, with ";" or a tab.
+    r = parseCommandLine(argv({"--decimal-comma", "data.csv"}));
+    ASSERT_EQ(r.action, CommandLineAction::Run);
+    EXPECT_TRUE(r.line.csv);
+    EXPECT_TRUE(r.line.decimalComma);
+    EXPECT_FALSE(parseCommandLine(argv({"--csv", "data.csv"})).line.decimalComma);
+    r = parseCommandLine(argv({"--separator", "tab", "--decimal-comma", "data.csv"}));
+    EXPECT_EQ(r.action, CommandLineAction::Run);
+    EXPECT_EQ(r.line.separator, FieldSeparator::Tab);
+
     // --columns works without --csv too.
     r = parseCommandLine(argv({"--columns", "7", "data.txt"}));
     EXPECT_FALSE(r.line.csv);
@@ -127,6 +137,9 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--threads", "-2", "x"}), "--threads: -2 is not a number from 1 to 1024"},
         {argv({"--report", "", "x"}), "--report needs a file name"},
         {argv({"x", "--report"}), "--report needs a file name"},
+        // a comma or a blank cannot separate decimal commas, in either order
+        {argv({"--decimal-comma", "--separator", ",", "x"}), "--decimal-comma needs the separator ; or tab"},
+        {argv({"--separator", "blank", "--decimal-comma", "x"}), "--decimal-comma needs the separator ; or tab"},
         {argv({"--png=", "x"}), "--png needs a file name"},
         {argv({"--threads=", "x"}), "--threads needs a number"},
         {argv({"--ega=yes", "x"}), "--ega takes no value"},

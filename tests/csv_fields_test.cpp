@@ -45,6 +45,52 @@ TEST(CsvFields, TheFirstSeparatorOfTheLineDecides) {
     }
 }
 
+TEST(CsvFields, WithDecimalCommasOnlyASemicolonOrATabSeparates) {
+    const DetectCase cases[] = {
+        {"1,5;2", FieldSeparator::Semicolon},
+        {"1,5\t2,5;3", FieldSeparator::Tab},
+        {"\"1;5\"\t2", FieldSeparator::Tab},
+        // a line of neither is one field
+        {"1.234,5", FieldSeparator::Semicolon},
+        {"1 234,5", FieldSeparator::Semicolon},
+    };
+    for (const DetectCase& c : cases) {
+        EXPECT_EQ(detectSeparator(c.line, DecimalMark::Comma), c.separator) << "line \"" << c.line << "\"";
+    }
+}
+
+struct MixedCase {
+    std::string line;
+    bool mixed;
+};
+
+TEST(CsvFields, ATableLinedUpWithTabsAndBlanks) {
+    const MixedCase cases[] = {
+        {"1\t2   3", true},
+        {"1  2\t3", true},
+        {"1 2\t3", true},
+        {"  1\t 2  3 \t", true},
+        {"1\tNaN  3", true},
+        {"\"1\"\t2  3", true},
+        // tabs alone, blanks alone, or blanks only beside the tabs
+        {"1\t2\t3", false},
+        {"1\t\t3", false},
+        {"1   2 3", false},
+        {"1 \t 2\t3", false},
+        {"  1\t2", false},
+        // a comma or a semicolon, or words between the blanks: a header
+        {"1\t2 3,4", false},
+        {"1\t2 3;4", false},
+        {"Temp A\tTemp B", false},
+        {"1\t2 x", false},
+        // blanks inside quotes are no separator
+        {"\"1 2\"\t3", false},
+    };
+    for (const MixedCase& c : cases) {
+        EXPECT_EQ(mixesTabsAndBlanks(c.line), c.mixed) << "line \"" << c.line << "\"";
+    }
+}
+
 struct SplitCase {
     std::string line;
     FieldSeparator separator;
@@ -138,13 +184,64 @@ TEST(CsvFields, AFieldThatIsNoNumberIsAName) {
     const NameCase cases[] = {
         {"12", false},      {"-3.5e2", false}, {"$12.50", false}, {"12%", false}, {"", false},
         {".", false},       {"Temp", true},    {"1,5", true},     {"2026-01-01", true},
-        {"1e64", true},     {"$", true},       {"x1", true},      {"-", true},
+        {"1e64", true},     {"$", true},       {"x1", true},      {"-", false},
+        // missing-value words are no names
+        {"NaN", false},     {"n/a", false},    {"NULL", false},   {"-Inf", false},
+        {"nan1", true},     {"--", true},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(isNameField(c.field), c.name) << "field \"" << c.field << "\"";
     }
     EXPECT_EQ(numberText("$1.5%"), "1.5");
     EXPECT_EQ(numberText("1,5"), "1,5");
+    // With decimal commas a comma between digits is a number.
+    EXPECT_FALSE(isNameField("1,5", DecimalMark::Comma));
+    EXPECT_TRUE(isNameField("1.5.", DecimalMark::Comma));
+}
+
+struct DecimalCommaCase {
+    std::string text;
+    bool number;
+    double value;
+};
+
+TEST(CsvFields, DecimalCommasAndTheirThousands) {
+    const DecimalCommaCase cases[] = {
+        {"13,2", true, 13.2},
+        {"-13,25", true, -13.25},
+        {"1.234,5", true, 1234.5},
+        {"1.234.567,89", true, 1234567.89},
+        {"1 234,5", true, 1234.5},
+        {"1\xC2\xA0" "234,5", true, 1234.5},
+        {"1\xE2\x80\xAF" "234,5", true, 1234.5},
+        {"1,5e3", true, 1500},
+        {",5", true, 0.5},
+        {"5,", true, 5},
+        {"12", true, 12},
+        // "." groups the thousands, wherever it stands between digits
+        {"1.5", true, 15},
+        // but never stands at either end of the digits, or beside a comma
+        {".5", false, 0},
+        {"5.", false, 0},
+        {"1.,5", false, 0},
+        {"1 ,5", false, 0},
+        {"1\xC2\xA0", false, 0},
+        {"1,2,3", false, 0},
+        {"1,5x", false, 0},
+        {"", false, 0},
+    };
+    for (const DecimalCommaCase& c : cases) {
+        double value = 0.0;
+        EXPECT_EQ(parseFieldNumber(c.text, DecimalMark::Comma, value), c.number) << "text \"" << c.text << "\"";
+        if (c.number) {
+            EXPECT_EQ(value, c.value) << "text \"" << c.text << "\"";
+        }
+    }
+    // With a point, a comma is no part of a number.
+    double value = 0.0;
+    EXPECT_FALSE(parseFieldNumber("13,2", DecimalMark::Point, value));
+    EXPECT_TRUE(parseFieldNumber("13.5", DecimalMark::Point, value));
+    EXPECT_EQ(value, 13.5);
 }
 
 }  // namespace

@@ -75,6 +75,17 @@ struct CsvCase {
     std::string sets;
 };
 
+// The case's sets, or a bad number where it gives none.
+void expectRead(const CsvCase& c, DecimalMark mark) {
+    Outcome outcome = readCsv(c.bytes, CsvOptions{c.separator, c.columns, mark});
+    if (c.sets.empty()) {
+        EXPECT_EQ(outcome.failure, ReadFailureKind::BadNumber) << c.bytes;
+        return;
+    }
+    EXPECT_EQ(outcome.failure, ReadFailureKind::None) << c.bytes << "\n" << outcome.output;
+    EXPECT_EQ(setsText(), c.sets) << c.bytes;
+}
+
 TEST(CsvReader, ReadsTheFilesPeopleHave) {
     const CsvCase cases[] = {
         // the separator the first line shows
@@ -133,15 +144,30 @@ TEST(CsvReader, ReadsTheFilesPeopleHave) {
         {"1,,3\n4,,6\n", detect, {1, 2, 3}, "1 _ 3|4 _ 6"},
         // a header in an unread column does not count
         {"2026-01-01,1,2\n2026-01-02,3,4\n", detect, {2, 3}, "1 2|3 4"},
+        // missing-value words are absent points, in any case
+        {"1,NaN,3\nnan,5,NA\nN/A,null,-\n", detect, allColumns, "1 _ 3|_ 5 _|_ _ _"},
+        {"INF;-Inf;2\n", detect, allColumns, "_ _ 2"},
+        {"t\tv\n1\tNULL\n2\t3\n", detect, allColumns, "1 _|2 3; 1=t,2=v"},
+        // a first line of them is no header, and a seventh one holds no value
+        {"NaN,1\n2,3\n", detect, allColumns, "_ 1|2 3"},
+        {"1,2,3,4,5,6,NaN\n", detect, allColumns, "1 2 3 4 5 6"},
+        {"x,NaN,2\n", detect, {2, 3}, "_ 2"},
+        // other words are not
+        {"0,0\n1,nan1\n", detect, allColumns, ""},
+        {"0,0\n1,--\n", detect, allColumns, ""},
+        {"0,0\n+inf,1\n", detect, allColumns, ""},
+        // a table lined up with tabs and blanks is read at runs of both
+        {"1\t2   3\n4  5\t6\n", detect, allColumns, "1 2 3|4 5 6"},
+        {"# by hand\n  1.5\t-2  3\n", detect, allColumns, "1.5 -2 3"},
+        {"t\tv\n1\t2 3\n4\t5\t6\n", detect, allColumns, "1 2 3|4 5 6; 1=t,2=v"},
+        // the first data line decides; a file of tabs alone keeps its gaps
+        {"1\t\t3\n4 5\t6\n", detect, allColumns, ""},
+        {"Temp A\tTemp B\n1\t\t3\n", detect, allColumns, "1 _ 3; 1=Temp A,2=Temp B"},
+        // a separator given is kept
+        {"0\t0\n1\t2  3\n", FieldSeparator::Tab, allColumns, ""},
     };
     for (const CsvCase& c : cases) {
-        Outcome outcome = readCsv(c.bytes, CsvOptions{c.separator, c.columns});
-        if (c.sets.empty()) {
-            EXPECT_EQ(outcome.failure, ReadFailureKind::BadNumber) << c.bytes;
-            continue;
-        }
-        EXPECT_EQ(outcome.failure, ReadFailureKind::None) << c.bytes << "\n" << outcome.output;
-        EXPECT_EQ(setsText(), c.sets) << c.bytes;
+        expectRead(c, DecimalMark::Point);
     }
 }
 
@@ -188,6 +214,72 @@ TEST(CsvReader, FailsWithTheMessagesAndLineNumbersOfTheFormat) {
     }
 }
 
+TEST(CsvReader, DecimalCommas) {
+    const CsvCase cases[] = {
+        {"1,5;2,25\n1.234,5;-3\n", detect, allColumns, "1.5 2.25|1234.5 -3"},
+        {"1 234,5\t2\n-0,5\t\t7\n", detect, allColumns, "1234.5 2 _|-0.5 _ 7"},
+        {"\"1,5\";\"2\"\n", detect, allColumns, "1.5 2"},
+        {"Temp;Rain\n3,5;NaN\n", detect, allColumns, "3.5; 1=Temp,2=Rain"},
+        // a line of neither separator is one field
+        {"13,2\n14\n", detect, allColumns, "13.2|14"},
+        // "." is no decimal point
+        {"1,5;2.5\n", detect, allColumns, "1.5 25"},
+        {"0;0\n1,5;.5\n", detect, allColumns, ""},
+        {"0\t0\n1;2\t3,5\n", FieldSeparator::Tab, allColumns, ""},
+        {"a;b;1,5\nx;y;2,5\n", detect, {3}, "1.5|2.5"},
+    };
+    for (const CsvCase& c : cases) {
+        expectRead(c, DecimalMark::Comma);
+    }
+}
+
+// What a read tells beside its sets: the failure's line and field count,
+// and the hints.
+std::string toldOf(std::string_view bytes, const CsvOptions& options) {
+    sets = DataSets{};
+    TextFile file;
+    openTextMemory(bytes, file);
+    ReadHints hints;
+    const ReadFailure failure = readCsvText(file, sets, options, {}, &hints);
+    closeTextFile(file);
+    std::string text = "line " + std::to_string(failure.line) + ", " + std::to_string(failure.columns) +
+                       " fields; at most " + std::to_string(hints.greatestColumnCount) + " columns";
+    if (hints.absentWords > 0) {
+        text += "; " + std::to_string(hints.absentWords) + " absent";
+    }
+    if (hints.decimalCommas) {
+        text += "; decimal commas";
+    }
+    return text;
+}
+
+struct ToldCase {
+    std::string bytes;
+    std::vector<int> columns;
+    std::string told;
+};
+
+TEST(CsvReader, WhatItTellsTheHints) {
+    const ToldCase cases[] = {
+        {"1,2\n1,2,3,4,5,6,7,8\n", allColumns, "line 2, 8 fields; at most 8 columns"},
+        {"# a\na,b,c,d,e,f,g\n", allColumns, "line 2, 7 fields; at most 7 columns"},
+        {"1,2,3,4,5,6,7,,\n", allColumns, "line 1, 9 fields; at most 9 columns"},
+        {"1,2\n3\n", {5}, "line 0, 0 fields; at most 2 columns"},
+        {"t,v\n1,NaN\n-,null\n", allColumns, "line 0, 0 fields; at most 2 columns; 3 absent"},
+        // a "," between digits in a semicolon or tab file
+        {"1;2\n3;2,5\n", allColumns, "line 2, 0 fields; at most 2 columns; decimal commas"},
+        {"1\t2\n3\t2,5\n", allColumns, "line 2, 0 fields; at most 2 columns; decimal commas"},
+        {"1,2\n3,\"2,5\"\n", allColumns, "line 2, 0 fields; at most 2 columns"},
+        {"1;2\n3;x,\n", allColumns, "line 2, 0 fields; at most 2 columns"},
+    };
+    for (const ToldCase& c : cases) {
+        EXPECT_EQ(toldOf(c.bytes, CsvOptions{detect, c.columns}), c.told) << c.bytes;
+    }
+    // With decimal commas a comma is no hint of them.
+    EXPECT_EQ(toldOf("1;2\n3;2,5x\n", CsvOptions{detect, allColumns, DecimalMark::Comma}),
+              "line 2, 0 fields; at most 2 columns");
+}
+
 TEST(CsvReader, LinesLikeTheDefaultFormatsButTakenWhole) {
     // A line runs past the default format's 255 characters, so a file of
     // many columns keeps its far ones.
@@ -198,11 +290,20 @@ TEST(CsvReader, LinesLikeTheDefaultFormatsButTakenWhole) {
     Outcome outcome = readCsv(wide + "\n", CsvOptions{detect, {100, 1}});
     ASSERT_EQ(outcome.failure, ReadFailureKind::None) << outcome.output;
     EXPECT_EQ(setsText(), "100 1");
-    // Beyond MaxCsvLineLength the rest of the line is skipped.
-    std::string longLine = "1;" + std::string(MaxCsvLineLength, ' ') + "2\n3;4";
-    outcome = readCsv(longLine);
+    // A line of MaxCsvLineLength bytes is read whole; a longer one is
+    // refused with its line number, never cut.
+    const std::string longest = "1;" + std::string(MaxCsvLineLength - 3, ' ') + "2";
+    outcome = readCsv("# x\n" + longest + "\n3;4");
     ASSERT_EQ(outcome.failure, ReadFailureKind::None) << outcome.output;
-    EXPECT_EQ(setsText(), "1 _|3 4");
+    EXPECT_EQ(setsText(), "1 2|3 4");
+    for (const std::string& bytes : {"# x\n\n1;2\n" + longest + " \n3;4", "# x\n\n1;2\n" + longest + "5"}) {
+        sets = DataSets{};
+        TextFile file;
+        openTextMemory(bytes, file);
+        const ReadFailure failure = readCsvText(file, sets, {});
+        EXPECT_EQ(failure.kind, ReadFailureKind::LineTooLong);
+        EXPECT_EQ(failure.line, 3);
+    }
     // Ctrl+Z ends the file, also inside a line; a read error is reported.
     readCsv("1,2\n3,4\x1a" "5,6\n");
     EXPECT_EQ(setsText(), "1 2|3 4");

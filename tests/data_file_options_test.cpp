@@ -13,6 +13,7 @@
 
 #include "app/data_argument.h"
 #include "app/run_state.h"
+#include "data/csv_reader.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "platform/text_file.h"
@@ -143,11 +144,28 @@ TEST(DefaultFormatHints, ABadNumberThatLooksLikeCsv) {
         {"x#", ""},
         {"time", ""},
         {"", ""},
+        {"1;2", "\";\" is read as part of a number; use --csv for semicolon-separated columns"},
+        {"\"time\"", "a quoted header is read as numbers; use --csv to take the first line as the sets' names"},
+        {"NaN", "\"NaN\" is read as a number; use --csv to read missing values as absent points"},
+        {"n/a", "\"n/a\" is read as a number; use --csv to read missing values as absent points"},
+        {"-", "\"-\" is read as a number; use --csv to read missing values as absent points"},
+        {"nan5", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(csvHintFor(ReadFailure{ReadFailureKind::BadNumber, 1, c.field}), c.hint) << c.field;
     }
     EXPECT_EQ(csvHintFor(ReadFailure{ReadFailureKind::TooManySets, 0, ""}), "");
+    // A quote starts a header on the first line only.
+    EXPECT_EQ(csvHintFor(ReadFailure{ReadFailureKind::BadNumber, 2, "\"x\""}), "");
+    // With decimal commas on the line, both options are named.
+    ReadHints decimalCommas;
+    decimalCommas.decimalCommas = true;
+    EXPECT_EQ(csvHintFor(ReadFailure{ReadFailureKind::BadNumber, 1, "1;25"}, decimalCommas),
+              "\";\" is read as part of a number; use --csv --decimal-comma for semicolon-separated columns with "
+              "decimal commas");
+    EXPECT_EQ(csvHintFor(ReadFailure{ReadFailureKind::BadNumber, 1, "1\t25"}, decimalCommas),
+              "a tab is read as part of a number; use --csv --decimal-comma for tab-separated columns with decimal "
+              "commas");
 }
 
 // ---- Whole runs ----
@@ -204,6 +222,89 @@ TEST_F(DataFileRuns, TheHintLinesGoToStandardErrorAndChangeNothingElse) {
     // The comma hint's file charts the same one set with or without it.
     run({}, file("data.txt", "1,5\n2,5\n"));
     EXPECT_EQ(setsText(currentRun().sets), "15|25");
+}
+
+// Each note names what the file needs, or tells what was made of it; the
+// output on standard output and the exit code stay the format's.
+TEST_F(DataFileRuns, NotesThatNameTheFix) {
+    const struct {
+        std::vector<std::string> options;
+        std::string bytes;
+        int exitCode;
+        std::string output;
+        std::string notes;
+    } cases[] = {
+        // semicolons and decimal commas without --csv
+        {{}, "1;2\n", 1, "Error in number, line 1\n1;2",
+         "vp: \";\" is read as part of a number; use --csv for semicolon-separated columns\n"},
+        {{}, "1;2,5\n", 1, "Error in number, line 1\n1;25",
+         "vp: \";\" is read as part of a number; use --csv --decimal-comma for semicolon-separated columns with "
+         "decimal commas\n"},
+        // with --csv
+        {{"--csv"}, "1;2\n3;2,5\n", 1, "Error in number, line 2\n2,5",
+         "vp: a \",\" between digits is no decimal point; use --decimal-comma to read 2,5 as 2.5\n"},
+        {{"--decimal-comma"}, "1;2\n3;2,5\n", 0, "", ""},
+        {{"--csv"}, "1,2\n3,x\n", 1, "Error in number, line 2\nx", ""},
+        // a quoted header, and missing-value words
+        {{}, "\"time\" \"temp\"\n1 2\n", 1, "Error in number, line 1\n\"time\"",
+         "vp: a quoted header is read as numbers; use --csv to take the first line as the sets' names\n"},
+        {{}, "1 2\n3 NA\n", 1, "Error in number, line 2\nNA",
+         "vp: \"NA\" is read as a number; use --csv to read missing values as absent points\n"},
+        {{"--csv"}, "1,2\n3,NA\n4,-\n", 0, "",
+         "vp: 2 fields with a missing-value word (NaN, NA, N/A, null, -, inf) read as absent points\n"},
+        {{"--csv"}, "1,2\n3,nan\n", 0, "",
+         "vp: 1 field with a missing-value word (NaN, NA, N/A, null, -, inf) read as absent points\n"},
+        // too many columns, in either format
+        {{}, "1 2\n1 2 3 4 5 6 7 8\n", 1, "Too many sets (columns) of data.  Max = 6.\n",
+         "vp: line 2 has 8 columns; use --columns 2-7 to chart six of them\n"},
+        {{"--csv"}, "# x\n1,2,3,4,5,6,7\n", 1, "Too many sets (columns) of data.  Max = 6.\n",
+         "vp: line 2 has 7 columns; use --columns 2-7 to chart six of them\n"},
+        // a --columns list beyond the lines
+        {{"--columns", "9"}, "1 2 3 4 5 6\n1 2\n", 1, "No points to plot\n",
+         "vp: no line has column 9: the lines have at most 6 columns\n"},
+        {{"--csv", "--columns", "2,9"}, "1,2,3\n4,5,6\n", 0, "",
+         "vp: no line has column 9: the lines have at most 3 columns\n"},
+        {{"--columns", "2"}, "7\n8\n", 1, "No points to plot\n",
+         "vp: no line has column 2: the lines have at most 1 column\n"},
+        {{"--columns", "2"}, "1\t2\t3\n", 1, "No points to plot\n",
+         "vp: tabs separate no columns without --csv; use --csv for tab-separated columns\n"},
+        {{"--csv", "--columns", "2"}, "1\t2\t3\n", 0, "", ""},
+        {{"--columns", "3"}, "1 2 3\n", 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string path = file("data.txt", c.bytes);
+        RunResult r = run(c.options, path);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.bytes;
+        EXPECT_EQ(r.output, c.output) << c.bytes;
+        EXPECT_EQ(r.notes, c.notes) << c.bytes;
+    }
+}
+
+TEST_F(DataFileRuns, FilesThatChartWithTheCsvOptions) {
+    const struct {
+        std::vector<std::string> options;
+        std::string bytes;
+        std::string sets;
+    } cases[] = {
+        {{"--csv"}, "day,min,max\n1,NaN,3\n2,-1.5,N/A\n", "1 _ 3|2 -1.5 _"},
+        {{"--decimal-comma"}, "Tag;Wert\n1;1.234,5\n2;-0,25\n", "1 1234.5|2 -0.25"},
+        {{"--decimal-comma", "--separator", "tab"}, "1\t13,2\n2\t1 000,5\n", "1 13.2|2 1000.5"},
+        {{"--csv"}, "t\tA  B\n0.5\t1  2\n1.5\t3   4\n", "0.5 1 2|1.5 3 4"},
+        {{}, "\xEF\xBB\xBF" "1 2\n3 4\n", "1 2|3 4"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run(c.options, file("data.txt", c.bytes));
+        EXPECT_EQ(r.exitCode, 0) << c.bytes << "\n" << r.output << r.notes;
+        EXPECT_EQ(setsText(currentRun().sets), c.sets) << c.bytes;
+    }
+}
+
+TEST_F(DataFileRuns, ACsvLineTooLongIsRefusedWithItsNumber) {
+    const std::string bytes = "a,b\n1,2\n\n3," + std::string(MaxCsvLineLength, '4') + "\n5,6\n";
+    RunResult r = run({"--csv"}, file("data.csv", bytes));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.notes, "vp: line 3 is longer than 65536 bytes, the longest line --csv reads\n");
 }
 
 TEST_F(DataFileRuns, CsvColumnsAndTitleOnAWholeRun) {

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <random>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/data_argument.h"
@@ -119,6 +121,9 @@ TEST(DataFileReader, ReadsTheFormat) {
         {"1\r\n\x1a" "2\r\n", "1"},
         {"1 2\x1a" "3\r\n4", "1 2"},
         {"1\r\n  \x1a 2", "1"},
+        // a byte order mark at the very start is skipped
+        {"\xEF\xBB\xBF" "1 2\r\n3", "1 2|3 _"},
+        {"\xEF\xBB\xBF\r\n\r\n  4\n", "4"},
     };
     for (const ReadCase& c : cases) {
         ReadOutcome outcome = readBytes(c.bytes);
@@ -136,6 +141,8 @@ TEST(DataFileReader, UsesOnlyTheFirst255CharactersOfALine) {
         {spaced("7", 254, "x y z\n8"), "7|8"},
         // A Ctrl+Z in the skipped part still ends the file.
         {spaced("7", 300, "\x1a\n8"), "7"},
+        // A byte order mark in front is no part of the line.
+        {"\xEF\xBB\xBF" + spaced("1", 250, "23456\n9"), "1 2345|9 _"},
     };
     for (const ReadCase& c : cases) {
         ReadOutcome outcome = readBytes(c.bytes);
@@ -192,11 +199,83 @@ TEST(DataFileReader, EndsWithTheMessageAndExitOne) {
         {"   \t\r\n\n\r \x01\x1f", noPoints},
         {"\x1a" "1 2\r\n", noPoints},
         {"\r\n\x1a" "1 2\r\n", noPoints},
+        // a byte order mark anywhere else is part of a field
+        {"\xEF\xBB\xBF", noPoints},
+        {"1\r\n\xEF\xBB\xBF" "2", "Error in number, line 2\n\xEF\xBB\xBF" "2"},
+        {" \xEF\xBB\xBF" "1", "Error in number, line 1\n\xEF\xBB\xBF" "1"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "1", "Error in number, line 1\n\xEF\xBB\xBF" "1"},
+        {"\xEF\xBB" "1", "Error in number, line 1\n\xEF\xBB" "1"},
+        {"\xEF\xBB", "Error in number, line 1\n\xEF\xBB"},
+        {"\xEF\r\n1", "Error in number, line 1\n\xEF"},
     };
     for (const FailureCase& c : cases) {
         ReadOutcome outcome = readBytes(c.bytes);
         EXPECT_NE(outcome.failure, ReadFailureKind::None) << c.bytes;
         EXPECT_EQ(outcome.output, c.output) << c.bytes;
+    }
+}
+
+TEST(DataFileReader, ALineOfTooManyFieldsTellsItsLineAndFieldCount) {
+    const struct {
+        std::string bytes;
+        int line;
+        int columns;
+    } cases[] = {
+        {"1 2 3 4 5 6 7", 1, 7},
+        {"1\r\n\r\n1 2 3 4 5 6 7 8 9\r\n", 2, 9},
+        // the format's fields: a lone "$" is dropped, "8,9" is one field
+        {"1 2 3 4 5 6 7 $ 8,9  10   ", 1, 9},
+        // the rest of the line is counted too, bad numbers and all
+        {"1 2 3 4 5 6 7 x y", 1, 9},
+    };
+    for (const auto& c : cases) {
+        sets = DataSets{};
+        TextFile file;
+        openTextMemory(c.bytes, file);
+        ReadFailure failure = readDataText(file, sets);
+        EXPECT_EQ(failure.kind, ReadFailureKind::TooManySets) << c.bytes;
+        EXPECT_EQ(failure.line, c.line) << c.bytes;
+        EXPECT_EQ(failure.columns, c.columns) << c.bytes;
+    }
+}
+
+// A pipe may hand over the first bytes of a byte order mark alone.
+TEST(DataFileReader, AByteOrderMarkCutByAPipeIsSkippedToo) {
+    const struct {
+        std::string first;
+        std::string rest;
+        std::string output;
+    } cases[] = {
+        {"\xEF", "\xBB\xBF" "1 2\n", ""},
+        {"\xEF\xBB", "\xBF" "1 2\n", ""},
+        // bytes that only begin like the mark are the first line's
+        {"\xEF", "x\n", "Error in number, line 1\n\xEFx"},
+        {"\xEF\xBB", "\r\n2", "Error in number, line 1\n\xEF\xBB"},
+        {"\xEF", "", "Error in number, line 1\n\xEF"},
+    };
+    for (const auto& c : cases) {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], c.first.data(), c.first.size()), static_cast<ssize_t>(c.first.size()));
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(::write(ends[1], c.rest.data(), c.rest.size()), static_cast<ssize_t>(c.rest.size()));
+            ::close(ends[1]);
+        });
+        TextFile file;
+        ASSERT_TRUE(openTextFile("/dev/fd/" + std::to_string(ends[0]), file));
+        sets = DataSets{};
+        ReadFailure failure = readDataText(file, sets);
+        writer.join();
+        closeTextFile(file);
+        ::close(ends[0]);
+        if (c.output.empty()) {
+            EXPECT_EQ(failure.kind, ReadFailureKind::None) << failure.field;
+            EXPECT_EQ(setsText(), "1 2");
+        } else {
+            EXPECT_EQ(failure.kind, ReadFailureKind::BadNumber);
+            EXPECT_EQ(readFailureLine(failure) + "\n" + failure.field, c.output);
+        }
     }
 }
 
@@ -551,6 +630,7 @@ TEST(DataFileReader, DroppedCharactersAndBlanksSplitAsIfDroppedFirst) {
         "1 $ 2\n", "1,2\n", "5,\n", "5 ,\n", "5  ,  \n", "%5 %6%\n", "1 2 3 4 5 6 7\n", "1 2 3 4 5 6 $7\n",
         "1 2 3 4 5 6 $\n", "1 x\n", "1 $x\n", "1e5 2E-3 -.5 +7.\n", "1\t2\n", "5\r\n6\r\n", "5\x1a" "6\n",
         "  \n\n 7 8\n", "1.2.3\n", "-0 $-0\n", "1 2", "3 $", "9999999999999999 1\n",
+        "\xEF\xBB\xBF" "1 2\n", "\xEF\xBB\xBF\n", "\xEF\xBB\xBF" " 1 2 3 4 5 6 7 8\n", "\xEF\xBB" "1\n",
     };
     for (const std::string& bytes : cases) {
         EXPECT_EQ(readAgainstReference(bytes), "") << "\"" << bytes << "\"";

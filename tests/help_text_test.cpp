@@ -62,9 +62,11 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
     std::vector<std::string> lines = linesOf(r.output);
     auto first = std::find(lines.begin(), lines.end(), "Options:");
     ASSERT_NE(first, lines.end());
-    const std::regex option(R"(^  (--?[a-z-]*)( [A-Z]+)?(, (--[a-z]+))?  )");
+    // A name too long for the column stands alone, its text on the next line.
+    const std::regex option(R"(^  (--?[a-z-]*)( [A-Z]+)?(, (--[a-z]+))?(  |$))");
     int named = 0;
     for (auto it = first + 1; it != lines.end() && !it->empty(); ++it) {
+        if (it->starts_with("   ")) continue;
         std::smatch m;
         ASSERT_TRUE(std::regex_search(*it, m, option)) << *it;
         for (int spelling : {1, 4}) {

@@ -1,8 +1,10 @@
 // A plain statement of how a data file is read, for the reader's tests and
-// fuzzer to hold the reader to: lines of at most 255 bytes after the bytes
-// up to a blank are skipped, blanks trimmed at both ends, the dropped
-// characters "$%," taken out of the whole line, then fields between blanks,
-// each converted by the general number path.  Slow and simple on purpose.
+// fuzzer to hold the reader to: a byte order mark at the very start skipped,
+// lines of at most 255 bytes after the bytes up to a blank are skipped,
+// blanks trimmed at both ends, the dropped characters "$%," taken out of the
+// whole line, then fields between blanks, each converted by the general
+// number path; a line of too many fields says how many it has.  Slow and
+// simple on purpose.
 #pragma once
 
 #include <algorithm>
@@ -24,7 +26,7 @@ struct ReferenceRead {
 
 inline ReferenceRead referenceRead(std::string_view bytes) {
     ReferenceRead read;
-    std::size_t at = 0;
+    std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     int greatest = 0;
     for (;;) {
         while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) <= ' ' && bytes[at] != '\x1a') {
@@ -50,15 +52,18 @@ inline ReferenceRead referenceRead(std::string_view bytes) {
         line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
         line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return std::strchr("$%,", c) != nullptr && c != '\0'; }),
                    line.end());
+        std::vector<std::string_view> fields;
         std::string_view rest = line;
-        std::vector<double> row;
         do {
-            if (!row.empty()) {
+            if (!fields.empty()) {
                 rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
             }
             std::size_t blank = rest.find(' ');
-            std::string_view field = rest.substr(0, blank);
+            fields.push_back(rest.substr(0, blank));
             rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        } while (!rest.empty());
+        std::vector<double> row;
+        for (std::string_view field : fields) {
             double value = 0.0;
             if (!parseNumberFieldGeneral(field, value)) {
                 read.failure.kind = ReadFailureKind::BadNumber;
@@ -69,9 +74,11 @@ inline ReferenceRead referenceRead(std::string_view bytes) {
             row.push_back(value);
             if (static_cast<int>(row.size()) > MaxSets) {
                 read.failure.kind = ReadFailureKind::TooManySets;
+                read.failure.line = read.pointCount;
+                read.failure.columns = static_cast<int>(fields.size());
                 break;
             }
-        } while (!rest.empty());
+        }
         greatest = std::max(greatest, static_cast<int>(row.size()));
         read.values.push_back(row);
         if (read.failure.kind != ReadFailureKind::None || last) {
@@ -90,7 +97,7 @@ inline ReferenceRead referenceRead(std::string_view bytes) {
 inline std::string differenceFromReference(const ReferenceRead& expected, const ReadFailure& failure,
                                            const DataSets& sets) {
     if (failure.kind != expected.failure.kind || failure.line != expected.failure.line ||
-        failure.field != expected.failure.field) {
+        failure.field != expected.failure.field || failure.columns != expected.failure.columns) {
         return "failure differs (field \"" + failure.field + "\", expected \"" + expected.failure.field + "\")";
     }
     if (sets.setCount != expected.setCount || sets.pointCount != expected.pointCount) {

@@ -106,8 +106,9 @@ TEST(TerminalEcho, ControlBytesOfTheFieldReachATerminalAsQuestionMarks) {
         GTEST_SKIP() << "no pseudo-terminal";
     }
     EXPECT_EQ(runWithOutputOn(terminal.slave, dataFile, png), 1);
-    // Bytes of 128 and above (UTF-8) are kept.
-    EXPECT_EQ(drain(terminal.master), heading + "a?[31mb??c?\xc3\xa9");
+    // Bytes of 128 and above (UTF-8) are kept.  The field gets a line end,
+    // so the shell's prompt is not stuck to it.
+    EXPECT_EQ(drain(terminal.master), heading + "a?[31mb??c?\xc3\xa9\n");
 
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
@@ -115,6 +116,14 @@ TEST(TerminalEcho, ControlBytesOfTheFieldReachATerminalAsQuestionMarks) {
     ::close(ends[1]);
     EXPECT_EQ(drain(ends[0]), heading + field);
     ::close(ends[0]);
+
+    // An empty field leaves the heading's line end the last byte: no second one.
+    {
+        std::ofstream out(dataFile, std::ios::binary);
+        out << "1 2\n3  $\n";
+    }
+    EXPECT_EQ(runWithOutputOn(terminal.slave, dataFile, png), 1);
+    EXPECT_EQ(drain(terminal.master), heading);
     std::filesystem::remove_all(folder);
 }
 

@@ -2,7 +2,8 @@
 // of the readers' failures, whose line and field are what the file held;
 // never in a crash or a hang.  The first byte picks the reader and its
 // settings: the default format or CSV (the separator found, or one of the
-// four given), each with or without a list of columns.
+// four given, with a decimal point or a decimal comma), each with or without
+// a list of columns.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/csv_fields.h"
 #include "data/csv_reader.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
@@ -35,6 +37,8 @@ bool isValidFailure(const ReadFailure& failure, const DataSets& sets) {
         return failure.line >= 1 && failure.line <= MaxPoints && failure.line == sets.pointCount &&
                failure.field.size() <= 255 && failure.field.find_first_of(" \r\n$%,\x1a") == std::string::npos;
     case ReadFailureKind::TooManySets:
+        return failure.line >= 1 && failure.line == sets.pointCount && failure.columns > MaxSets &&
+               failure.field.empty();
     case ReadFailureKind::TooManyPoints:
     case ReadFailureKind::NoPoints:
     case ReadFailureKind::ReadError:
@@ -42,6 +46,7 @@ bool isValidFailure(const ReadFailure& failure, const DataSets& sets) {
     case ReadFailureKind::None:
     case ReadFailureKind::OutOfMemory:
     case ReadFailureKind::Stopped:
+    case ReadFailureKind::LineTooLong:  // the default format cuts its lines
         break;
     }
     return false;
@@ -52,6 +57,7 @@ struct ReaderChoice {
     bool csv = false;
     std::optional<FieldSeparator> separator;
     std::vector<int> columns;
+    DecimalMark decimalMark = DecimalMark::Point;
 };
 
 ReaderChoice choiceOf(std::uint8_t byte) {
@@ -65,6 +71,7 @@ ReaderChoice choiceOf(std::uint8_t byte) {
         choice.separator = separators[format - 2];
     }
     choice.columns = columnLists[(byte / 6) % 4];
+    choice.decimalMark = choice.csv && (byte / 24) % 2 == 1 ? DecimalMark::Comma : DecimalMark::Point;
     return choice;
 }
 
@@ -75,7 +82,9 @@ bool isValidCsvFailure(const ReadFailure& failure, const DataSets& sets, const R
         return failure.line >= 1 && failure.line >= sets.pointCount && sets.pointCount >= 1 &&
                failure.field.size() <= 255 && failure.field.find_first_of("\r\n$%\x1a") == std::string::npos;
     case ReadFailureKind::TooManySets:
-        return choice.columns.empty() && failure.line == 0 && failure.field.empty();
+        return choice.columns.empty() && failure.line >= 1 && failure.columns > MaxSets && failure.field.empty();
+    case ReadFailureKind::LineTooLong:
+        return failure.line >= 1 && failure.field.empty();
     case ReadFailureKind::TooManyPoints:
     case ReadFailureKind::NoPoints:
     case ReadFailureKind::ReadError:
@@ -86,6 +95,21 @@ bool isValidCsvFailure(const ReadFailure& failure, const DataSets& sets, const R
         break;
     }
     return false;
+}
+
+// Decimal commas change only what "," "." and the blanks between digits
+// mean: a field without them reads the same either way.
+void checkDecimalMarks(std::string_view field) {
+    if (field.find_first_of(",. \xC2\xE2") != std::string_view::npos) {
+        return;
+    }
+    double point = 0.0;
+    double comma = 0.0;
+    const bool pointRead = parseFieldNumber(field, DecimalMark::Point, point);
+    const bool commaRead = parseFieldNumber(field, DecimalMark::Comma, comma);
+    if (pointRead != commaRead || (pointRead && std::memcmp(&point, &comma, sizeof point) != 0)) {
+        fault("a field without marks reads otherwise with decimal commas", std::string(field));
+    }
 }
 
 // Sets from CSV fields or chosen columns: any point may be absent, but the
@@ -173,8 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DataSets sets;
     TextFile file;
     openTextMemory(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), file);
-    ReadFailure failure = choice.csv ? readCsvText(file, sets, CsvOptions{choice.separator, choice.columns})
-                                     : readDataText(file, sets, {}, choice.columns);
+    ReadHints hints;
+    ReadFailure failure = choice.csv ? readCsvText(file, sets, CsvOptions{choice.separator, choice.columns,
+                                                                          choice.decimalMark},
+                                                   {}, &hints)
+                                     : readDataText(file, sets, {}, choice.columns, &hints);
     closeTextFile(file);
     // The file's bytes, after the byte that chose the reader.
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -195,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (!parseNumberFieldGeneral(field, general) || std::memcmp(&fast, &general, sizeof fast) != 0)) {
         fault("the short decimal path differs from the general one", std::string(field));
     }
+    checkDecimalMarks(field);
     if (failure.kind == ReadFailureKind::None) {
         if (choice.csv || !choice.columns.empty()) {
             checkGappyData(sets);
