@@ -1,17 +1,13 @@
 #include "platform/keyboard.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <deque>
 #include <utility>
 
 #include "platform/graphics.h"
 #include "platform/presenter.h"
 #include "platform/program_exit.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -33,7 +29,6 @@ struct KeyboardRecord {
 };
 
 KeyboardRecord keyboard;
-volatile std::sig_atomic_t receivedSignal = 0;
 
 // A read that is over sooner than this shows no picture of its own: the
 // window then opens at the first chart, not at "Reading data file . . .".
@@ -43,23 +38,10 @@ constexpr auto ReadShownAfter = std::chrono::milliseconds(150);
 // the wait (setSignalWakeDescriptor).
 constexpr int IdleTimeoutMs = -1;
 
-volatile std::sig_atomic_t signalWakeDescriptor = -1;
-
-extern "C" void recordSignal(int signalNumber) {
-    receivedSignal = signalNumber;
-    int descriptor = signalWakeDescriptor;
-    if (descriptor >= 0) {
-        int saved = errno;
-        ssize_t written = ::write(descriptor, "s", 1);
-        (void)written;
-        errno = saved;
-    }
-}
-
 // A recorded SIGINT or SIGTERM leaves graphics mode and ends the program.
 void endOnSignal() {
-    if (receivedSignal != 0) {
-        int code = 128 + receivedSignal;
+    if (pendingSignal() != 0) {
+        int code = 128 + pendingSignal();
         closeGraphics();
         endProgram(code);
     }
@@ -69,7 +51,6 @@ void endOnSignal() {
 
 void resetKeyboard() {
     keyboard = KeyboardRecord{};
-    receivedSignal = 0;
 }
 
 void pushKeyBytes(const std::vector<std::uint8_t>& bytes) {
@@ -142,21 +123,6 @@ std::uint8_t readScriptedByte() {
     }
     return key.code;
 }
-
-void installSignalHandlers() {
-    // Without SA_RESTART a read, write or open that is blocked when the
-    // signal arrives returns EINTR, so the loop around it sees the signal.
-    struct sigaction action {};
-    action.sa_handler = recordSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-int pendingSignal() { return receivedSignal; }
-
-void setSignalWakeDescriptor(int descriptor) { signalWakeDescriptor = descriptor; }
 
 void endIfSignalled() { endOnSignal(); }
 

@@ -43,14 +43,6 @@ bool scriptedKeysLeft();
 // The next byte of the script; 0 when none is left.
 std::uint8_t readScriptedByte();
 
-// SIGINT and SIGTERM: the handler only records the signal; the next poll or
-// wait leaves graphics mode and ends the program with 128 + the signal number.
-void installSignalHandlers();
-int pendingSignal();
-// A descriptor (a pipe's non-blocking write end) the signal handler writes
-// one byte to after recording a signal, so a wait that no signal interrupts
-// (the window's) can be woken; -1 for none.
-void setSignalWakeDescriptor(int descriptor);
 // Ends the program at once when a signal was recorded.
 void endIfSignalled();
 // The poll of a long read, which takes no keys itself: once the read has

@@ -33,6 +33,7 @@
 #include "platform/presenter_backend.h"
 #include "platform/screen.h"
 #include "platform/sdl_library.h"
+#include "platform/signals.h"
 
 namespace {
 

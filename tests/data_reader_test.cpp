@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "platform/text_file.h"
 #include "tests/program_run.h"
 #include "tests/reader_reference.h"
@@ -268,7 +269,7 @@ TEST(DataFileReader, ASignalDuringTheReadEndsItBeforeAnyMessage) {
         FailureEnd end = endFor(ReadFailure{kind, 2, "x"});
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
-        resetKeyboard();
+        forgetSignal();
         EXPECT_EQ(end.exitCode, 143);
         EXPECT_EQ(end.output, "");
     }
@@ -300,7 +301,7 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
     closeGraphics();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    resetKeyboard();
+    forgetSignal();
     EXPECT_EQ(exitCode, 143);
     EXPECT_EQ(output, "");
     EXPECT_EQ(sets.pointCount, 0);

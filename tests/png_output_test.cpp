@@ -22,11 +22,11 @@
 
 #include "app/program.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/safe_output.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "tests/program_run.h"
 #include "tests/signal_helpers.h"
 
