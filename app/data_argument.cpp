@@ -5,13 +5,12 @@
 
 #include "app/command_line.h"
 #include "app/program_end.h"
+#include "app/run_polls.h"
 #include "app/scan_root.h"
 #include "data/csv_reader.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "platform/signals.h"
 #include "text/path_text.h"
 
 namespace {
@@ -30,7 +29,7 @@ struct FileCloser {
     // A directory the walk cannot take has no reason worth telling beyond
     // the message itself.
     if (openError != 0 && openError != EISDIR && !name.empty()) {
-        endIfSignalled();
+        endIfInterrupted();
         writeNote(name + ": " + std::strerror(openError));
     }
     failWithMessage("Data file not found");
@@ -62,7 +61,7 @@ std::string readFailureLine(const ReadFailure& failure) {
 void endOnReadFailure(const ReadFailure& failure) {
     // A signal that came while the file was read is the real end of the run,
     // whatever the read met after it.
-    endIfSignalled();
+    endIfInterrupted();
     if (failure.kind != ReadFailureKind::BadNumber) {
         failWithMessage(readFailureLine(failure));
     }
@@ -90,14 +89,17 @@ void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
     drawText(10, 10, "Reading data file . . .");
     // Blocks that are always there at once (a device, a large file) never
     // make the read wait, so the signals are also looked at every line.
-    const ReadStopRequest stop = [] { return pendingSignal() != 0; };
+    const ReadStopRequest stop = [] { return interruptionPending(); };
     ReadHints hints;
     ReadFailure failure = options.csv ? readCsvText(file, sets, CsvOptions{options.separator, options.columns}, stop)
                                       : readDataText(file, sets, stop, options.columns, &hints);
     closeTextFile(file);
+    endIfInterrupted();
+    if (file.interrupted == ReadInterruption::Polled) {
+        endAsWindowClosed();
+    }
     if (failure.kind != ReadFailureKind::None) {
         if (!options.csv && !csvHintFor(failure).empty()) {
-            endIfSignalled();
             writeNote(csvHintFor(failure));
         }
         endOnReadFailure(failure);
@@ -110,7 +112,8 @@ void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
 ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options) {
     name = trimBlanks(name);
     TextFile file;
-    if (!openTextFile(name, file)) {
+    if (!openTextFile(name, file, readPoll(screen()))) {
+        endIfInterrupted();
         if (!workOutScanRoot(name, root)) {
             endAsNotFound(name, file.openError);
         }

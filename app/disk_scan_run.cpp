@@ -87,14 +87,14 @@ std::string failureText(const std::string& path, int error) { return path + ": "
 
 }  // namespace
 
-bool escTypedDuringWalk() {
+bool escTypedDuringWalk(const Screen& shown) {
     if (quitRequested()) {
         return true;
     }
     // Every key typed since the last look is read; waitKey is not used,
     // since while --keys keys are left it would hand out one of those.
     bool esc = false;
-    while (!esc && keyWaiting()) {
+    while (!esc && pollKeyboard(shown)) {
         std::uint8_t code = readKey();
         if (code == 0) {
             code = readKey();
@@ -154,7 +154,7 @@ void writeReport(const CommandLine& commandLine, const UsageTables& tables, cons
                            [descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); });
     };
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
-        endIfSignalled();
+        endIfInterrupted();
         writeNote("cannot write the report " + commandLine.reportPath + ": " + error);
     }
 }
@@ -174,7 +174,8 @@ void runDiskScan(RunState& run) {
     view.diskMode = true;
     ProgressPace pace;
     WalkControl control;
-    control.stopRequested = escTypedDuringWalk;
+    const Screen& shown = screen();
+    control.stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
     control.progress = [&pace, &program](const WalkProgress& progress) {
         if (pace.due()) {
             drawScanProgress(progress, program.maxX, program.maxY);
@@ -183,6 +184,7 @@ void runDiskScan(RunState& run) {
     control.threads = walkThreads(commandLine);
     control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
     WalkResult walked = walkDirectory(run.scanRoot, tables, control);
+    endIfInterrupted();
     // Before the first view, so that an unreadable root's reason comes
     // before "No files found".
     noteUnreadableDirectories(walked.unreadable);

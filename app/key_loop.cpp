@@ -169,16 +169,24 @@ bool drawingOffscreen(const CommandLine& line) {
 
 std::uint8_t waitKey(RunState& run) {
     ViewState& view = run.view;
+    // What came while the chart was drawn (a signal, a window that could not
+    // be opened) ends the run before any key is taken.
+    endIfInterrupted();
     // A closed window is Esc at every wait, even with --keys keys left.
     if (quitRequested()) {
         view.extendedKey = false;
         return KeyEsc;
     }
     if (scriptedKeysLeft()) return scriptedKey(view);
-    if (drawingOffscreen(run.commandLine) && !keyWaiting()) finishNormally(run.commandLine);
+    const Screen& shown = screen();
+    if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) finishNormally(run.commandLine);
     // The idle call may block for a moment, so a key already typed ahead is
     // taken at once; the polls present the screen in the meantime.
-    while (!keyWaiting()) idleCall();
+    while (!pollKeyboard(shown)) {
+        idleCall(shown);
+        endIfInterrupted();
+    }
+    endIfInterrupted();
     std::uint8_t code = readKey();
     view.extendedKey = code == 0;
     return view.extendedKey ? readKey() : code;

@@ -62,7 +62,7 @@ void startUp(RunState& run) {
     options.fullscreen = line.fullscreen;
     int result = initGraphics(line.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
-        endOnGraphicsError(result, "");
+        endOnGraphicsError(result);
     }
     initialiseState(run);
     readArgument(run);
@@ -117,7 +117,11 @@ void readArgument(RunState& run) {
     run.program.dataFileName = run.commandLine.argument;
 }
 
-void outOfMemory() { failWithMessage("Not enough memory."); }
+int outOfMemory() {
+    closeGraphics();
+    writeLine("Not enough memory.");
+    return 1;
+}
 
 namespace {
 
@@ -158,9 +162,7 @@ int runCatchingTheEnd(Run run) {
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {
-        closeGraphics();
-        writeLine("Not enough memory.");
-        exitCode = 1;
+        exitCode = outOfMemory();
     }
     closeGraphics();
     return exitCode;

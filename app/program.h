@@ -28,8 +28,10 @@ void initialiseState(RunState& run);
 // The argument becomes the data file name; without one, the usage text is
 // written and the program ends (exit 2).
 void readArgument(RunState& run);
-// Leaves graphics mode, writes "Not enough memory." and ends (exit 1).
-[[noreturn]] void outOfMemory();
+// What a failed allocation anywhere in the run comes to (runProgram catches
+// the std::bad_alloc): leaves graphics mode, writes "Not enough memory." and
+// gives the exit code, 1.
+int outOfMemory();
 
 // The usage text, line by line.
 std::vector<std::string> usageLines();

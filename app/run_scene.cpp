@@ -1,8 +1,8 @@
 #include "app/run_scene.h"
 
+#include "app/run_polls.h"
 #include "app/run_state.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "text/path_text.h"
 
 ScreenSize programScreen(const ProgramRecord& program) {
@@ -47,7 +47,7 @@ ChartScene chartScene(RunState& run) {
                       programScreen(run.program),
                       chartTitle(run),
                       run.view.diskMode ? diskLegends(run.usage) : DiskLegends{},
-                      keyWaiting};
+                      curveStopRequested};
 }
 
 CursorScene cursorScene(RunState& run) {

@@ -34,7 +34,7 @@
 #include "platform/cpu_count.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
+#include "platform/screen.h"
 #include "tests/run_records.h"
 
 namespace {
@@ -143,16 +143,12 @@ void BM_EscStop(benchmark::State& state) {
     }
     std::string start = state.range(0) == 0 ? tree : tree + "/wide";
     WalkControl escControl;
-    escControl.stopRequested = escTypedDuringWalk;
+    const Screen shown;
+    escControl.stopRequested = [&shown] { return escTypedDuringWalk(shown); };
     for (auto _ : state) {
         freshTables();
         pushKeyBytes({27});
-        try {
-            walkDirectory(start, usage, escControl);
-        } catch (const ProgramEnd&) {
-            state.SkipWithError("reading the key ended the program");
-            return;
-        }
+        walkDirectory(start, usage, escControl);
         if (!usage.scanAborted) {
             state.SkipWithError("the walk did not see Esc");
             return;

@@ -12,6 +12,7 @@
 #include "chart/screen_size.h"
 #include "chart/view_state.h"
 #include "data/data_sets.h"
+#include "platform/screen.h"
 
 struct ChartScene {
     const DataSets& sets;
@@ -21,7 +22,9 @@ struct ChartScene {
     ScreenSize screen;
     std::string title;    // the title line as it is shown
     DiskLegends legends;  // read in disk mode only
-    // Asked while a curve is traced: true stops it at once (a key waiting,
-    // which the key loop then reads).
-    bool (*stopRequested)();
+    // Asked while a curve is traced, with the screen as drawn so far (a
+    // window may show it): true stops the curve at once (a key waiting,
+    // which the key loop then reads).  It only answers; whoever drew the
+    // chart decides what follows.
+    bool (*stopRequested)(const Screen& shown);
 };

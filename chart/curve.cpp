@@ -141,7 +141,7 @@ void traceCurve(const ChartScene& scene, int set) {
         // Keys enter the buffer only while the poll takes in window events,
         // never while a sample is being weighed, so this test before the
         // sample's first point stands for the test before each of its points.
-        if (scene.stopRequested()) {
+        if (scene.stopRequested(screen())) {
             return;
         }
         double weightSum = 0.0;

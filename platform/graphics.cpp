@@ -1,8 +1,6 @@
 #include "platform/graphics.h"
 
-#include "platform/console.h"
 #include "platform/presenter.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -40,14 +38,13 @@ std::string graphicsErrorText(int code) {
     }
 }
 
-void endOnGraphicsError(int code, const std::string& reason) {
-    if (!reason.empty()) {
-        graphicsMode.lastError = reason;
+int graphicsFailure() {
+    std::string reason;
+    if (!presenterFailed(reason)) {
+        return GraphicsOk;
     }
-    std::string text = graphicsErrorText(code);
-    closeGraphics();
-    writeLine("Graphics error:" + text);
-    endProgram(1);
+    graphicsMode.lastError = reason;
+    return GraphicsWindowFailed;
 }
 
 int getGraphicsMode() { return graphicsMode.modeNumber; }

@@ -28,10 +28,11 @@ int initGraphics(int modeNumber, const PresenterOptions& options);
 // The error text for a result code (the window system's own message when the
 // window could not be opened).
 std::string graphicsErrorText(int code);
-// Ends the program on a graphics error: leaves graphics mode, writes
-// "Graphics error:" directly followed by the error text, and ends with exit
-// code 1.  A reason that is not empty is the window system's message for it.
-[[noreturn]] void endOnGraphicsError(int code, const std::string& reason);
+// A graphics error met after initGraphics succeeded: GraphicsWindowFailed
+// once the window could not be created at the first picture it had to show
+// (graphicsErrorText then gives the window system's message), GraphicsOk
+// while none was met.  The drawing goes on unseen; the caller ends the run.
+int graphicsFailure();
 int getGraphicsMode();
 int getMaxX();
 int getMaxY();

@@ -1,13 +1,10 @@
 #include "platform/keyboard.h"
 
-#include <chrono>
 #include <deque>
 #include <utility>
 
-#include "platform/graphics.h"
 #include "platform/presenter.h"
-#include "platform/program_exit.h"
-#include "platform/signals.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -24,71 +21,49 @@ struct KeyboardRecord {
     KeyScript script;
     ScriptPosition scriptAt;
     bool quit = false;
-    bool readPolled = false;                // a long read has polled already
-    std::chrono::steady_clock::time_point firstReadPoll;
 };
 
 KeyboardRecord keyboard;
 
-// A read that is over sooner than this shows no picture of its own: the
-// window then opens at the first chart, not at "Reading data file . . .".
-constexpr auto ReadShownAfter = std::chrono::milliseconds(150);
-
 // The idle call waits for an event without a time limit: a signal wakes
-// the wait (setSignalWakeDescriptor).
+// the wait (setSignalWakeDescriptor, platform/signals.h).
 constexpr int IdleTimeoutMs = -1;
-
-// A recorded SIGINT or SIGTERM leaves graphics mode and ends the program.
-void endOnSignal() {
-    if (pendingSignal() != 0) {
-        int code = 128 + pendingSignal();
-        closeGraphics();
-        endProgram(code);
-    }
-}
 
 }  // namespace
 
-void resetKeyboard() {
-    keyboard = KeyboardRecord{};
-}
+void resetKeyboard() { keyboard = KeyboardRecord{}; }
 
 void pushKeyBytes(const std::vector<std::uint8_t>& bytes) {
     keyboard.typed.insert(keyboard.typed.end(), bytes.begin(), bytes.end());
 }
 
-bool keyWaiting() {
-    endOnSignal();
-    if (keyboard.quit || !keyboard.typed.empty()) {
+bool keyWaiting() { return keyboard.quit || !keyboard.typed.empty(); }
+
+bool pollKeyboard(const Screen& shown) {
+    if (keyWaiting()) {
         return true;
     }
-    servicePresenter();
-    endOnSignal();
-    return keyboard.quit || !keyboard.typed.empty();
+    servicePresenter(shown);
+    return keyWaiting();
 }
 
 std::uint8_t readKey() {
-    while (keyboard.typed.empty()) {
-        if (keyboard.quit) {
-            return 27;
-        }
-        idleCall();
+    if (keyboard.typed.empty()) {
+        return keyboard.quit ? 27 : 0;
     }
     std::uint8_t code = keyboard.typed.front();
     keyboard.typed.pop_front();
     return code;
 }
 
-void idleCall() {
-    presentScreen(true);
+void idleCall(const Screen& shown) {
+    presentScreen(shown, true);
     // The offscreen presenter takes in no events and never waits.
-    pumpPresenterEvents(IdleTimeoutMs);
-    endOnSignal();
+    pumpPresenterEvents(shown, IdleTimeoutMs);
 }
 
 void requestQuit() { keyboard.quit = true; }
 bool quitRequested() { return keyboard.quit; }
-
 void setKeyScript(KeyScript script) {
     keyboard.script = std::move(script);
     keyboard.scriptAt = ScriptPosition{};
@@ -122,23 +97,4 @@ std::uint8_t readScriptedByte() {
         at.repeatsDone = 0;
     }
     return key.code;
-}
-
-void endIfSignalled() { endOnSignal(); }
-
-void pollWhileReading() {
-    endOnSignal();
-    auto now = std::chrono::steady_clock::now();
-    if (!keyboard.readPolled) {
-        keyboard.readPolled = true;
-        keyboard.firstReadPoll = now;
-    }
-    if (windowWasShown() || now - keyboard.firstReadPoll >= ReadShownAfter) {
-        servicePresenter();
-    }
-    endOnSignal();
-    if (keyboard.quit) {
-        closeGraphics();
-        endProgram(0);
-    }
 }

@@ -10,8 +10,9 @@ void pumpOffscreen(const Screen&, int) {}
 void closeOffscreen() {}
 void titleOffscreen(const std::string&) {}
 bool offscreenWasShown() { return false; }
+bool offscreenFailed(std::string&) { return false; }
 
 }  // namespace
 
-const PresenterBackend offscreenPresenter{openOffscreen,  presentOffscreen, serviceOffscreen, pumpOffscreen,
-                                          closeOffscreen, titleOffscreen,   offscreenWasShown};
+const PresenterBackend offscreenPresenter{openOffscreen,  presentOffscreen, serviceOffscreen,  pumpOffscreen,
+                                          closeOffscreen, titleOffscreen,   offscreenWasShown, offscreenFailed};

@@ -33,11 +33,13 @@ bool openPresenter(const PresenterOptions& options, std::string& error) {
     return true;
 }
 
-void presentScreen(bool force) { presenter.backend->present(screen(), force); }
+void presentScreen(const Screen& shown, bool force) { presenter.backend->present(shown, force); }
 
-void servicePresenter() { presenter.backend->service(screen()); }
+void servicePresenter(const Screen& shown) { presenter.backend->service(shown); }
 
-void pumpPresenterEvents(int timeoutMs) { presenter.backend->pump(screen(), timeoutMs); }
+void pumpPresenterEvents(const Screen& shown, int timeoutMs) { presenter.backend->pump(shown, timeoutMs); }
+
+bool presenterFailed(std::string& reason) { return presenter.lastOpened->failed(reason); }
 
 void closePresenter() {
     presenter.backend->close();

@@ -23,6 +23,9 @@ struct PresenterBackend {
     void (*setTitle)(const std::string& title);
     // True when it has shown something since it was opened.
     bool (*wasShown)();
+    // True when showing failed since it was opened (the window could not
+    // be created), with the reason in reason.
+    bool (*failed)(std::string& reason);
 };
 
 // A window on the display (SDL2), created at the first picture it must show.

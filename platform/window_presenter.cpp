@@ -575,7 +575,9 @@ std::uint64_t millisecondsNow() {
 
 struct WindowPace {
     PresenterOptions options;
-    bool open = false;
+    bool open = false;            // showing; false again once the window failed
+    bool failed = false;          // the window could not be created
+    std::string failure;          // the window system's reason
     bool windowShown = false;     // the window exists now
     bool windowWasShown = false;  // it was created since the presenter opened
     std::uint64_t lastPresentTicks = 0;
@@ -593,6 +595,8 @@ bool somethingDrawn(const Screen& s) {
 
 // Creates the window at the first picture: a wait for a key always needs
 // one (the user must see where to type), a poll only once something is drawn.
+// A window that cannot be created is recorded, and nothing is shown from
+// then on: the caller ends the run (presenterFailed).
 bool windowReady(const Screen& s, bool waiting) {
     if (pace.windowShown) {
         return true;
@@ -602,7 +606,10 @@ bool windowReady(const Screen& s, bool waiting) {
     }
     std::string error;
     if (!createWindow(pace.options, s, error)) {
-        endOnGraphicsError(GraphicsWindowFailed, error);
+        pace.failed = true;
+        pace.failure = error;
+        pace.open = false;
+        return false;
     }
     pace.windowShown = true;
     pace.windowWasShown = true;
@@ -673,7 +680,14 @@ void titleWindow(const std::string& title) {
 
 bool windowPresenterWasShown() { return pace.windowWasShown; }
 
+bool windowPresenterFailed(std::string& reason) {
+    if (pace.failed) {
+        reason = pace.failure;
+    }
+    return pace.failed;
+}
+
 }  // namespace
 
-const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow, serviceWindow,          pumpWindow,
-                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown};
+const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow, serviceWindow,           pumpWindow,
+                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown, windowPresenterFailed};

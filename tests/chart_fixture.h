@@ -53,7 +53,7 @@ inline void startScreen(int mode = Mode640x480) {
 
 // The scene of the records, with a waiting key as the curve's stop request.
 inline ChartScene scene() {
-    return ChartScene{sets, view, frame, records.savedPixels, records.screen, records.title, records.legends, keyWaiting};
+    return ChartScene{sets, view, frame, records.savedPixels, records.screen, records.title, records.legends, pollKeyboard};
 }
 
 inline CursorScene cursorScene() { return CursorScene{view, frame, records.savedPixels, records.screen}; }

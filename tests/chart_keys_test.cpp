@@ -9,6 +9,7 @@
 #include "app/run_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
+#include "app/program_end.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -16,7 +17,6 @@
 #include "data/data_sets.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {

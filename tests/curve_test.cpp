@@ -302,7 +302,7 @@ TEST(Curve, StopsOnItsStopRequestAndNotOnTheKeyboard) {
     }
     fillSet(1, points);
     ChartScene stopping = scene();
-    stopping.stopRequested = [] { return true; };
+    stopping.stopRequested = [](const Screen&) { return true; };
     traceCurve(stopping, 1);
     EXPECT_EQ(litPixels(), pointPixels(1));
 
@@ -315,7 +315,7 @@ TEST(Curve, StopsOnItsStopRequestAndNotOnTheKeyboard) {
     fillSet(1, points);
     pushKeyBytes({'L'});
     ChartScene going = scene();
-    going.stopRequested = [] { return false; };
+    going.stopRequested = [](const Screen&) { return false; };
     traceCurve(going, 1);
     EXPECT_EQ(litPixels(), whole);
     EXPECT_GT(whole.size(), pointPixels(1).size() + 100);

@@ -12,6 +12,7 @@
 
 #include "app/data_argument.h"
 #include "app/program.h"
+#include "app/program_end.h"
 #include "app/run_state.h"
 #include "app/scan_root.h"
 #include "data/data_file_reader.h"
@@ -20,7 +21,6 @@
 #include "platform/current_dir.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/text_file.h"
@@ -307,6 +307,33 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
     EXPECT_EQ(sets.pointCount, 0);
     EXPECT_EQ(file.descriptor, -1);
     std::filesystem::remove_all(folder);
+}
+
+TEST(DataFileReader, AWindowClosedDuringTheReadEndsTheRunNormally) {
+    // The writer stays, silent: only the read's poll, which sees the closed
+    // window, ends the wait, and the run ends with 0 and says nothing.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    resetKeyboard();
+    requestQuit();
+    std::string output;
+    setConsoleCapture(&output);
+    std::string name = "/dev/fd/" + std::to_string(ends[0]);
+    std::string root;
+    int exitCode = -1;
+    try {
+        loadArgument(name, sets, root, CommandLine{});
+    } catch (const ProgramEnd& programEnd) {
+        exitCode = programEnd.exitCode;
+    }
+    setConsoleCapture(nullptr);
+    closeGraphics();
+    resetKeyboard();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output, "");
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST(DataFileReader, AReadErrorEndsTheReading) {

@@ -10,6 +10,7 @@
 #include "app/run_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
+#include "app/program_end.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -17,7 +18,6 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {

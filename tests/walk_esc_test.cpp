@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
+#include "platform/screen.h"
 #include "walk_tree.h"
 #include "tests/run_records.h"
 
@@ -35,6 +36,13 @@ void makeTree(const TempTree& tree) {
     tree.file("c", 4);
     tree.dir("sub");
     tree.file("sub/d", 8);
+}
+
+// The walk's stop request as the disk scan hands it down, over a screen that
+// no window shows.
+bool escTyped() {
+    static const Screen shown;
+    return escTypedDuringWalk(shown);
 }
 
 std::int64_t countedBytes() {
@@ -69,7 +77,7 @@ TEST(WalkEsc, KeysTypedBeforeTheWalk) {
             if (row.closeWindow) {
                 requestQuit();
             }
-            WalkResult result = walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk, threads));
+            WalkResult result = walkDirectory(tree.root, usage, walktest::stopWhen(escTyped, threads));
             EXPECT_EQ(result.stopped, row.stops);
             EXPECT_EQ(usage.scanAborted, row.stops);
             if (row.stops) {
@@ -112,7 +120,7 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
         ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
         initialiseState(currentRun());
         pushKeyBytes(row.typed);
-        walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTypedDuringWalk, 3));
+        walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTyped, 3));
         EXPECT_EQ(usage.scanAborted, row.stops);
         EXPECT_EQ(countedBytes(), row.stops ? 0 : 3 * files);
         EXPECT_FALSE(keyWaiting());
@@ -128,12 +136,12 @@ TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(currentRun());
     setScriptedKeys({'q', 27});
-    walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk));
+    walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
     EXPECT_FALSE(usage.scanAborted);
     EXPECT_EQ(countedBytes(), 15);
     pushKeyBytes({27});
     resetUsageTables();
-    walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk));
+    walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
     EXPECT_TRUE(usage.scanAborted);
     EXPECT_EQ(countedBytes(), 1 + 2 + 4);
     EXPECT_TRUE(scriptedKeysLeft());
