@@ -8,6 +8,7 @@
 #include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/key_loop.h"
+#include "app/key_tables.h"
 #include "app/program_end.h"
 #include "app/scan_progress.h"
 #include "app/run_state.h"
@@ -26,14 +27,12 @@
 namespace {
 
 constexpr char ScanMessage[] = "Scanning disk, please wait . . .";
-constexpr std::uint8_t KeptViewKey = 25;  // Ctrl+Y, or Alt+P's scan code
-constexpr std::uint8_t EscKey = 27;
 
-void showWaitMessage(const ProgramRecord& program) {
+void showWaitMessage(const ScreenSize& screen) {
     clearViewport();
     setColour(15);
     setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    drawText(program.maxX / 2, program.maxY / 2 - 20, ScanMessage);
+    drawText(screen.maxX / 2, screen.maxY / 2 - 20, ScanMessage);
 }
 
 // Set 1 the extension totals, set 2 the directory totals, both ascending.
@@ -99,7 +98,7 @@ bool escTypedDuringWalk(const Screen& shown) {
         if (code == 0) {
             code = readKey();
         }
-        esc = code == EscKey || quitRequested();
+        esc = code == KeyEsc || quitRequested();
     }
     return esc;
 }
@@ -164,10 +163,10 @@ void writeReport(const CommandLine& commandLine, const UsageTables& tables, cons
 void runDiskScan(RunState& run) {
     UsageTables& tables = run.usage;
     const CommandLine& commandLine = run.commandLine;
-    const ProgramRecord& program = run.program;
+    const ScreenSize& size = run.program.screen;
     ViewState& view = run.view;
     DataSets& sets = run.sets;
-    showWaitMessage(program);
+    showWaitMessage(size);
     freeSets(sets);
     // The year buckets that start-up filled stay; the walk adds to them.
     clearWalkTables(tables);
@@ -176,9 +175,9 @@ void runDiskScan(RunState& run) {
     WalkControl control;
     const Screen& shown = screen();
     control.stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
-    control.progress = [&pace, &program](const WalkProgress& progress) {
+    control.progress = [&pace, &size](const WalkProgress& progress) {
         if (pace.due()) {
-            drawScanProgress(progress, program.maxX, program.maxY);
+            drawScanProgress(progress, size);
         }
     };
     control.threads = walkThreads(commandLine);
@@ -203,7 +202,7 @@ void runDiskScan(RunState& run) {
         failWithMessage("No files found");
     }
     drawChart(PlotType::Pie, chartScene(run));
-    while (waitKey(run) == KeptViewKey) {
+    while (waitKey(run).code == KeptViewKey) {
     }
     fillYearViewSet(tables, sets);
     view.hasNegative = view.hasNegative || hasNegativeValue(sets);

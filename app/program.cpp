@@ -60,7 +60,7 @@ void startUp(RunState& run) {
     options.kind = line.png ? PresenterKind::Offscreen : PresenterKind::Window;
     options.title = "Vantplot - " + line.argument;
     options.fullscreen = line.fullscreen;
-    int result = initGraphics(line.ega ? Mode640x350 : Mode640x480, options);
+    int result = enterGraphicsMode(run, line.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
         endOnGraphicsError(result);
     }
@@ -97,13 +97,16 @@ std::vector<std::string> usageLines() {
 
 bool isEgaOrVga(const CommandLine& line) { return line.png || videoAvailable(); }
 
+int enterGraphicsMode(RunState& run, int modeNumber, const PresenterOptions& options) {
+    run.program.screen = screenSizeFor(modeNumber);
+    return initGraphics(run.program.screen, options);
+}
+
 void initialiseState(RunState& run) {
     resetDataSets(run.sets);
     fillYearTable(run.usage);
-    run.program.maxX = getMaxX();
-    run.program.maxY = getMaxY();
-    run.view.cursorX = run.program.maxX >> 1;
-    run.view.cursorY = run.program.maxY >> 1;
+    run.view.cursorX = run.program.screen.maxX >> 1;
+    run.view.cursorY = run.program.screen.maxY >> 1;
     run.view.plotType = PlotType::Line;
     run.view.lineThickness = 1;
 }

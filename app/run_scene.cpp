@@ -2,12 +2,7 @@
 
 #include "app/run_polls.h"
 #include "app/run_state.h"
-#include "platform/graphics.h"
 #include "text/path_text.h"
-
-ScreenSize programScreen(const ProgramRecord& program) {
-    return ScreenSize{program.maxX, program.maxY, getGraphicsMode()};
-}
 
 std::string chartTitle(const RunState& run) {
     if (run.view.diskMode) {
@@ -44,13 +39,13 @@ ChartScene chartScene(RunState& run) {
                       run.view,
                       run.frame,
                       run.savedPixels,
-                      programScreen(run.program),
+                      run.program.screen,
                       chartTitle(run),
                       run.view.diskMode ? diskLegends(run.usage) : DiskLegends{},
                       curveStopRequested};
 }
 
 CursorScene cursorScene(RunState& run) {
-    return CursorScene{run.view, run.frame, run.savedPixels, programScreen(run.program)};
+    return CursorScene{run.view, run.frame, run.savedPixels, run.program.screen};
 }
 

@@ -16,8 +16,9 @@ std::string progressCounts(const WalkProgress& progress) {
            byteText(progress.bytes) + " bytes";
 }
 
-void drawScanProgress(const WalkProgress& progress, int maxX, int maxY) {
-    const int top = maxY / 2;
+void drawScanProgress(const WalkProgress& progress, const ScreenSize& screen) {
+    const int maxX = screen.maxX;
+    const int top = screen.maxY / 2;
     setFillColour(0);
     fillBar(0, top - 2, maxX, top + LineSpacing + 10);
     setColour(7);

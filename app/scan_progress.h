@@ -5,13 +5,14 @@
 #include <string>
 
 #include "diskscan/directory_walk.h"
+#include "platform/graphics.h"
 
 // "12,345 files in 678 directories, 1,234,567,890 bytes".
 std::string progressCounts(const WalkProgress& progress);
 
 // Draws the counts and the directory being read (shortened like the
 // legends) on the two lines below the wait message, over what stood there.
-void drawScanProgress(const WalkProgress& progress, int maxX, int maxY);
+void drawScanProgress(const WalkProgress& progress, const ScreenSize& screen);
 
 // Lets the progress be drawn at most ten times a second, the first time a
 // tenth of a second after the scan starts (a quick scan shows none).

@@ -28,7 +28,7 @@ RunState& run = currentRun();
 // Waves with some noise, all values above 0 so every kind can be drawn.
 void prepare(int sets, int points) {
     startFreshRun();
-    initGraphics(Mode640x480, PresenterOptions{});
+    enterGraphicsMode(run, Mode640x480, PresenterOptions{});
     initialiseState(run);
     run.program.dataFileName = "bench.txt";
     unsigned noise = 12345;

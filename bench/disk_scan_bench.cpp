@@ -52,7 +52,7 @@ const char* const extensions[] = {
 // buckets start-up made.
 void fillTables() {
     startFreshRun();
-    initGraphics(Mode640x480, PresenterOptions{});
+    enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{});
     initialiseState(currentRun());
     resetUsageTables();
     fillYearTable(usage);
@@ -142,7 +142,7 @@ void BM_YearView(benchmark::State& state) {
 void BM_DirectoryPie(benchmark::State& state) {
     fillTables();
     fillFirstView();
-    const PiePlace place = piePlace(2, 2, program.maxX, program.maxY, true);
+    const PiePlace place = piePlace(2, 2, program.screen.maxX, program.screen.maxY, true);
     double total = 0;
     for (int i = 1; i <= dirCount(usage); ++i) {
         total += pointValue(2, i);

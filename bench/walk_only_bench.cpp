@@ -67,7 +67,7 @@ void BM_Walk(benchmark::State& state) {
         state.SkipWithError("set VP_WALK_TREE to the tree to walk");
         return;
     }
-    initGraphics(Mode640x480, PresenterOptions{});
+    initGraphics(screenSizeFor(Mode640x480), PresenterOptions{});
     for (auto _ : state) {
         freshTables();
         WalkControl control;
@@ -76,7 +76,7 @@ void BM_Walk(benchmark::State& state) {
         if (state.range(1) == 1) {
             control.progress = [&pace](const WalkProgress& progress) {
                 if (pace.due()) {
-                    drawScanProgress(progress, 639, 479);
+                    drawScanProgress(progress, screenSizeFor(Mode640x480));
                 }
             };
         }

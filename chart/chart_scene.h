@@ -9,9 +9,9 @@
 #include "chart/cursor.h"
 #include "chart/disk_legend.h"
 #include "chart/plot_frame.h"
-#include "chart/screen_size.h"
 #include "chart/view_state.h"
 #include "data/data_sets.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 
 struct ChartScene {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
 
@@ -10,10 +9,6 @@ namespace {
 
 constexpr int CrosshairColour = 11;
 constexpr int ReadoutColour = 7;
-// Ctrl+Left and Ctrl+Right as the key loop stores them: their scan codes
-// 73h and 74h upper-cased.
-constexpr std::uint8_t LastKeyCtrlLeft = 0x53;
-constexpr std::uint8_t LastKeyCtrlRight = 0x54;
 // The readout box's right edge stays at this column on every screen size.
 constexpr int ReadoutFrameRight = 200;
 
@@ -59,26 +54,13 @@ std::string readoutText(const char* label, bool known, double value, int decimal
     return text;
 }
 
-// Whether a move to (x, y) would leave the plot rectangle on the side the
-// key that asked for it points to.
-bool moveRefused(const PlotFrame& frame, std::uint8_t lastKey, int x, int y) {
+// Whether a move by (dx, dy) to (x, y) would leave the plot rectangle on
+// the side it goes toward.  Only that side is looked at: a cursor outside
+// the plot may still move back toward it.
+bool moveRefused(const PlotFrame& frame, int dx, int dy, int x, int y) {
     const int top = frame.plotBottom - frame.plotHeight;
-    switch (lastKey) {
-    case ScanLeft:
-    case LastKeyCtrlLeft:
-        return x < frame.plotLeft;
-    case ScanDown:
-    case ScanPgDn:
-        return y > frame.plotBottom;
-    case ScanUp:
-    case ScanPgUp:
-        return y < top;
-    case ScanRight:
-    case LastKeyCtrlRight:
-        return x > frame.plotLeft + frame.plotWidth;
-    default:
-        return false;
-    }
+    return (dx < 0 && x < frame.plotLeft) || (dx > 0 && x > frame.plotLeft + frame.plotWidth) ||
+           (dy > 0 && y > frame.plotBottom) || (dy < 0 && y < top);
 }
 
 }  // namespace
@@ -158,8 +140,10 @@ void hideCursor(const CursorScene& scene) {
     scene.view.cursorHidden = true;
 }
 
-void moveCursor(const CursorScene& scene, int x, int y) {
-    if (scene.view.plotType == PlotType::Pie || moveRefused(scene.frame, scene.view.lastKey, x, y)) {
+void moveCursor(const CursorScene& scene, int dx, int dy) {
+    const int x = scene.view.cursorX + dx;
+    const int y = scene.view.cursorY + dy;
+    if (scene.view.plotType == PlotType::Pie || moveRefused(scene.frame, dx, dy, x, y)) {
         return;
     }
     if (!scene.view.cursorHidden) {

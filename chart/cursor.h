@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "chart/plot_frame.h"
-#include "chart/screen_size.h"
 #include "chart/view_state.h"
+#include "platform/graphics.h"
 
 inline constexpr int MaxSavedPixels = 400;
 
@@ -17,7 +17,7 @@ struct SavedPixels {
 };
 
 // What the cursor operations work on: the view holds the cursor's place, its
-// shown flag, the chart kind and the key that asked for a move.
+// shown flag and the chart kind.
 struct CursorScene {
     ViewState& view;
     const PlotFrame& frame;
@@ -35,9 +35,11 @@ void crosshair(const CursorScene& scene, int x, int y, CrosshairMode mode);
 void showCursor(const CursorScene& scene, int x, int y);
 // Writes the saved pixels back, clears the whole readout box, marks it hidden.
 void hideCursor(const CursorScene& scene);
-// Moves the crosshair to (x, y) unless the chart is a pie or the move leaves
-// the plot rectangle on the side view.lastKey points to.
-void moveCursor(const CursorScene& scene, int x, int y);
+// Moves the crosshair by (dx, dy) pixels from the cursor's place, unless the
+// chart is a pie or the move leaves the plot rectangle on the side it goes
+// toward (a move left is refused left of the y axis, wherever it starts).
+// A hidden cursor is shown at its new place.
+void moveCursor(const CursorScene& scene, int dx, int dy);
 
 // The parts a chart redraw uses, which leave the view as it is.
 // The pixels under both bars at (x, y), the horizontal bar first; the centre

@@ -7,7 +7,6 @@ namespace {
 
 struct GraphicsMode {
     bool active = false;
-    int modeNumber = Mode640x480;
     std::string lastError;
 };
 
@@ -15,9 +14,15 @@ GraphicsMode graphicsMode;
 
 }  // namespace
 
-int initGraphics(int modeNumber, const PresenterOptions& options) {
-    graphicsMode.modeNumber = modeNumber == Mode640x350 ? Mode640x350 : Mode640x480;
-    resetScreen(640, graphicsMode.modeNumber == Mode640x350 ? 350 : 480);
+ScreenSize screenSizeFor(int modeNumber) {
+    if (modeNumber == Mode640x350) {
+        return ScreenSize{639, 349, Mode640x350};
+    }
+    return ScreenSize{639, 479, Mode640x480};
+}
+
+int initGraphics(const ScreenSize& size, const PresenterOptions& options) {
+    resetScreen(size.maxX + 1, size.maxY + 1);
     if (!openPresenter(options, graphicsMode.lastError)) {
         return options.kind == PresenterKind::Window ? GraphicsWindowFailed : GraphicsNoDisplay;
     }
@@ -47,9 +52,6 @@ int graphicsFailure() {
     return GraphicsWindowFailed;
 }
 
-int getGraphicsMode() { return graphicsMode.modeNumber; }
-int getMaxX() { return screen().width - 1; }
-int getMaxY() { return screen().height - 1; }
 
 void closeGraphics() {
     if (!graphicsMode.active) {

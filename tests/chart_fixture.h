@@ -44,9 +44,9 @@ using Column = std::vector<std::optional<double>>;
 // cursor in the middle of the screen, no data, no keys typed.
 inline void startScreen(int mode = Mode640x480) {
     resetKeyboard();
-    initGraphics(mode, PresenterOptions{});
     records = ChartRecords{};
-    records.screen = ScreenSize{getMaxX(), getMaxY(), getGraphicsMode()};
+    records.screen = screenSizeFor(mode);
+    initGraphics(records.screen, PresenterOptions{});
     view.cursorX = records.screen.maxX >> 1;
     view.cursorY = records.screen.maxY >> 1;
 }

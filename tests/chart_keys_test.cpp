@@ -29,8 +29,8 @@ struct Rect {
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-Rect readoutArea() { return {run.program.maxX / 10, run.program.maxY - 43, run.program.maxX / 3, run.program.maxY - 2}; }
-Rect readoutTextArea() { return {run.program.maxX / 10, run.program.maxY - 40, run.program.maxX / 3, run.program.maxY - 12}; }
+Rect readoutArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 43, run.program.screen.maxX / 3, run.program.screen.maxY - 2}; }
+Rect readoutTextArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 40, run.program.screen.maxX / 3, run.program.screen.maxY - 12}; }
 
 std::vector<std::uint8_t> areaPixels(const Rect& r) {
     std::vector<std::uint8_t> pixels;
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
 // A three-point Line chart as start-up leaves it.
 void setUpLineChart() {
     startFreshRun();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(run);
     run.sets.pointCount = 3;
     prepareSet(run.sets, 1);
@@ -127,7 +127,7 @@ TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
 // Two wavy sets of 40 points, shown as a Curve chart.
 void setUpTwoSets() {
     startFreshRun();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(run);
     run.sets.pointCount = 40;
     run.sets.setCount = 2;

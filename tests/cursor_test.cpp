@@ -178,8 +178,7 @@ TEST(Crosshair, MoveTouchesOnlyTheTwoCrossesAndTheReadout) {
     paintPattern();
     const std::vector<std::uint8_t> before = screen().pixels;
     showCursor(cursorScene(), 300, 200);
-    view.lastKey = 0x4D;
-    moveCursor(cursorScene(), 301, 200);
+    moveCursor(cursorScene(), 1, 0);
     ASSERT_EQ(view.cursorX, 301);
     const Rect area = readoutArea();
     const Screen& s = screen();
@@ -202,35 +201,38 @@ TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
     // The plot runs from (63, 63) to (567, 407).
     const struct {
         int startX, startY;
-        std::uint8_t lastKey;
-        int toX, toY;
+        int dx, dy;
         bool moves;
     } cases[] = {
-        {63, 200, 0x4B, 62, 200, false},     // Left at the y axis
-        {64, 200, 0x4B, 63, 200, true},
-        {66, 200, 0x53, 61, 200, false},     // Ctrl+Left is not shortened
-        {68, 200, 0x53, 63, 200, true},
-        {300, 407, 0x50, 300, 408, false},   // Down at the bottom edge
-        {300, 402, 0x51, 300, 407, true},    // Page Down reaches it exactly
-        {300, 403, 0x51, 300, 408, false},
-        {300, 63, 0x48, 300, 62, false},     // Up at the top edge
-        {300, 67, 0x49, 300, 62, false},
-        {300, 68, 0x49, 300, 63, true},
-        {567, 200, 0x4D, 568, 200, false},   // Right at the right edge
-        {566, 200, 0x4D, 567, 200, true},
-        {563, 200, 0x54, 568, 200, false},
-        {562, 200, 0x54, 567, 200, true},
-        // Only the side the key moves toward is checked.
-        {300, 200, 0x4B, 600, 200, true},
+        {63, 200, -1, 0, false},    // Left at the y axis
+        {64, 200, -1, 0, true},
+        {66, 200, -5, 0, false},    // Ctrl+Left is not shortened
+        {68, 200, -5, 0, true},
+        {300, 407, 0, 1, false},    // Down at the bottom edge
+        {300, 402, 0, 5, true},     // Page Down reaches it exactly
+        {300, 403, 0, 5, false},
+        {300, 63, 0, -1, false},    // Up at the top edge
+        {300, 67, 0, -5, false},
+        {300, 68, 0, -5, true},
+        {567, 200, 1, 0, false},    // Right at the right edge
+        {566, 200, 1, 0, true},
+        {563, 200, 5, 0, false},
+        {562, 200, 5, 0, true},
+        // Only the side the move goes toward is checked.
+        {601, 200, -1, 0, true},
+        {20, 200, 1, 0, true},
+        {300, 30, 0, 5, true},
+        {300, 450, 0, -1, true},
     };
     for (const auto& c : cases) {
         setUpScreen();
         view.cursorX = c.startX;
         view.cursorY = c.startY;
-        view.lastKey = c.lastKey;
-        moveCursor(cursorScene(), c.toX, c.toY);
-        EXPECT_EQ(view.cursorX, c.moves ? c.toX : c.startX) << "key " << int(c.lastKey) << " to " << c.toX << "," << c.toY;
-        EXPECT_EQ(view.cursorY, c.moves ? c.toY : c.startY) << "key " << int(c.lastKey) << " to " << c.toX << "," << c.toY;
+        moveCursor(cursorScene(), c.dx, c.dy);
+        const int toX = c.startX + c.dx;
+        const int toY = c.startY + c.dy;
+        EXPECT_EQ(view.cursorX, c.moves ? toX : c.startX) << "move " << c.dx << "," << c.dy << " to " << toX << "," << toY;
+        EXPECT_EQ(view.cursorY, c.moves ? toY : c.startY) << "move " << c.dx << "," << c.dy << " to " << toX << "," << toY;
         EXPECT_EQ(view.cursorHidden, !c.moves);
     }
 }
@@ -238,12 +240,10 @@ TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
 TEST(Crosshair, ThreeLeftsReachTheAxisWhereCtrlLeftIsRefused) {
     setUpScreen();
     showCursor(cursorScene(), 63 + 3, 200);
-    view.lastKey = 0x53;
-    moveCursor(cursorScene(), view.cursorX - 5, view.cursorY);
+    moveCursor(cursorScene(), -5, 0);
     EXPECT_EQ(view.cursorX, 66);
-    view.lastKey = 0x4B;
     for (int i = 0; i < 4; ++i) {
-        moveCursor(cursorScene(), view.cursorX - 1, view.cursorY);
+        moveCursor(cursorScene(), -1, 0);
     }
     EXPECT_EQ(view.cursorX, 63);
 }
@@ -253,8 +253,7 @@ TEST(Crosshair, MovesDoNothingOnAPieChart) {
     paintPattern();
     const std::vector<std::uint8_t> before = screen().pixels;
     view.plotType = PlotType::Pie;
-    view.lastKey = 0x4D;
-    moveCursor(cursorScene(), view.cursorX + 1, view.cursorY);
+    moveCursor(cursorScene(), 1, 0);
     EXPECT_EQ(view.cursorX, 319);
     EXPECT_TRUE(view.cursorHidden);
     EXPECT_EQ(screen().pixels, before);
@@ -267,8 +266,7 @@ TEST(Crosshair, FirstMoveWritesNothingBackAtTheCentre) {
     // cursor is hidden.
     crosshair(cursorScene(), 200, 100, CrosshairMode::Save);
     std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
-    view.lastKey = 0x4D;
-    moveCursor(cursorScene(), 320, 239);
+    moveCursor(cursorScene(), 1, 0);
     for (int x = 319 - 14; x <= 319 + 14; ++x) {
         if (!onCross(320, 239, x, 239)) {
             EXPECT_EQ(getPixel(x, 239), 0) << x;
@@ -338,9 +336,8 @@ TEST(Crosshair, MoveNeverRedrawsTheChart) {
     ASSERT_FALSE(view.cursorHidden);
     // A pixel the chart never draws: a redraw would wipe it.
     putPixel(500, 100, 13);
-    view.lastKey = 0x4D;
     for (int i = 0; i < 5; ++i) {
-        moveCursor(cursorScene(), view.cursorX + 1, view.cursorY);
+        moveCursor(cursorScene(), 1, 0);
     }
     EXPECT_EQ(view.cursorX, 319 + 5);
     EXPECT_EQ(getPixel(500, 100), 13);

@@ -224,7 +224,7 @@ struct FailureEnd {
 
 FailureEnd endFor(const ReadFailure& failure) {
     FailureEnd end;
-    EXPECT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    EXPECT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     setConsoleCapture(&end.output);
     try {
         endOnReadFailure(failure);
@@ -284,7 +284,7 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
         std::ofstream out(folder / "data.txt", std::ios::binary);
         out << "1 2\n3 x\n";
     }
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     installSignalHandlers();
     std::raise(SIGTERM);
     std::string output;
@@ -314,7 +314,7 @@ TEST(DataFileReader, AWindowClosedDuringTheReadEndsTheRunNormally) {
     // window, ends the wait, and the run ends with 0 and says nothing.
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     resetKeyboard();
     requestQuit();
     std::string output;
@@ -365,7 +365,7 @@ TEST(DataFileReader, HoldsAtMost6428Points) {
 TEST(DataFileReader, ShowsTheReadingMessageFirst) {
     // The message stays on screen when the reading fails, so it must have
     // been drawn before the first line was read.
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     std::string output;
     setConsoleCapture(&output);
     TextFile file;

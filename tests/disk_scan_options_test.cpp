@@ -161,7 +161,7 @@ TEST(ScanProgress, DrawnBelowTheMessageAndGoneInTheFirstView) {
     const std::vector<std::uint8_t> firstView = screen().pixels;
 
     clearViewport();
-    drawScanProgress(WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, 639, 479);
+    drawScanProgress(WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, screenSizeFor(Mode640x480));
     int lit = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -221,7 +221,7 @@ TEST(ScanTitle, StoppedWalk) {
     startFreshRun();
     PresenterOptions options;
     options.title = "Vantplot - /usr";
-    ASSERT_EQ(initGraphics(Mode640x480, options), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, options), GraphicsOk);
     initialiseState(currentRun());
     pushKeyBytes({27});
     // Offscreen, the wait for a key after the first view ends the run.

@@ -85,7 +85,7 @@ TEST(RasterFill, StaysInsideTheViewportAndIgnoresSeedsOutsideIt) {
 }
 
 TEST(RasterFill, FillsAWholeLargeScreenWithoutRecursion) {
-    initGraphics(Mode640x480, PresenterOptions{});
+    initGraphics(screenSizeFor(Mode640x480), PresenterOptions{});
     // A comb of one-pixel teeth makes the most seeds a scanline fill can meet.
     setColour(9);
     for (int x = 1; x < 639; x += 2) {

@@ -71,7 +71,7 @@ TEST(WalkEsc, KeysTypedBeforeTheWalk) {
         for (const KeyCase& row : cases) {
             SCOPED_TRACE(std::string(row.what) + ", threads " + std::to_string(threads));
             startFreshRun();
-            ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+            ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
             initialiseState(currentRun());
             pushKeyBytes(row.typed);
             if (row.closeWindow) {
@@ -117,7 +117,7 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
     for (const KeyCase& row : cases) {
         SCOPED_TRACE(row.what);
         startFreshRun();
-        ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+        ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
         initialiseState(currentRun());
         pushKeyBytes(row.typed);
         walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTyped, 3));
@@ -133,7 +133,7 @@ TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     TempTree tree;
     makeTree(tree);
     startFreshRun();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(currentRun());
     setScriptedKeys({'q', 27});
     walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
