@@ -84,9 +84,9 @@ std::string csvHintFor(const ReadFailure& failure) {
     return std::string();
 }
 
-void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
+void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandLine& options) {
     FileCloser closer{file};
-    drawText(10, 10, "Reading data file . . .");
+    drawText(canvas, 10, 10, "Reading data file . . .");
     // Blocks that are always there at once (a device, a large file) never
     // make the read wait, so the signals are also looked at every line.
     const ReadStopRequest stop = [] { return interruptionPending(); };
@@ -109,16 +109,17 @@ void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
     }
 }
 
-ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options) {
+ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std::string& root,
+                          const CommandLine& options) {
     name = trimBlanks(name);
     TextFile file;
-    if (!openTextFile(name, file, readPoll(screen()))) {
+    if (!openTextFile(name, file, readPoll(canvas.screen))) {
         endIfInterrupted();
         if (!workOutScanRoot(name, root)) {
             endAsNotFound(name, file.openError);
         }
         return ArgumentKind::Directory;
     }
-    loadDataText(file, sets, options);
+    loadDataText(canvas, file, sets, options);
     return ArgumentKind::DataFile;
 }

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "platform/screen.h"
 #include "platform/text_file.h"
 
 enum class ArgumentKind { DataFile, Directory };
@@ -14,13 +15,15 @@ enum class ArgumentKind { DataFile, Directory };
 // Trims name, then reads it as a data file into sets ("-" is standard input)
 // or, when it cannot be opened as a file, works out the walk's root from it.
 // Ends the program on every failure, with its message.
-ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options);
+// "Reading data file . . ." is drawn on the canvas, and a long read shows it.
+ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std::string& root,
+                          const CommandLine& options);
 // A file that is already open: shows the reading message, reads the file
 // into sets (as --csv and --columns say) and closes it.  Ends the program on
 // every failure.  In the default format a hint naming --csv goes to standard
 // error when the file looks like CSV: a bad number that starts with "#" or
 // holds a tab, or commas between digits on every line of one field.
-void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options = CommandLine{});
+void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandLine& options = CommandLine{});
 // The hint for a failed read in the default format; empty when there is none.
 std::string csvHintFor(const ReadFailure& failure);
 // The line of standard output that tells of a failed read (without its line

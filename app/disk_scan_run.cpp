@@ -28,11 +28,11 @@ namespace {
 
 constexpr char ScanMessage[] = "Scanning disk, please wait . . .";
 
-void showWaitMessage(const ScreenSize& screen) {
-    clearViewport();
-    setColour(15);
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    drawText(screen.maxX / 2, screen.maxY / 2 - 20, ScanMessage);
+void showWaitMessage(Canvas& canvas, const ScreenSize& screen) {
+    clearViewport(canvas);
+    setColour(canvas, 15);
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+    drawText(canvas, screen.maxX / 2, screen.maxY / 2 - 20, ScanMessage);
 }
 
 // Set 1 the extension totals, set 2 the directory totals, both ascending.
@@ -166,18 +166,19 @@ void runDiskScan(RunState& run) {
     const ScreenSize& size = run.program.screen;
     ViewState& view = run.view;
     DataSets& sets = run.sets;
-    showWaitMessage(size);
+    Canvas& canvas = run.canvas;
+    showWaitMessage(canvas, size);
     freeSets(sets);
     // The year buckets that start-up filled stay; the walk adds to them.
     clearWalkTables(tables);
     view.diskMode = true;
     ProgressPace pace;
     WalkControl control;
-    const Screen& shown = screen();
+    const Screen& shown = canvas.screen;
     control.stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
-    control.progress = [&pace, &size](const WalkProgress& progress) {
+    control.progress = [&pace, &canvas, &size](const WalkProgress& progress) {
         if (pace.due()) {
-            drawScanProgress(progress, size);
+            drawScanProgress(canvas, progress, size);
         }
     };
     control.threads = walkThreads(commandLine);
@@ -198,7 +199,7 @@ void runDiskScan(RunState& run) {
     view.hasNegative = view.hasNegative || hasNegativeValue(sets);
     view.plotType = PlotType::Pie;
     if (sets.pointCount == 0) {
-        clearViewport();
+        clearViewport(canvas);
         failWithMessage("No files found");
     }
     drawChart(PlotType::Pie, chartScene(run));

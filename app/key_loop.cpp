@@ -71,7 +71,7 @@ void showStacked(RunState& run) { showKind(run, PlotType::Stacked); }
 
 void showPie(RunState& run) {
     run.view.plotType = PlotType::Pie;
-    clearViewport();
+    clearViewport(run.canvas);
     redraw(run);
 }
 
@@ -175,8 +175,8 @@ KeyPress waitKey(RunState& run) {
         return KeyPress{KeyEsc, false};
     }
     if (scriptedKeysLeft()) return scriptedKey();
-    const Screen& shown = screen();
-    if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) finishNormally(run.commandLine);
+    const Screen& shown = run.canvas.screen;
+    if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) finishNormally(run.commandLine, shown);
     // The idle call may block for a moment, so a key already typed ahead is
     // taken at once; the polls present the screen in the meantime.
     while (!pollKeyboard(shown)) {

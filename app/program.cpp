@@ -66,7 +66,8 @@ void startUp(RunState& run) {
     }
     initialiseState(run);
     readArgument(run);
-    if (loadArgument(run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) == ArgumentKind::Directory) {
+    if (loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) ==
+        ArgumentKind::Directory) {
         runDiskScan(run);
     } else {
         run.view.hasNegative = hasNegativeValue(run.sets);
@@ -74,7 +75,7 @@ void startUp(RunState& run) {
         drawHelpAndLegend(chartScene(run));
     }
     keyLoop(run);
-    finishNormally(line);
+    finishNormally(line, run.canvas.screen);
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ bool isEgaOrVga(const CommandLine& line) { return line.png || videoAvailable(); 
 
 int enterGraphicsMode(RunState& run, int modeNumber, const PresenterOptions& options) {
     run.program.screen = screenSizeFor(modeNumber);
-    return initGraphics(run.program.screen, options);
+    return initGraphics(run.canvas, run.program.screen, options);
 }
 
 void initialiseState(RunState& run) {

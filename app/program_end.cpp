@@ -40,10 +40,10 @@ void endAsWindowClosed() {
     endProgram(0);
 }
 
-void finishNormally(const CommandLine& line) {
+void finishNormally(const CommandLine& line, const Screen& shown) {
     if (line.png) {
         std::string error;
-        if (!writeScreenPng(screen(), line.pngPath, error)) {
+        if (!writeScreenPng(shown, line.pngPath, error)) {
             failWithMessage("Cannot write PNG file " + line.pngPath + ": " + error);
         }
     }

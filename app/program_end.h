@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct CommandLine;
+struct Screen;
 
 // The end of the run: endProgram throws it, runProgram catches it and
 // returns its exit code.
@@ -36,6 +37,6 @@ void endIfInterrupted();
 // and ends with 0.
 [[noreturn]] void endAsWindowClosed();
 // The normal end (Esc, or the --keys script used up with --png): writes the
-// PNG when one was asked for, then ends with 0 (or 1 when it cannot be
-// written).
-[[noreturn]] void finishNormally(const CommandLine& line);
+// screen as the PNG when one was asked for, then ends with 0 (or 1 when it
+// cannot be written).
+[[noreturn]] void finishNormally(const CommandLine& line, const Screen& shown);

@@ -35,7 +35,8 @@ DiskLegends diskLegends(const UsageTables& tables) {
 }
 
 ChartScene chartScene(RunState& run) {
-    return ChartScene{run.sets,
+    return ChartScene{run.canvas,
+                      run.sets,
                       run.view,
                       run.frame,
                       run.savedPixels,
@@ -46,6 +47,6 @@ ChartScene chartScene(RunState& run) {
 }
 
 CursorScene cursorScene(RunState& run) {
-    return CursorScene{run.view, run.frame, run.savedPixels, run.program.screen};
+    return CursorScene{run.canvas, run.view, run.frame, run.savedPixels, run.program.screen};
 }
 

@@ -12,10 +12,12 @@
 #include "chart/view_state.h"
 #include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
+#include "platform/screen.h"
 
 struct RunState {
     CommandLine commandLine;
     ProgramRecord program;
+    Canvas canvas;            // the screen every picture of the run is drawn on
     ViewState view;
     PlotFrame frame;          // rewritten by every chart drawing
     SavedPixels savedPixels;  // what lies under the crosshair

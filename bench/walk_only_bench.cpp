@@ -67,16 +67,17 @@ void BM_Walk(benchmark::State& state) {
         state.SkipWithError("set VP_WALK_TREE to the tree to walk");
         return;
     }
-    initGraphics(screenSizeFor(Mode640x480), PresenterOptions{});
+    Canvas canvas;
+    initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{});
     for (auto _ : state) {
         freshTables();
         WalkControl control;
         control.threads = threadsArg(state, 0);
         ProgressPace pace;
         if (state.range(1) == 1) {
-            control.progress = [&pace](const WalkProgress& progress) {
+            control.progress = [&pace, &canvas](const WalkProgress& progress) {
                 if (pace.due()) {
-                    drawScanProgress(progress, screenSizeFor(Mode640x480));
+                    drawScanProgress(canvas, progress, screenSizeFor(Mode640x480));
                 }
             };
         }

@@ -117,8 +117,8 @@ void paintFewColumnBars(std::uint8_t* column, int width, const ColumnBar* bars, 
     }
 }
 
-void paintHeldBars() {
-    Screen& s = screen();
+void paintHeldBars(Canvas& canvas) {
+    Screen& s = canvas.screen;
     const int width = s.width;
     std::vector<HeldBar>& bars = queue.bars;
     // Bars by column, in drawing order within each column, and the rows each
@@ -188,6 +188,7 @@ void paintHeldBars() {
 // outline is the fill colour too), else drawn at once after the bars before
 // them.  Worked out once a set, since the set's colour and style are fixed.
 struct BarTarget {
+    Canvas& canvas;
     bool hold;
     bool flat;
     int depth;
@@ -196,24 +197,24 @@ struct BarTarget {
     int maxY;
 };
 
-BarTarget barTarget(bool flat, int depth) {
-    const GraphicsState& g = graphicsState();
+BarTarget barTarget(Canvas& canvas, bool flat, int depth) {
+    const GraphicsState& g = canvas.state;
     const bool plain =
         flat || (depth <= 0 && g.thickness == 1 && g.lineStyle == LineStyle::Solid && g.colour == g.fillColour);
     const bool hold = queue.resolving && plain;
     if (!hold && !queue.bars.empty()) {
-        paintHeldBars();
+        paintHeldBars(canvas);
     }
-    const Screen& s = screen();
-    return BarTarget{hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), s.width - 1, s.height - 1};
+    const Screen& s = canvas.screen;
+    return BarTarget{canvas, hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), s.width - 1, s.height - 1};
 }
 
 // The bars that are not held: drawn at once after the bars before them.
 [[gnu::noinline]] void drawBarNow(const BarTarget& target, int left, int top, int right, int bottom) {
     if (target.flat) {
-        fillBar(left, top, right, bottom);
+        fillBar(target.canvas, left, top, right, bottom);
     } else {
-        drawBar3d(left, top, right, bottom, target.depth, Bar3dTop::Yes);
+        drawBar3d(target.canvas, left, top, right, bottom, target.depth, Bar3dTop::Yes);
     }
 }
 
@@ -250,18 +251,18 @@ BarTarget barTarget(bool flat, int depth) {
 
 }  // namespace
 
-void beginBars(BarPainting painting) {
-    const Viewport& v = graphicsState().viewport;
-    const Screen& s = screen();
+void beginBars(Canvas& canvas, BarPainting painting) {
+    const Viewport& v = canvas.state.viewport;
+    const Screen& s = canvas.screen;
     // Held bars are clipped to the screen, so only while the viewport is it.
     const bool wholeScreen = v.left == 0 && v.top == 0 && v.right == s.width - 1 && v.bottom == s.height - 1;
     queue.bars.clear();
     queue.resolving = painting == BarPainting::Resolved && wholeScreen;
 }
 
-void finishBars() {
+void finishBars(Canvas& canvas) {
     if (!queue.bars.empty()) {
-        paintHeldBars();
+        paintHeldBars(canvas);
     }
     queue.resolving = false;
 }
@@ -327,6 +328,7 @@ struct ColumnValues {
 // as converting every point, since a column's rows are those of its extreme
 // values (rowsFallAsValuesRise).
 void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& points) {
+    Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
     const int pointCount = scene.sets.pointCount;
@@ -357,10 +359,10 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
         }
         if (present > 0) {
             // Drawn from the column's first point back to the previous one.
-            drawLine(column.x, row(column.first), previous.x, row(previous.last));
+            drawLine(canvas, column.x, row(column.first), previous.x, row(previous.last));
         }
         if (column.count >= 2) {
-            drawLine(column.x, row(column.greatest), column.x, row(column.least));
+            drawLine(canvas, column.x, row(column.greatest), column.x, row(column.least));
         }
         present += column.count;
         beforePrevious = previous;
@@ -371,9 +373,9 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
     // column or at the end of the one before it.
     if (present >= 2) {
         if (previous.count >= 2) {
-            moveTo(previous.x, row(previous.beforeLast));
+            moveTo(canvas, previous.x, row(previous.beforeLast));
         } else {
-            moveTo(beforePrevious.x, row(beforePrevious.last));
+            moveTo(canvas, beforePrevious.x, row(beforePrevious.last));
         }
     }
 }
@@ -381,12 +383,13 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
 }  // namespace
 
 void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
+    Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     // Thick or dotted lines depend on each segment's own ends, so only thin
     // solid segments are joined.
-    const GraphicsState& g = graphicsState();
+    const GraphicsState& g = canvas.state;
     const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
     if (join && frame.xStep >= 0.0 && std::isfinite(frame.xStep) && rowsFallAsValuesRise(frame, hasNegative) &&
         presentValuesFinite(points, scene.sets.pointCount)) {
@@ -421,12 +424,12 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
                 columnBottom = std::max(columnBottom, y);
             } else {
                 if (columnOpen) {
-                    drawLine(previousX, columnTop, previousX, columnBottom);
+                    drawLine(canvas, previousX, columnTop, previousX, columnBottom);
                     columnOpen = false;
                 }
                 // Drawn from the new point back to the previous one.
-                moveTo(x, y);
-                lineTo(previousX, previousY);
+                moveTo(canvas, x, y);
+                lineTo(canvas, previousX, previousY);
             }
             anySegment = true;
             endX = previousX;
@@ -437,10 +440,10 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
         previousY = y;
     }
     if (columnOpen) {
-        drawLine(previousX, columnTop, previousX, columnBottom);
+        drawLine(canvas, previousX, columnTop, previousX, columnBottom);
     }
     if (join && anySegment) {
-        moveTo(endX, endY);
+        moveTo(canvas, endX, endY);
     }
 }
 
@@ -512,7 +515,7 @@ void drawBarSet(const ChartScene& scene, int set) {
     const int setCount = scene.sets.setCount;
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
-    const BarTarget target = barTarget(setCount > 1, roundHalfAway(xStep / 5));
+    const BarTarget target = barTarget(scene.canvas, setCount > 1, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.zeroY >= 0 && frame.zeroY <= target.maxY &&
         rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
         holdBarColumns(scene, set, target, barWidth);
@@ -617,7 +620,7 @@ void drawStackedSet(const ChartScene& scene, int set) {
     PlotFrame& frame = scene.frame;
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     const double xStep = frame.xStep;
-    const BarTarget target = barTarget(false, roundHalfAway(xStep / 5));
+    const BarTarget target = barTarget(scene.canvas, false, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && rowsFallAsValuesRise(frame, false) &&
         presentValuesFinite(points, scene.sets.pointCount)) {
         holdStackedColumns(scene, set, target);

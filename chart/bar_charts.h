@@ -2,6 +2,7 @@
 // colour, fill and line style the chart driver selected.
 #pragma once
 
+struct Canvas;
 struct ChartScene;
 
 // Joins the set's present points with straight segments; absent points are
@@ -25,5 +26,5 @@ void drawStackedSet(const ChartScene& scene, int set);
 // held back and then painted with each pixel written once, by its last bar:
 // the picture is the same as drawing them one after the other.
 enum class BarPainting { Direct, Resolved };
-void beginBars(BarPainting painting);
-void finishBars();
+void beginBars(Canvas& canvas, BarPainting painting);
+void finishBars(Canvas& canvas);

@@ -1,7 +1,7 @@
-// What a chart is drawn from.  The caller owns every record and hands the
-// chart its part of them; a chart reads the data, the view, the title and
-// the legends, rewrites the plot frame and the pixels saved under the
-// crosshair, and changes nothing else.
+// What a chart is drawn from and on.  The caller owns every record and hands
+// the chart its part of them; a chart draws on the canvas, reads the data,
+// the view, the title and the legends, rewrites the plot frame and the
+// pixels saved under the crosshair, and changes nothing else.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 
 struct ChartScene {
+    Canvas& canvas;  // the screen drawn on, and its drawing state
     const DataSets& sets;
     const ViewState& view;
     PlotFrame& frame;

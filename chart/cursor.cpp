@@ -16,11 +16,13 @@ int armX(const ScreenSize& screen) { return screen.maxX / 45; }
 int armY(const ScreenSize& screen) { return screen.maxY / 20; }
 
 // Clears the rectangle (inclusive corners) through a clipping viewport, then
-// gives the whole screen back as the viewport.
-void clearRectangle(const ScreenSize& screen, int left, int top, int right, int bottom) {
-    setViewport(left, top, right, bottom, Clipping::On);
-    clearViewport();
-    setViewport(0, 0, screen.maxX, screen.maxY, Clipping::On);
+// gives the viewport before it back (and the current position goes to its
+// corner, as a new viewport puts it).
+void clearRectangle(Canvas& canvas, int left, int top, int right, int bottom) {
+    const Viewport kept = canvas.state.viewport;
+    setViewport(canvas, left, top, right, bottom, Clipping::On);
+    clearViewport(canvas);
+    setViewport(canvas, kept.left, kept.top, kept.right, kept.bottom, kept.clipping);
 }
 
 // Calls transfer(n, px, py) for entry n of every pixel under both bars.
@@ -65,28 +67,29 @@ bool moveRefused(const PlotFrame& frame, int dx, int dy, int x, int y) {
 
 }  // namespace
 
-void saveUnderCrosshair(SavedPixels& saved, const ScreenSize& screen, int x, int y) {
+void saveUnderCrosshair(const Canvas& canvas, SavedPixels& saved, const ScreenSize& screen, int x, int y) {
     forEachCrosshairPixel(screen, x, y, [&](int n, int px, int py) {
-        saved.entries[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(getPixel(px, py));
+        saved.entries[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(getPixel(canvas, px, py));
     });
 }
 
-void restoreUnderCrosshair(const SavedPixels& saved, const ScreenSize& screen, int x, int y) {
+void restoreUnderCrosshair(Canvas& canvas, const SavedPixels& saved, const ScreenSize& screen, int x, int y) {
     forEachCrosshairPixel(screen, x, y,
-                          [&](int n, int px, int py) { putPixel(px, py, saved.entries[static_cast<std::size_t>(n)]); });
+                          [&](int n, int px, int py) { putPixel(canvas, px, py, saved.entries[static_cast<std::size_t>(n)]); });
 }
 
-void drawCrosshair(const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y) {
-    setLineStyle(LineStyle::Dotted, 1);
-    setColour(CrosshairColour);
-    drawLine(x, y - armY(screen), x, y - 1);
-    drawLine(x, y + 1, x, y + armY(screen));
-    drawLine(x - armX(screen), y, x - 1, y);
-    drawLine(x + 1, y, x + armX(screen), y);
+void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x,
+                   int y) {
+    setLineStyle(canvas, LineStyle::Dotted, 1);
+    setColour(canvas, CrosshairColour);
+    drawLine(canvas, x, y - armY(screen), x, y - 1);
+    drawLine(canvas, x, y + 1, x, y + armY(screen));
+    drawLine(canvas, x - armX(screen), y, x - 1, y);
+    drawLine(canvas, x + 1, y, x + armX(screen), y);
 
-    clearReadoutText(screen);
-    setColour(ReadoutColour);
-    setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
+    clearReadoutText(canvas, screen);
+    setColour(canvas, ReadoutColour);
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Bottom);
 
     const bool xKnown = frame.xStep != 0.0;
     const bool yKnown = frame.plotHeight != 0;
@@ -103,23 +106,23 @@ void drawCrosshair(const PlotFrame& frame, bool hasNegative, const ScreenSize& s
         }
     }
 
-    setLineStyle(LineStyle::Solid, 1);
+    setLineStyle(canvas, LineStyle::Solid, 1);
     const int left = screen.maxX / 10;
-    drawRectangle(left, screen.maxY - 43, ReadoutFrameRight, screen.maxY - 4);
-    drawText(left + 12, screen.maxY - 25, readoutText("x:", xKnown, xValue, frame.labelDecimals));
-    drawText(left + 12, screen.maxY - 12, readoutText("y:", yKnown, yValue, frame.labelDecimals));
+    drawRectangle(canvas, left, screen.maxY - 43, ReadoutFrameRight, screen.maxY - 4);
+    drawText(canvas, left + 12, screen.maxY - 25, readoutText("x:", xKnown, xValue, frame.labelDecimals));
+    drawText(canvas, left + 12, screen.maxY - 12, readoutText("y:", yKnown, yValue, frame.labelDecimals));
 }
 
 void crosshair(const CursorScene& scene, int x, int y, CrosshairMode mode) {
     switch (mode) {
     case CrosshairMode::Save:
-        saveUnderCrosshair(scene.savedPixels, scene.screen, x, y);
+        saveUnderCrosshair(scene.canvas, scene.savedPixels, scene.screen, x, y);
         break;
     case CrosshairMode::Erase:
-        restoreUnderCrosshair(scene.savedPixels, scene.screen, x, y);
+        restoreUnderCrosshair(scene.canvas, scene.savedPixels, scene.screen, x, y);
         break;
     case CrosshairMode::Draw:
-        drawCrosshair(scene.frame, scene.view.hasNegative, scene.screen, x, y);
+        drawCrosshair(scene.canvas, scene.frame, scene.view.hasNegative, scene.screen, x, y);
         scene.view.cursorX = x;
         scene.view.cursorY = y;
         scene.view.cursorHidden = false;
@@ -136,7 +139,7 @@ void showCursor(const CursorScene& scene, int x, int y) {
 void hideCursor(const CursorScene& scene) {
     crosshair(scene, scene.view.cursorX, scene.view.cursorY, CrosshairMode::Erase);
     const ScreenSize& screen = scene.screen;
-    clearRectangle(screen, screen.maxX / 10, screen.maxY - 43, screen.maxX / 3, screen.maxY - 2);
+    clearRectangle(scene.canvas, screen.maxX / 10, screen.maxY - 43, screen.maxX / 3, screen.maxY - 2);
     scene.view.cursorHidden = true;
 }
 
@@ -153,6 +156,6 @@ void moveCursor(const CursorScene& scene, int dx, int dy) {
     crosshair(scene, x, y, CrosshairMode::Draw);
 }
 
-void clearReadoutText(const ScreenSize& screen) {
-    clearRectangle(screen, screen.maxX / 10, screen.maxY - 40, screen.maxX / 3, screen.maxY - 12);
+void clearReadoutText(Canvas& canvas, const ScreenSize& screen) {
+    clearRectangle(canvas, screen.maxX / 10, screen.maxY - 40, screen.maxX / 3, screen.maxY - 12);
 }

@@ -7,6 +7,7 @@
 #include "chart/plot_frame.h"
 #include "chart/view_state.h"
 #include "platform/graphics.h"
+#include "platform/screen.h"
 
 inline constexpr int MaxSavedPixels = 400;
 
@@ -19,6 +20,7 @@ struct SavedPixels {
 // What the cursor operations work on: the view holds the cursor's place, its
 // shown flag and the chart kind.
 struct CursorScene {
+    Canvas& canvas;
     ViewState& view;
     const PlotFrame& frame;
     SavedPixels& savedPixels;
@@ -44,10 +46,10 @@ void moveCursor(const CursorScene& scene, int dx, int dy);
 // The parts a chart redraw uses, which leave the view as it is.
 // The pixels under both bars at (x, y), the horizontal bar first; the centre
 // pixel has an entry in each pass.
-void saveUnderCrosshair(SavedPixels& saved, const ScreenSize& screen, int x, int y);
-void restoreUnderCrosshair(const SavedPixels& saved, const ScreenSize& screen, int x, int y);
+void saveUnderCrosshair(const Canvas& canvas, SavedPixels& saved, const ScreenSize& screen, int x, int y);
+void restoreUnderCrosshair(Canvas& canvas, const SavedPixels& saved, const ScreenSize& screen, int x, int y);
 // The dotted crosshair around (x, y) and the readout of that place on the
 // frame; leaves solid thin lines, colour 7 and left-bottom text in force.
-void drawCrosshair(const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y);
-// Clears the text part of the readout box.
-void clearReadoutText(const ScreenSize& screen);
+void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y);
+// Clears the text part of the readout box; the viewport is left as it was.
+void clearReadoutText(Canvas& canvas, const ScreenSize& screen);

@@ -99,14 +99,15 @@ double kernelWeight(double d, std::uint16_t curveWidth, int smoothness) {
 // ends the trace at once (the key loop's request leaves the key it saw in
 // the buffer).
 void traceCurve(const ChartScene& scene, int set) {
+    Canvas& canvas = scene.canvas;
     const ViewState& view = scene.view;
     const PlotFrame& frame = scene.frame;
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     if (view.pointsShown) {
         drawMarkers(scene);
     }
-    selectSetColour(view, set);
-    const int colour = getColour();
+    selectSetColour(canvas, view, set);
+    const int colour = getColour(canvas);
     const int lastPresent = findLastPresent(points, scene.sets.pointCount);
     const double xStep = frame.xStep;
     const std::uint16_t curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
@@ -117,7 +118,7 @@ void traceCurve(const ChartScene& scene, int set) {
         for (int j = 1; j <= lastPresent; ++j) {
             const PointRecord& point = points[static_cast<std::size_t>(j)];
             if (point.present) {
-                putPixel(pointToX(frame, j), valueToY(frame, view.hasNegative, point.value), colour);
+                putPixel(canvas, pointToX(frame, j), valueToY(frame, view.hasNegative, point.value), colour);
             }
         }
     }
@@ -141,7 +142,7 @@ void traceCurve(const ChartScene& scene, int set) {
         // Keys enter the buffer only while the poll takes in window events,
         // never while a sample is being weighed, so this test before the
         // sample's first point stands for the test before each of its points.
-        if (scene.stopRequested(screen())) {
+        if (scene.stopRequested(canvas.screen)) {
             return;
         }
         double weightSum = 0.0;
@@ -167,10 +168,10 @@ void traceCurve(const ChartScene& scene, int set) {
         const int x = plotLeft + i - 1;
         const int y = valueToY(frame, view.hasNegative, mean);
         if (i == 1) {
-            putPixel(x, y, colour);
+            putPixel(canvas, x, y, colour);
         } else {
-            moveTo(x, y);
-            lineTo(previousX, previousY);
+            moveTo(canvas, x, y);
+            lineTo(canvas, previousX, previousY);
         }
         previousX = x;
         previousY = y;

@@ -21,8 +21,8 @@ ScreenSize screenSizeFor(int modeNumber) {
     return ScreenSize{639, 479, Mode640x480};
 }
 
-int initGraphics(const ScreenSize& size, const PresenterOptions& options) {
-    resetScreen(size.maxX + 1, size.maxY + 1);
+int initGraphics(Canvas& canvas, const ScreenSize& size, const PresenterOptions& options) {
+    resetCanvas(canvas, size.maxX + 1, size.maxY + 1);
     if (!openPresenter(options, graphicsMode.lastError)) {
         return options.kind == PresenterKind::Window ? GraphicsWindowFailed : GraphicsNoDisplay;
     }

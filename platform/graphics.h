@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct Canvas;
+
 enum class PresenterKind { Window, Offscreen };
 
 struct PresenterOptions {
@@ -32,10 +34,11 @@ inline constexpr int GraphicsOk = 0;
 inline constexpr int GraphicsNoDisplay = -2;
 inline constexpr int GraphicsWindowFailed = -3;
 
-// Sizes the screen as given, resets the graphics state and opens the
-// presenter.  Returns GraphicsOk or an error code for graphicsErrorText.  The
-// window itself opens at the first picture it must show (presenter.h).
-int initGraphics(const ScreenSize& size, const PresenterOptions& options);
+// Makes the canvas a blank screen of the size, with the drawing state reset,
+// and opens the presenter.  Returns GraphicsOk or an error code for
+// graphicsErrorText.  The window itself opens at the first picture it must
+// show (presenter.h).
+int initGraphics(Canvas& canvas, const ScreenSize& size, const PresenterOptions& options);
 // The error text for a result code (the window system's own message when the
 // window could not be opened).
 std::string graphicsErrorText(int code);

@@ -125,15 +125,15 @@ constexpr unsigned AllQuarters = 0xF;
 // turn (0 up to 90 degrees, 1 up to 180, ...), and only the quarters whose bit
 // is set in `quarters` are visited.
 template <typename Keep>
-void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy, Coord rx, Coord ry,
-                  std::uint8_t colour, Keep keep, unsigned quarters = AllQuarters) {
-    const Rect clip = raster::clipRect();
+void plotQuadrant(Canvas& canvas, const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy, Coord rx,
+                  Coord ry, std::uint8_t colour, Keep keep, unsigned quarters = AllQuarters) {
+    const Rect clip = raster::clipRect(canvas);
     const Rect box = boundingBox(cx, cy, rx, ry);
     if (raster::intersect(box, clip).empty()) {
         return;
     }
     const bool checked = !clip.containsRect(box);
-    Screen& s = screen();
+    Screen& s = canvas.screen;
     constexpr Coord signs[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
     for (unsigned k = 0; k < 4; ++k) {
         if ((quarters >> k & 1U) == 0) {
@@ -152,8 +152,8 @@ void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy
     }
 }
 
-void ellipseOutline(Coord cx, Coord cy, Coord rx, Coord ry, std::uint8_t colour) {
-    plotQuadrant(ellipseQuadrant(rx, ry), cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
+void ellipseOutline(Canvas& canvas, Coord cx, Coord cy, Coord rx, Coord ry, std::uint8_t colour) {
+    plotQuadrant(canvas, ellipseQuadrant(rx, ry), cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
 }
 
 struct Direction {
@@ -239,9 +239,10 @@ Offset arcEnd(Coord rx, Coord ry, std::int64_t degrees) {
     return {towardsCentre(static_cast<double>(rx) * d.x), -towardsCentre(static_cast<double>(ry) * d.y)};
 }
 
-void radiusLine(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees, std::uint8_t colour) {
+void radiusLine(Canvas& canvas, Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees, std::uint8_t colour) {
     const Offset end = arcEnd(rx, ry, degrees);
-    raster::walkLine(cx, cy, cx + end.x, cy + end.y, raster::clipRect(), colour, raster::SolidMask);
+    raster::walkLine(canvas.screen, cx, cy, cx + end.x, cy + end.y, raster::clipRect(canvas), colour,
+                     raster::SolidMask);
 }
 
 // An inclusive range of x offsets from the centre.
@@ -293,8 +294,9 @@ void paintRun(Screen& s, Coord cx, Coord sy, Run run, std::uint8_t colour) {
 // Calls paint(sy, dy, run) for the part of each row of the ellipse within
 // limit, the run in offsets from the centre.
 template <typename Paint>
-void forEachRow(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit, Paint paint) {
-    const Rect clip = raster::intersect(raster::clipRect(), limit);
+void forEachRow(const Canvas& canvas, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry,
+                const Rect& limit, Paint paint) {
+    const Rect clip = raster::intersect(raster::clipRect(canvas), limit);
     const Coord top = std::max(cy - ry, clip.top);
     const Coord bottom = std::min(cy + ry, clip.bottom);
     for (Coord sy = top; sy <= bottom; ++sy) {
@@ -307,10 +309,10 @@ void forEachRow(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord r
     }
 }
 
-void fillDisc(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit,
+void fillDisc(Canvas& canvas, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit,
               std::uint8_t colour) {
-    Screen& s = screen();
-    forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord, Run run) { paintRun(s, cx, sy, run, colour); });
+    Screen& s = canvas.screen;
+    forEachRow(canvas, halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord, Run run) { paintRun(s, cx, sy, run, colour); });
 }
 
 // Along a row at (scaled) height py, the line through the centre in
@@ -323,12 +325,12 @@ double boundarySlope(Direction d, Coord ry) {
 // Fills the pixels of the ellipse's rows within limit that the sweep
 // contains, the vertical offset scaled as for the outline.  Each row is cut
 // by the sweep's half-planes, so it costs a few tests however wide it is.
-void fillSlice(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord rx, Coord ry, const Rect& limit,
-               std::uint8_t colour, const Sweep& slice) {
-    Screen& s = screen();
+void fillSlice(Canvas& canvas, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord rx, Coord ry,
+               const Rect& limit, std::uint8_t colour, const Sweep& slice) {
+    Screen& s = canvas.screen;
     const double fromSlope = boundarySlope(slice.from, ry);
     const double toSlope = boundarySlope(slice.to, ry);
-    forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord dy, Run row) {
+    forEachRow(canvas, halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord dy, Run row) {
         const double py = static_cast<double>(-dy * rx);
         const auto at = [&](Coord dx) { return Direction{static_cast<double>(dx * ry), py}; };
         const double fromGuess = py * fromSlope;
@@ -377,16 +379,16 @@ unsigned quartersMet(std::int64_t start, std::int64_t sweep) {
 // would not pass.  A thin slice of a pie with many points so tests a few
 // points instead of whole quarters of the outline.
 template <typename Keep>
-void plotArc(const EllipseShape& shape, Coord cx, Coord cy, std::uint8_t colour, Keep keep, std::int64_t start,
-             std::int64_t sweep) {
+void plotArc(Canvas& canvas, const EllipseShape& shape, Coord cx, Coord cy, std::uint8_t colour, Keep keep,
+             std::int64_t start, std::int64_t sweep) {
     constexpr double Margin = 0.5;
-    const Rect clip = raster::clipRect();
+    const Rect clip = raster::clipRect(canvas);
     const Rect box = boundingBox(cx, cy, shape.rx, shape.ry);
     if (raster::intersect(box, clip).empty()) {
         return;
     }
     const bool checked = !clip.containsRect(box);
-    Screen& s = screen();
+    Screen& s = canvas.screen;
     const std::vector<QuadrantPoint>& quadrant = shape.quadrant;
     const std::vector<double>& degrees = shape.degrees;
     const auto from = static_cast<double>(((start % 360) + 360) % 360);
@@ -446,36 +448,36 @@ Rect sliceBox(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t start, std::i
 
 }  // namespace
 
-void drawCircle(int x, int y, int radius) {
+void drawCircle(Canvas& canvas, int x, int y, int radius) {
     if (radius < 0 || radius > MaxRadius) {
         return;
     }
-    const Coord cx = raster::originX() + x;
-    const Coord cy = raster::originY() + y;
+    const Coord cx = raster::originX(canvas) + x;
+    const Coord cy = raster::originY(canvas) + y;
     const Coord rx = radius;
-    const Coord ry = aspectRadiusY(radius);
-    const auto colour = static_cast<std::uint8_t>(graphicsState().colour);
-    ellipseOutline(cx, cy, rx, ry, colour);
-    if (graphicsState().thickness == 3) {
+    const Coord ry = aspectRadiusY(canvas, radius);
+    const auto colour = static_cast<std::uint8_t>(canvas.state.colour);
+    ellipseOutline(canvas, cx, cy, rx, ry, colour);
+    if (canvas.state.thickness == 3) {
         if (rx > 0 && ry > 0) {
-            ellipseOutline(cx, cy, rx - 1, ry - 1, colour);
+            ellipseOutline(canvas, cx, cy, rx - 1, ry - 1, colour);
         }
-        ellipseOutline(cx, cy, rx + 1, ry + 1, colour);
+        ellipseOutline(canvas, cx, cy, rx + 1, ry + 1, colour);
     }
 }
 
-void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
+void drawPieSlice(Canvas& canvas, int x, int y, int startAngle, int endAngle, int radius) {
     if (radius < 0 || radius > MaxRadius) {
         return;
     }
-    const GraphicsState& state = graphicsState();
+    const GraphicsState& state = canvas.state;
     const auto colour = static_cast<std::uint8_t>(state.colour);
     const auto fill = static_cast<std::uint8_t>(state.fillColour);
-    const Coord cx = raster::originX() + x;
-    const Coord cy = raster::originY() + y;
+    const Coord cx = raster::originX(canvas) + x;
+    const Coord cy = raster::originY(canvas) + y;
     const Coord rx = radius;
-    const Coord ry = aspectRadiusY(radius);
-    const Rect clip = raster::clipRect();
+    const Coord ry = aspectRadiusY(canvas, radius);
+    const Rect clip = raster::clipRect(canvas);
     if (raster::intersect(boundingBox(cx, cy, rx, ry), clip).empty()) {
         return;
     }
@@ -485,17 +487,17 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     }
     // Most slices of a pie with many points round to no width at all.
     if (sweep == 0) {
-        radiusLine(cx, cy, rx, ry, startAngle, colour);
+        radiusLine(canvas, cx, cy, rx, ry, startAngle, colour);
         return;
     }
     const EllipseShape& shape = ellipseShape(rx, ry);
     if (sweep >= 360) {
-        fillDisc(shape.halfWidth, cx, cy, ry, boundingBox(cx, cy, rx, ry), fill);
-        plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
+        fillDisc(canvas, shape.halfWidth, cx, cy, ry, boundingBox(cx, cy, rx, ry), fill);
+        plotQuadrant(canvas, shape.quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
         return;
     }
     const Sweep slice{direction(startAngle), direction(std::int64_t{startAngle} + sweep), sweep > 180};
-    fillSlice(shape.halfWidth, cx, cy, rx, ry, sliceBox(cx, cy, rx, ry, startAngle, sweep), fill, slice);
+    fillSlice(canvas, shape.halfWidth, cx, cy, rx, ry, sliceBox(cx, cy, rx, ry, startAngle, sweep), fill, slice);
     // The vertical offset is scaled back by rx/ry (both sides times ry), so the
     // angles are those of the round pie the stretched screen shows.
     const auto inSlice = [&](Coord dx, Coord dy) {
@@ -503,10 +505,10 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     };
     // A pie of radius 0 is its centre alone, which has no angle.
     if (sweep <= 180 && rx > 0 && ry > 0) {
-        plotArc(shape, cx, cy, colour, inSlice, startAngle, sweep);
+        plotArc(canvas, shape, cx, cy, colour, inSlice, startAngle, sweep);
     } else {
-        plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, inSlice, quartersMet(startAngle, sweep));
+        plotQuadrant(canvas, shape.quadrant, cx, cy, rx, ry, colour, inSlice, quartersMet(startAngle, sweep));
     }
-    radiusLine(cx, cy, rx, ry, startAngle, colour);
-    radiusLine(cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);
+    radiusLine(canvas, cx, cy, rx, ry, startAngle, colour);
+    radiusLine(canvas, cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);
 }

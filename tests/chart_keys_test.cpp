@@ -36,7 +36,7 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
     std::vector<std::uint8_t> pixels;
     for (int y = r.top; y <= r.bottom; ++y) {
         for (int x = r.left; x <= r.right; ++x) {
-            pixels.push_back(static_cast<std::uint8_t>(getPixel(x, y)));
+            pixels.push_back(static_cast<std::uint8_t>(getPixel(run.canvas, x, y)));
         }
     }
     return pixels;
@@ -78,16 +78,16 @@ std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
 
 TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
     setUpLineChart();
-    const std::vector<std::uint8_t> chart = screen().pixels;
+    const std::vector<std::uint8_t> chart = run.canvas.screen.pixels;
     typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
     EXPECT_FALSE(run.view.cursorHidden);
     EXPECT_EQ(run.view.cursorX, 319 + 1 - 5);
     EXPECT_EQ(run.view.cursorY, 239 + 5);
-    EXPECT_GT(countColour(11), 10);
+    EXPECT_GT(countColour(run.canvas.screen, 11), 10);
     typeKeys({'h'});
     EXPECT_TRUE(run.view.cursorHidden);
     const Rect area = readoutArea();
-    const Screen& s = screen();
+    const Screen& s = run.canvas.screen;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             if (!area.contains(x, y)) {
@@ -114,14 +114,14 @@ TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
     ASSERT_FALSE(run.view.cursorHidden);
     const std::vector<std::uint8_t> readout = areaPixels(readoutTextArea());
     typeKeys({'B'});
-    EXPECT_EQ(countColour(11), 0);
+    EXPECT_EQ(countColour(run.canvas.screen, 11), 0);
     EXPECT_FALSE(run.view.cursorHidden);
     typeKeys({'L'});
-    EXPECT_GT(countColour(11), 10);
+    EXPECT_GT(countColour(run.canvas.screen, 11), 10);
     EXPECT_EQ(run.view.cursorY, 238);
     EXPECT_EQ(areaPixels(readoutTextArea()), readout);
     typeKeys({'C'});
-    EXPECT_GT(countColour(11), 10);
+    EXPECT_GT(countColour(run.canvas.screen, 11), 10);
 }
 
 // Two wavy sets of 40 points, shown as a Curve chart.
@@ -153,17 +153,17 @@ TEST(CurveKeys, SharperKernelRedrawsTheCurveCloserToThePoints) {
     setUpTwoSets();
     run.view.smoothness = 4;
     drawChart(PlotType::Curve, chartScene(run));
-    const std::vector<std::uint8_t> sharper = screen().pixels;
+    const std::vector<std::uint8_t> sharper = run.canvas.screen.pixels;
 
     setUpTwoSets();
     drawChart(PlotType::Curve, chartScene(run));
-    const std::vector<std::uint8_t> before = screen().pixels;
+    const std::vector<std::uint8_t> before = run.canvas.screen.pixels;
     typeKeys({'-'});
     EXPECT_EQ(run.view.smoothness, 4);
-    EXPECT_EQ(screen().pixels, sharper);
-    EXPECT_NE(screen().pixels, before);
+    EXPECT_EQ(run.canvas.screen.pixels, sharper);
+    EXPECT_NE(run.canvas.screen.pixels, before);
     typeKeys({'+'});
-    EXPECT_EQ(screen().pixels, before);
+    EXPECT_EQ(run.canvas.screen.pixels, before);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ namespace {
 
 // The sets of the last read, fresh for each.
 DataSets sets;
+// The canvas the reading message is drawn on.
+Canvas canvas;
 
 struct ReadOutcome {
     ReadFailureKind failure = ReadFailureKind::None;
@@ -224,7 +226,7 @@ struct FailureEnd {
 
 FailureEnd endFor(const ReadFailure& failure) {
     FailureEnd end;
-    EXPECT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
+    EXPECT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     setConsoleCapture(&end.output);
     try {
         endOnReadFailure(failure);
@@ -284,7 +286,7 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
         std::ofstream out(folder / "data.txt", std::ios::binary);
         out << "1 2\n3 x\n";
     }
-    ASSERT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     installSignalHandlers();
     std::raise(SIGTERM);
     std::string output;
@@ -293,7 +295,7 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
     TextFile file;
     ASSERT_TRUE(openTextFile((folder / "data.txt").string(), file));
     try {
-        loadDataText(file, sets);
+        loadDataText(canvas, file, sets);
     } catch (const ProgramEnd& programEnd) {
         exitCode = programEnd.exitCode;
     }
@@ -314,7 +316,7 @@ TEST(DataFileReader, AWindowClosedDuringTheReadEndsTheRunNormally) {
     // window, ends the wait, and the run ends with 0 and says nothing.
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    ASSERT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     resetKeyboard();
     requestQuit();
     std::string output;
@@ -323,7 +325,7 @@ TEST(DataFileReader, AWindowClosedDuringTheReadEndsTheRunNormally) {
     std::string root;
     int exitCode = -1;
     try {
-        loadArgument(name, sets, root, CommandLine{});
+        loadArgument(canvas, name, sets, root, CommandLine{});
     } catch (const ProgramEnd& programEnd) {
         exitCode = programEnd.exitCode;
     }
@@ -365,14 +367,14 @@ TEST(DataFileReader, HoldsAtMost6428Points) {
 TEST(DataFileReader, ShowsTheReadingMessageFirst) {
     // The message stays on screen when the reading fails, so it must have
     // been drawn before the first line was read.
-    ASSERT_EQ(initGraphics(screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     std::string output;
     setConsoleCapture(&output);
     TextFile file;
     openTextMemory("x", file);
     int exitCode = -1;
     try {
-        loadDataText(file, sets);
+        loadDataText(canvas, file, sets);
     } catch (const ProgramEnd& programEnd) {
         exitCode = programEnd.exitCode;
     }
@@ -380,7 +382,7 @@ TEST(DataFileReader, ShowsTheReadingMessageFirst) {
     closeGraphics();
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(output, "Error in number, line 1\nx");
-    const Screen& shown = screen();
+    const Screen& shown = canvas.screen;
     int lit = 0;
     for (int y = 10; y < 18; ++y) {
         for (int x = 10; x < 10 + 8 * 23; ++x) {

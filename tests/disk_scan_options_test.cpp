@@ -158,14 +158,14 @@ TEST(ScanProgress, DrawnBelowTheMessageAndGoneInTheFirstView) {
     tree.file("sub/b.c", 30, 2021);
     ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", tree.root}).exitCode, 0);
     // The run's records stay as the first view left them.
-    const std::vector<std::uint8_t> firstView = screen().pixels;
+    const std::vector<std::uint8_t> firstView = currentRun().canvas.screen.pixels;
 
-    clearViewport();
-    drawScanProgress(WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, screenSizeFor(Mode640x480));
+    clearViewport(currentRun().canvas);
+    drawScanProgress(currentRun().canvas, WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, screenSizeFor(Mode640x480));
     int lit = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            if (getPixel(x, y) != 0) {
+            if (getPixel(currentRun().canvas, x, y) != 0) {
                 ++lit;
                 EXPECT_GE(y, 479 / 2 - 2);
                 EXPECT_LE(y, 479 / 2 + 25);
@@ -174,7 +174,7 @@ TEST(ScanProgress, DrawnBelowTheMessageAndGoneInTheFirstView) {
     }
     EXPECT_GT(lit, 200);
     drawChart(PlotType::Pie, chartScene(currentRun()));
-    EXPECT_EQ(screen().pixels, firstView);
+    EXPECT_EQ(currentRun().canvas.screen.pixels, firstView);
 }
 
 // The title says when the totals are partial or incomplete; a complete

@@ -289,9 +289,9 @@ TEST_F(KeyLoop, WhichKeysRedraw) {
         SetUp();
         run(c.before + esc);
         const int x = current.program.screen.maxX;
-        putPixel(x, 0, 13);
+        putPixel(current.canvas, x, 0, 13);
         run(c.key + esc);
-        EXPECT_EQ(getPixel(x, 0) != 13, c.redraws);
+        EXPECT_EQ(getPixel(current.canvas, x, 0) != 13, c.redraws);
     }
 }
 
@@ -299,14 +299,14 @@ TEST_F(KeyLoop, NegativeValuesStillRedrawOtherKinds) {
     start({3, -5, 2});
     ASSERT_TRUE(current.view.hasNegative);
     for (const char* keys : {"S", "I", "si"}) {
-        putPixel(current.program.screen.maxX, 0, 13);
+        putPixel(current.canvas, current.program.screen.maxX, 0, 13);
         run(text(keys) + esc);
-        EXPECT_EQ(getPixel(current.program.screen.maxX, 0), 13) << keys;
+        EXPECT_EQ(getPixel(current.canvas, current.program.screen.maxX, 0), 13) << keys;
         EXPECT_EQ(current.view.plotType, PlotType::Line);
     }
-    putPixel(current.program.screen.maxX, 0, 13);
+    putPixel(current.canvas, current.program.screen.maxX, 0, 13);
     run(text("B") + esc);
-    EXPECT_NE(getPixel(current.program.screen.maxX, 0), 13);
+    EXPECT_NE(getPixel(current.canvas, current.program.screen.maxX, 0), 13);
 }
 
 TEST_F(KeyLoop, MoveKeysAndTheirAliases) {
