@@ -40,6 +40,7 @@ ChartScene chartScene(RunState& run) {
                       run.view,
                       run.frame,
                       run.savedPixels,
+                      run.chartCache,
                       run.program.screen,
                       chartTitle(run),
                       run.view.diskMode ? diskLegends(run.usage) : DiskLegends{},

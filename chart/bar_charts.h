@@ -2,8 +2,19 @@
 // colour, fill and line style the chart driver selected.
 #pragma once
 
-struct Canvas;
+#include <vector>
+
+#include "platform/screen.h"
+
 struct ChartScene;
+
+// The bars held back between beginBars and finishBars, and the painter's
+// scratch, kept from one redraw to the next in the run's chart cache.
+struct HeldBars {
+    bool resolving = false;
+    std::vector<FilledBar> bars;
+    BarFillScratch scratch;
+};
 
 // Joins the set's present points with straight segments; absent points are
 // bridged, the first present point has no segment into it.  With more points
@@ -23,8 +34,9 @@ void drawStackedSet(const ChartScene& scene, int set);
 
 // With many points most bars land in columns that later bars paint over.
 // Between beginBars and finishBars, bars that are plain filled rectangles are
-// held back and then painted with each pixel written once, by its last bar:
-// the picture is the same as drawing them one after the other.
+// held back and then painted with each pixel written once, by its last bar
+// (fillBars, platform/screen.h): the picture is the same as drawing them one
+// after the other.  The held bars wait in the scene's chart cache.
 enum class BarPainting { Direct, Resolved };
-void beginBars(Canvas& canvas, BarPainting painting);
-void finishBars(Canvas& canvas);
+void beginBars(const ChartScene& scene, BarPainting painting);
+void finishBars(const ChartScene& scene);

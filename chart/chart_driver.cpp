@@ -63,12 +63,12 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     }
     // Once there are more bars than columns, most of them are painted over.
     const bool manyBars = static_cast<long>(sets.pointCount) * sets.setCount > frame.plotWidth;
-    beginBars(canvas, manyBars ? BarPainting::Resolved : BarPainting::Direct);
+    beginBars(scene, manyBars ? BarPainting::Resolved : BarPainting::Direct);
     for (int s = 1; s <= sets.setCount; ++s) {
         selectSetColour(canvas, view, s);
         drawSet(kind, scene, s);
     }
-    finishBars(canvas);
+    finishBars(scene);
     if (kind == PlotType::Line && view.pointsShown) {
         drawMarkers(scene);
     }

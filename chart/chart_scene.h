@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "chart/chart_cache.h"
 #include "chart/cursor.h"
 #include "chart/disk_legend.h"
 #include "chart/plot_frame.h"
@@ -20,6 +21,7 @@ struct ChartScene {
     const ViewState& view;
     PlotFrame& frame;
     SavedPixels& savedPixels;
+    ChartCache& cache;  // the charts' scratch, kept between redraws
     ScreenSize screen;
     std::string title;    // the title line as it is shown
     DiskLegends legends;  // read in disk mode only

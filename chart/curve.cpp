@@ -28,22 +28,9 @@ static_assert(sampleStepTable.back().minLastPresent == 0, "the last row must cat
 // span would otherwise give far weights so small that the quotients overflow.
 constexpr double FarWeightFloor = 1e-20;
 
-// The weight of every whole distance 0..W for the sample in progress.  All
-// distances are whole pixels, so a sample with more points than distances
-// weighs them from this table instead of raising the kernel to its power for
-// each one.  W is a 16-bit count, so the table holds every distance it can give.
-std::array<double, 65536> sampleWeights;
-
-// The present points of the set in progress, in point order, with their
-// pixel offsets from the y axis: every sample weighs all of them, so the
-// absent points are skipped and the offsets rounded only once per trace.
-struct WeighedPoint {
-    int offset;
-    double value;
-};
-std::vector<WeighedPoint> weighedPoints;
-
-void collectPresentPoints(const std::vector<PointRecord>& points, int lastPresent, double xStep) {
+// The present points of the set, in point order.
+void collectPresentPoints(std::vector<WeighedPoint>& weighedPoints, const std::vector<PointRecord>& points,
+                          int lastPresent, double xStep) {
     weighedPoints.clear();
     for (int j = 1; j <= lastPresent; ++j) {
         const PointRecord& point = points[static_cast<std::size_t>(j)];
@@ -123,8 +110,14 @@ void traceCurve(const ChartScene& scene, int set) {
         }
     }
 
-    collectPresentPoints(points, lastPresent, xStep);
+    std::vector<WeighedPoint>& weighedPoints = scene.cache.curve.points;
+    collectPresentPoints(weighedPoints, points, lastPresent, xStep);
     const bool useTable = weighedPoints.size() > static_cast<std::size_t>(width) + 1;
+    std::vector<double>& weightTable = scene.cache.curve.sampleWeights;
+    if (useTable && weightTable.size() < static_cast<std::size_t>(width) + 1) {
+        weightTable.resize(static_cast<std::size_t>(width) + 1);
+    }
+    double* const sampleWeights = weightTable.data();
     const int step = sampleStepFor(lastPresent);
     const int plotLeft = frame.plotLeft;
     const double halfWidth = width / 2.0;

@@ -111,6 +111,42 @@ void drawLine(Canvas& canvas, int x1, int y1, int x2, int y2);
 void drawRectangle(Canvas& canvas, int left, int top, int right, int bottom);
 // Filled rectangle in the fill colour, no outline.
 void fillBar(Canvas& canvas, int left, int top, int right, int bottom);
+// One bar of fillBars: inclusive corners in viewport coordinates, in any
+// order, and the colour it is filled with (taken mod 16).
+struct FilledBar {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    std::uint8_t colour = 0;
+};
+// What fillBars keeps from one call to the next, so a redraw allocates
+// nothing new.  Its contents are the painter's own.
+struct BarFillScratch {
+    struct ColumnBar {
+        int top;
+        int bottom;
+        std::uint8_t colour;
+    };
+    struct RowSpan {
+        int top;
+        int bottom;
+    };
+    std::vector<FilledBar> clipped;  // the bars in screen coordinates, clipped
+    std::vector<int> columnStart;
+    std::vector<ColumnBar> byColumn;
+    std::vector<int> columnTop;
+    std::vector<int> columnBottom;
+    std::vector<int> columnFill;
+    std::vector<int> nextFree;
+    std::vector<RowSpan> claimed;
+};
+// Many filled bars, each pixel written once: the same pixels as filling the
+// bars one after the other (as fillBar does, each in its own colour), but a
+// pixel under several bars is written by the last of them only.  Clipped as
+// fillBar is.  Charts with more bars than columns paint most pixels many
+// times over otherwise.
+void fillBars(Canvas& canvas, const std::vector<FilledBar>& bars, BarFillScratch& scratch);
 // Three-dimensional bar: the front face filled and outlined in the drawing
 // colour and line style, its side (and with Bar3dTop::Yes its top) face drawn
 // as an outline `depth` pixels to the right and depth * 3 / 4 up.  A depth of

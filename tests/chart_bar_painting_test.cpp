@@ -23,7 +23,7 @@ std::vector<std::uint8_t> paintSets(PlotType kind, BarPainting painting, int thi
     }
     setLineStyle(canvas, LineStyle::Solid, thickness);
     clearStackTotals(frame, sets.pointCount);
-    beginBars(canvas, painting);
+    beginBars(scene(), painting);
     for (int s = 1; s <= sets.setCount; ++s) {
         selectSetColour(canvas, view, s);
         if (kind == PlotType::Bar) {
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> paintSets(PlotType kind, BarPainting painting, int thi
             drawStackedSet(scene(), s);
         }
     }
-    finishBars(canvas);
+    finishBars(scene());
     return canvas.screen.pixels;
 }
 

@@ -28,6 +28,7 @@ struct ChartRecords {
     ViewState view;
     PlotFrame frame;
     SavedPixels savedPixels;
+    ChartCache cache;
     ScreenSize screen;
     std::string title = "DATA FILE: DATA.TXT";
     DiskLegends legends;
@@ -55,8 +56,8 @@ inline void startScreen(int mode = Mode640x480) {
 
 // The scene of the records, with a waiting key as the curve's stop request.
 inline ChartScene scene() {
-    return ChartScene{canvas,        sets,           view, frame, records.savedPixels, records.screen, records.title,
-                      records.legends, pollKeyboard};
+    return ChartScene{canvas,         sets,  view, frame, records.savedPixels, records.cache, records.screen,
+                      records.title, records.legends, pollKeyboard};
 }
 
 inline CursorScene cursorScene() { return CursorScene{canvas, view, frame, records.savedPixels, records.screen}; }
