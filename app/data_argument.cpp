@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "text/path_text.h"
 
 namespace {
@@ -88,8 +89,9 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
     FileCloser closer{file};
     drawText(canvas, 10, 10, "Reading data file . . .");
     // Blocks that are always there at once (a device, a large file) never
-    // make the read wait, so the signals are also looked at every line.
-    const ReadStopRequest stop = [] { return interruptionPending(); };
+    // make the read wait, so the signals are also looked at every line; a
+    // window that failed is seen by the read's poll, at every block.
+    const ReadStopRequest stop = [] { return pendingSignal() != 0; };
     ReadHints hints;
     ReadFailure failure = options.csv ? readCsvText(file, sets, CsvOptions{options.separator, options.columns}, stop)
                                       : readDataText(file, sets, stop, options.columns, &hints);

@@ -44,11 +44,10 @@ std::string graphicsErrorText(int code) {
 }
 
 int graphicsFailure() {
-    std::string reason;
-    if (!presenterFailed(reason)) {
+    if (!presenterFailed()) {
         return GraphicsOk;
     }
-    graphicsMode.lastError = reason;
+    graphicsMode.lastError = presenterFailureReason();
     return GraphicsWindowFailed;
 }
 

@@ -39,7 +39,9 @@ void servicePresenter(const Screen& shown) { presenter.backend->service(shown); 
 
 void pumpPresenterEvents(const Screen& shown, int timeoutMs) { presenter.backend->pump(shown, timeoutMs); }
 
-bool presenterFailed(std::string& reason) { return presenter.lastOpened->failed(reason); }
+bool presenterFailed() { return presenter.lastOpened->failed(); }
+
+std::string presenterFailureReason() { return presenter.lastOpened->failureReason(); }
 
 void closePresenter() {
     presenter.backend->close();

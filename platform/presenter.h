@@ -37,8 +37,9 @@ void servicePresenter(const Screen& shown);
 // until an event arrives (the idle wait; a signal wakes it too).
 void pumpPresenterEvents(const Screen& shown, int timeoutMs);
 // True when the window of the last openPresenter could not be created when
-// it was first needed, with the window system's reason in reason.
-bool presenterFailed(std::string& reason);
+// it was first needed; presenterFailureReason is the window system's reason.
+bool presenterFailed();
+std::string presenterFailureReason();
 void closePresenter();
 // Gives the window this title from now on (the window opened later too).
 void setPresenterTitle(const std::string& title);

@@ -680,14 +680,12 @@ void titleWindow(const std::string& title) {
 
 bool windowPresenterWasShown() { return pace.windowWasShown; }
 
-bool windowPresenterFailed(std::string& reason) {
-    if (pace.failed) {
-        reason = pace.failure;
-    }
-    return pace.failed;
-}
+bool windowPresenterFailed() { return pace.failed; }
+
+std::string windowPresenterFailureReason() { return pace.failure; }
 
 }  // namespace
 
 const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow, serviceWindow,           pumpWindow,
-                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown, windowPresenterFailed};
+                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown, windowPresenterFailed,
+                                       windowPresenterFailureReason};
