@@ -2,19 +2,7 @@
 // colour, fill and line style the chart driver selected.
 #pragma once
 
-#include <vector>
-
-#include "platform/screen.h"
-
 struct ChartScene;
-
-// The bars held back between beginBars and finishBars, and the painter's
-// scratch, kept from one redraw to the next in the run's chart cache.
-struct HeldBars {
-    bool resolving = false;
-    std::vector<FilledBar> bars;
-    BarFillScratch scratch;
-};
 
 // Joins the set's present points with straight segments; absent points are
 // bridged, the first present point has no segment into it.  With more points
