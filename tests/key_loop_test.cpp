@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "app/key_tables.h"
 #include "app/program.h"
 #include "app/program_end.h"
+#include "app/run_polls.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -20,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "tests/signal_helpers.h"
 
 namespace {
 
@@ -215,6 +218,22 @@ TEST_F(KeyLoop, OffscreenWithNoKeyLeftEndsNormally) {
         FAIL() << "waitKey returned with no key left";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitCode, 0);
+    }
+}
+
+// A signal recorded while the chart was drawn (the curve's stop request
+// says so at once) ends the run at the next key wait, with 128 + its
+// number, before the key typed meanwhile is taken.
+TEST_F(KeyLoop, ARecordedSignalEndsTheRunAtTheNextKeyWait) {
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        SetUp();
+        SignalHandlers handlers;
+        pushKeyBytes({'B'});
+        std::raise(signalNumber);
+        EXPECT_TRUE(curveStopRequested(current.canvas.screen));
+        EXPECT_EQ(runOut({}), 128 + signalNumber);
+        EXPECT_EQ(current.view.plotType, PlotType::Line);
+        EXPECT_EQ(readKey(), 'B');
     }
 }
 
