@@ -300,34 +300,41 @@ Run passing(Coord low, Coord high, Test test, double guess) {
     return first ? Run{low, same} : Run{changed, high};
 }
 
-void paintRun(const PixelTarget& target, Coord cx, Coord sy, Run run, std::uint8_t colour) {
+// Paints the run of offsets from column cx in the row that starts at `row`.
+void paintRun(std::uint8_t* row, Coord cx, Run run, std::uint8_t colour) {
     if (!run.empty()) {
-        std::memset(target.at(cx + run.low, sy), colour, static_cast<std::size_t>(run.high - run.low + 1));
+        std::memset(row + (cx + run.low), colour, static_cast<std::size_t>(run.high - run.low + 1));
     }
 }
 
-// Calls paint(sy, dy, run) for the part of each row of the ellipse within
-// limit, the run in offsets from the centre.
+// Calls paint(row, dy, run) for the part of each row of the ellipse within
+// limit: row is the row's first pixel, dy its offset from the centre, the
+// run in offsets from the centre.
 template <typename Paint>
-void forEachRow(const Rect& canvasClip, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry,
+void forEachRow(const PixelTarget& target, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry,
                 const Rect& limit, Paint paint) {
-    const Rect clip = raster::intersect(canvasClip, limit);
+    const Rect clip = raster::intersect(target.clip, limit);
     const Coord top = std::max(cy - ry, clip.top);
     const Coord bottom = std::min(cy + ry, clip.bottom);
-    for (Coord sy = top; sy <= bottom; ++sy) {
+    if (top > bottom) {
+        return;
+    }
+    const Coord width = target.width;
+    std::uint8_t* row = target.at(0, top);
+    for (Coord sy = top; sy <= bottom; ++sy, row += width) {
         const Coord dy = sy - cy;
         const Coord w = halfWidth[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
         const Run run{std::max(cx - w, clip.left) - cx, std::min(cx + w, clip.right) - cx};
         if (!run.empty()) {
-            paint(sy, dy, run);
+            paint(row, dy, run);
         }
     }
 }
 
 void fillDisc(const PixelTarget& target, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry,
               const Rect& limit, std::uint8_t colour) {
-    forEachRow(target.clip, halfWidth, cx, cy, ry, limit,
-               [&](Coord sy, Coord, Run run) { paintRun(target, cx, sy, run, colour); });
+    forEachRow(target, halfWidth, cx, cy, ry, limit,
+               [cx, colour](std::uint8_t* row, Coord, Run run) { paintRun(row, cx, run, colour); });
 }
 
 // Along a row at (scaled) height py, the line through the centre in
@@ -344,7 +351,7 @@ void fillSlice(const PixelTarget& target, const std::vector<Coord>& halfWidth, C
                const Rect& limit, std::uint8_t colour, const Sweep& slice) {
     const double fromSlope = boundarySlope(slice.from, ry);
     const double toSlope = boundarySlope(slice.to, ry);
-    forEachRow(target.clip, halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord dy, Run row) {
+    forEachRow(target, halfWidth, cx, cy, ry, limit, [&](std::uint8_t* rowStart, Coord dy, Run row) {
         const double py = static_cast<double>(-dy * rx);
         const auto at = [&](Coord dx) { return Direction{static_cast<double>(dx * ry), py}; };
         const double fromGuess = py * fromSlope;
@@ -353,18 +360,18 @@ void fillSlice(const PixelTarget& target, const std::vector<Coord>& halfWidth, C
             const Run in = common(
                 passing(row.low, row.high, [&](Coord dx) { return slice.notBeforeFrom(at(dx)); }, fromGuess),
                 passing(row.low, row.high, [&](Coord dx) { return slice.notPastTo(at(dx)); }, toGuess));
-            paintRun(target, cx, sy, in, colour);
+            paintRun(rowStart, cx, in, colour);
             return;
         }
         const Run out =
             common(passing(row.low, row.high, [&](Coord dx) { return slice.pastTo(at(dx)); }, toGuess),
                    passing(row.low, row.high, [&](Coord dx) { return slice.beforeFrom(at(dx)); }, fromGuess));
         if (out.empty()) {
-            paintRun(target, cx, sy, row, colour);
+            paintRun(rowStart, cx, row, colour);
             return;
         }
-        paintRun(target, cx, sy, {row.low, out.low - 1}, colour);
-        paintRun(target, cx, sy, {out.high + 1, row.high}, colour);
+        paintRun(rowStart, cx, {row.low, out.low - 1}, colour);
+        paintRun(rowStart, cx, {out.high + 1, row.high}, colour);
     });
 }
 
