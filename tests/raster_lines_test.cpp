@@ -1,8 +1,10 @@
 // Lines, rectangles, bars and 3-D bars on tiny screens.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "raster_support.h"
@@ -257,6 +259,62 @@ TEST(RasterLines, HugeCoordinatesAreClippedSafely) {
     EXPECT_EQ(getPixel(canvas, 6, 5), 15);
     EXPECT_EQ(getPixel(canvas, 7, 5), 0);
     EXPECT_EQ(rastertest::countColour(canvas.screen, 15, 0, 14, 15, 15), 32);
+}
+
+// fillBars paints each pixel once, by its last bar: the picture must be that
+// of filling the bars one after the other, whatever the viewport, the
+// clipping, the corners' order or the number of bars a column holds.
+TEST(RasterLines, ManyBarsPaintAsFillingThemInTurn) {
+    struct ViewportCase {
+        const char* what;
+        Viewport viewport;
+    };
+    const ViewportCase viewports[] = {
+        {"whole screen", {0, 0, 47, 31, Clipping::On}},
+        {"offset viewport, clipped", {5, 3, 30, 20, Clipping::On}},
+        {"offset viewport, not clipped", {5, 3, 30, 20, Clipping::Off}},
+        {"viewport off the screen", {40, 25, 80, 60, Clipping::On}},
+    };
+    // Few bars a column, many (past the painter's short lists), bars far off
+    // the screen and bars whose corners come in either order.
+    const int barCounts[] = {1, 7, 40, 300};
+    for (const ViewportCase& v : viewports) {
+        for (int count : barCounts) {
+            SCOPED_TRACE(std::string(v.what) + ", " + std::to_string(count) + " bars");
+            std::uint32_t noise = 12345u + static_cast<std::uint32_t>(count);
+            const auto next = [&noise](int range) {
+                noise = noise * 1664525u + 1013904223u;
+                return static_cast<int>((noise >> 8) % static_cast<std::uint32_t>(range));
+            };
+            std::vector<FilledBar> bars;
+            for (int i = 0; i < count; ++i) {
+                const int left = next(60) - 10;
+                const int top = next(50) - 10;
+                bars.push_back(FilledBar{left, top, left + next(count > 40 ? 3 : 12) - 2, top + next(30) - 5,
+                                         static_cast<std::uint8_t>(1 + next(20))});
+            }
+            bars.push_back(FilledBar{-2147483647, 2147483647, 2147483647, 28, 4});
+
+            blankScreen(48, 32);
+            canvas.state.viewport = v.viewport;
+            for (const FilledBar& b : bars) {
+                setFillColour(canvas, b.colour);
+                fillBar(canvas, b.left, b.top, b.right, b.bottom);
+            }
+            const std::vector<std::uint8_t> oneByOne = canvas.screen.pixels;
+
+            blankScreen(48, 32);
+            canvas.state.viewport = v.viewport;
+            BarFillScratch scratch;
+            fillBars(canvas, bars, scratch);
+            EXPECT_EQ(canvas.screen.pixels, oneByOne);
+            // The scratch is kept for the next call, which paints the same.
+            blankScreen(48, 32);
+            canvas.state.viewport = v.viewport;
+            fillBars(canvas, bars, scratch);
+            EXPECT_EQ(canvas.screen.pixels, oneByOne);
+        }
+    }
 }
 
 }  // namespace
