@@ -7,14 +7,15 @@
 #include "app/command_line.h"
 #include "app/option_table.h"
 #include "app/program_end.h"
+#include "app/run_polls.h"
 #include "app/scan_root.h"
 #include "data/csv_fields.h"
 #include "data/csv_reader.h"
 #include "platform/console.h"
 #include "platform/excerpt.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "text/path_text.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct FileCloser {
     // A directory the walk cannot take has no reason worth telling beyond
     // the message itself.
     if (openError != 0 && openError != EISDIR && !name.empty()) {
-        endIfSignalled();
+        endIfInterrupted();
         writeNote(excerpt(name, PathExcerptLength) + ": " + std::strerror(openError));
     }
     failWithMessage("Data file not found");
@@ -66,7 +67,7 @@ std::string readFailureLine(const ReadFailure& failure) {
 void endOnReadFailure(const ReadFailure& failure) {
     // A signal that came while the file was read is the real end of the run,
     // whatever the read met after it.
-    endIfSignalled();
+    endIfInterrupted();
     if (failure.kind == ReadFailureKind::LineTooLong) {
         // No message of the format fits: the line is refused, not read.
         closeGraphics();
@@ -146,11 +147,12 @@ std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& 
     return notes;
 }
 
-void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
+void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandLine& options) {
     FileCloser closer{file};
-    drawText(10, 10, "Reading data file . . .");
+    drawText(canvas, 10, 10, "Reading data file . . .");
     // Blocks that are always there at once (a device, a large file) never
-    // make the read wait, so the signals are also looked at every line.
+    // make the read wait, so the signals are also looked at every line; a
+    // window that failed is seen by the read's poll, at every block.
     const ReadStopRequest stop = [] { return pendingSignal() != 0; };
     ReadHints hints;
     const CsvOptions csv{options.separator, options.columns,
@@ -158,11 +160,11 @@ void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
     ReadFailure failure = options.csv ? readCsvText(file, sets, csv, stop, &hints)
                                       : readDataText(file, sets, stop, options.columns, &hints);
     closeTextFile(file);
-    const std::vector<std::string> notes = readNotes(failure, hints, options);
-    if (!notes.empty()) {
-        endIfSignalled();
+    endIfInterrupted();
+    if (file.interrupted == ReadInterruption::Polled) {
+        endAsWindowClosed();
     }
-    for (const std::string& note : notes) {
+    for (const std::string& note : readNotes(failure, hints, options)) {
         writeNote(note);
     }
     if (failure.kind != ReadFailureKind::None) {
@@ -170,10 +172,12 @@ void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options) {
     }
 }
 
-ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options) {
+ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std::string& root,
+                          const CommandLine& options) {
     name = trimBlanks(name);
     TextFile file;
-    if (!openTextFile(name, file)) {
+    if (!openTextFile(name, file, readPoll(canvas.screen))) {
+        endIfInterrupted();
         if (!workOutScanRoot(name, root)) {
             endAsNotFound(name, file.openError);
         }
@@ -181,6 +185,6 @@ ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, 
         return ArgumentKind::Directory;
     }
     warnAboutOptionsThatDoNotApply(options, OptionScope::DataFiles);
-    loadDataText(file, sets, options);
+    loadDataText(canvas, file, sets, options);
     return ArgumentKind::DataFile;
 }

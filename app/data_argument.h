@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "platform/screen.h"
 #include "platform/text_file.h"
 
 enum class ArgumentKind { DataFile, Directory };
@@ -15,12 +16,14 @@ enum class ArgumentKind { DataFile, Directory };
 // Trims name, then reads it as a data file into sets ("-" is standard input)
 // or, when it cannot be opened as a file, works out the walk's root from it.
 // Ends the program on every failure, with its message.
-ArgumentKind loadArgument(std::string& name, DataSets& sets, std::string& root, const CommandLine& options);
+// "Reading data file . . ." is drawn on the canvas, and a long read shows it.
+ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std::string& root,
+                          const CommandLine& options);
 // A file that is already open: shows the reading message, reads the file
 // into sets (as --csv, --decimal-comma and --columns say) and closes it.
 // Ends the program on every failure.  The notes of readNotes go to standard
 // error first.
-void loadDataText(TextFile& file, DataSets& sets, const CommandLine& options = CommandLine{});
+void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandLine& options = CommandLine{});
 // The hint for a failed read in the default format when the file looks like
 // CSV (a bad number that starts with "#" or a quote, holds a tab or a ";",
 // or is a missing-value word); empty when there is none.

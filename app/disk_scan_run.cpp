@@ -8,6 +8,7 @@
 #include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/key_loop.h"
+#include "app/key_tables.h"
 #include "app/program_end.h"
 #include "app/scan_progress.h"
 #include "app/run_state.h"
@@ -27,14 +28,12 @@
 namespace {
 
 constexpr char ScanMessage[] = "Scanning disk, please wait . . .";
-constexpr std::uint8_t KeptViewKey = 25;  // Ctrl+Y, or Alt+P's scan code
-constexpr std::uint8_t EscKey = 27;
 
-void showWaitMessage(const ProgramRecord& program) {
-    clearViewport();
-    setColour(15);
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    drawText(program.maxX / 2, program.maxY / 2 - 20, ScanMessage);
+void showWaitMessage(Canvas& canvas, const ScreenSize& screen) {
+    clearViewport(canvas);
+    setColour(canvas, 15);
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+    drawText(canvas, screen.maxX / 2, screen.maxY / 2 - 20, ScanMessage);
 }
 
 // Set 1 the extension totals, set 2 the directory totals, both ascending.
@@ -88,19 +87,19 @@ std::string failureText(const std::string& path, int error) { return path + ": "
 
 }  // namespace
 
-bool escTypedDuringWalk() {
+bool escTypedDuringWalk(const Screen& shown) {
     if (quitRequested()) {
         return true;
     }
     // Every key typed since the last look is read; waitKey is not used,
     // since while --keys keys are left it would hand out one of those.
     bool esc = false;
-    while (!esc && keyWaiting()) {
+    while (!esc && pollKeyboard(shown)) {
         std::uint8_t code = readKey();
         if (code == 0) {
             code = readKey();
         }
-        esc = code == EscKey || quitRequested();
+        esc = code == KeyEsc || quitRequested();
     }
     return esc;
 }
@@ -158,7 +157,7 @@ bool writeReport(const CommandLine& commandLine, const UsageTables& tables, cons
                            [descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); });
     };
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
-        endIfSignalled();
+        endIfInterrupted();
         writeNote("cannot write the report " + excerpt(commandLine.reportPath, PathExcerptLength) + ": " + error);
         return false;
     }
@@ -170,25 +169,28 @@ bool writeReport(const CommandLine& commandLine, const UsageTables& tables, cons
 void runDiskScan(RunState& run) {
     UsageTables& tables = run.usage;
     const CommandLine& commandLine = run.commandLine;
-    const ProgramRecord& program = run.program;
+    const ScreenSize& size = run.program.screen;
     ViewState& view = run.view;
     DataSets& sets = run.sets;
-    showWaitMessage(program);
+    Canvas& canvas = run.canvas;
+    showWaitMessage(canvas, size);
     freeSets(sets);
     // The year buckets that start-up filled stay; the walk adds to them.
     clearWalkTables(tables);
     view.diskMode = true;
     ProgressPace pace;
     WalkControl control;
-    control.stopRequested = escTypedDuringWalk;
-    control.progress = [&pace, &program](const WalkProgress& progress) {
+    const Screen& shown = canvas.screen;
+    control.stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
+    control.progress = [&pace, &canvas, &size](const WalkProgress& progress) {
         if (pace.due()) {
-            drawScanProgress(progress, program.maxX, program.maxY);
+            drawScanProgress(canvas, progress, size);
         }
     };
     control.threads = walkThreads(commandLine);
     control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
     WalkResult walked = walkDirectory(run.scanRoot, tables, control);
+    endIfInterrupted();
     // Before the first view, so that an unreadable root's reason comes
     // before "No files found".
     noteUnreadableDirectories(walked.unreadable);
@@ -203,11 +205,11 @@ void runDiskScan(RunState& run) {
     view.hasNegative = view.hasNegative || hasNegativeValue(sets);
     view.plotType = PlotType::Pie;
     if (sets.pointCount == 0) {
-        clearViewport();
+        clearViewport(canvas);
         failWithMessage("No files found");
     }
     drawChart(PlotType::Pie, chartScene(run));
-    while (waitKey(run) == KeptViewKey) {
+    while (waitKey(run).code == KeptViewKey) {
     }
     fillYearViewSet(tables, sets);
     view.hasNegative = view.hasNegative || hasNegativeValue(sets);

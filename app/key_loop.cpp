@@ -71,7 +71,7 @@ void showStacked(RunState& run) { showKind(run, PlotType::Stacked); }
 
 void showPie(RunState& run) {
     run.view.plotType = PlotType::Pie;
-    clearViewport();
+    clearViewport(run.canvas);
     redraw(run);
 }
 
@@ -138,7 +138,7 @@ static_assert(everyCommandHasItsAction(), "commandActions must give every Comman
 void moveCommand(RunState& run, std::uint8_t code) {
     for (const MoveKey& key : moveKeys) {
         if (key.code == code) {
-            moveCursor(cursorScene(run), run.view.cursorX + key.dx, run.view.cursorY + key.dy);
+            moveCursor(cursorScene(run), key.dx, key.dy);
             return;
         }
     }
@@ -154,11 +154,10 @@ void keyCommand(RunState& run, std::uint8_t code) {
     }
 }
 
-// A key byte of the --keys script; an extended key is a 0 and its scan code.
-std::uint8_t scriptedKey(ViewState& view) {
-    std::uint8_t code = readScriptedByte();
-    view.extendedKey = code == 0;
-    return view.extendedKey ? readScriptedByte() : code;
+// A key of the --keys script; an extended key is a 0 and its scan code.
+KeyPress scriptedKey() {
+    const std::uint8_t code = readScriptedByte();
+    return code == 0 ? KeyPress{readScriptedByte(), true} : KeyPress{code, false};
 }
 
 bool drawingOffscreen(const CommandLine& line) {
@@ -167,31 +166,39 @@ bool drawingOffscreen(const CommandLine& line) {
 
 }  // namespace
 
-std::uint8_t waitKey(RunState& run) {
-    ViewState& view = run.view;
+KeyPress waitKey(RunState& run) {
+    // What came while the chart was drawn (a signal, a window that could not
+    // be opened) ends the run before any key is taken.
+    endIfInterrupted();
     // A closed window is Esc at every wait, even with --keys keys left.
     if (quitRequested()) {
-        view.extendedKey = false;
-        return KeyEsc;
+        return KeyPress{KeyEsc, false};
     }
-    if (scriptedKeysLeft()) return scriptedKey(view);
-    if (drawingOffscreen(run.commandLine) && !keyWaiting()) finishNormally(run.commandLine);
+    if (scriptedKeysLeft()) return scriptedKey();
+    const Screen& shown = run.canvas.screen;
+    if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) finishNormally(run.commandLine, shown);
     // The idle call may block for a moment, so a key already typed ahead is
     // taken at once; the polls present the screen in the meantime.
-    while (!keyWaiting()) idleCall();
-    std::uint8_t code = readKey();
-    view.extendedKey = code == 0;
-    return view.extendedKey ? readKey() : code;
+    while (!pollKeyboard(shown)) {
+        idleCall(shown);
+        endIfInterrupted();
+    }
+    endIfInterrupted();
+    const std::uint8_t code = readKey();
+    return code == 0 ? KeyPress{readKey(), true} : KeyPress{code, false};
 }
 
 void keyLoop(RunState& run) {
-    ViewState& view = run.view;
+    // Whether the key came as an extended key only picks the table: Esc ends
+    // the loop either way.
+    std::uint8_t code = 0;
     do {
-        view.lastKey = upperCode(waitKey(run));
-        if (view.extendedKey) {
-            moveCommand(run, view.lastKey);
+        const KeyPress key = waitKey(run);
+        code = upperCode(key.code);
+        if (key.extended) {
+            moveCommand(run, code);
         } else {
-            keyCommand(run, view.lastKey);
+            keyCommand(run, code);
         }
-    } while (view.lastKey != KeyEsc);
+    } while (code != KeyEsc);
 }

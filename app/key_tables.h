@@ -17,7 +17,13 @@ constexpr std::uint8_t upperCode(std::uint8_t code) {
     return (code >= 0x61 && code <= 0x7A) ? static_cast<std::uint8_t>(code - 0x20) : code;
 }
 
-// Extended keys: each moves the crosshair by (dx, dy) pixels.
+// The key wait after the first disk usage view: a key of this code (the
+// character Ctrl+Y, or an extended key of scan code 25 such as Alt+P) is
+// dropped and the first view stays; any other key, Esc included, goes on.
+inline constexpr std::uint8_t KeptViewKey = 25;
+
+// Extended keys: each moves the crosshair by (dx, dy) pixels.  The cursor is
+// handed the move, never the key.
 struct MoveKey {
     std::uint8_t code;  // after upper-casing
     int dx;

@@ -1,5 +1,5 @@
 #include "app/program.h"
-#include "platform/keyboard.h"
+#include "platform/signals.h"
 
 int main(int argc, char** argv) {
     installSignalHandlers();

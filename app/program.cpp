@@ -62,13 +62,14 @@ void startUp(RunState& run) {
     options.kind = line.png ? PresenterKind::Offscreen : PresenterKind::Window;
     options.title = "Vantplot - " + line.argument;
     options.fullscreen = line.fullscreen;
-    int result = initGraphics(line.ega ? Mode640x350 : Mode640x480, options);
+    int result = enterGraphicsMode(run, line.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
-        endOnGraphicsError(result, "");
+        endOnGraphicsError(result);
     }
     initialiseState(run);
     readArgument(run);
-    if (loadArgument(run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) == ArgumentKind::Directory) {
+    if (loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) ==
+        ArgumentKind::Directory) {
         runDiskScan(run);
     } else {
         run.view.hasNegative = hasNegativeValue(run.sets);
@@ -76,7 +77,7 @@ void startUp(RunState& run) {
         drawHelpAndLegend(chartScene(run));
     }
     keyLoop(run);
-    finishNormally(line);
+    finishNormally(line, run.canvas.screen);
 }
 
 }  // namespace
@@ -99,13 +100,16 @@ std::vector<std::string> usageLines() {
 
 bool isEgaOrVga(const CommandLine& line) { return line.png || videoAvailable(); }
 
+int enterGraphicsMode(RunState& run, int modeNumber, const PresenterOptions& options) {
+    run.program.screen = screenSizeFor(modeNumber);
+    return initGraphics(run.canvas, run.program.screen, options);
+}
+
 void initialiseState(RunState& run) {
     resetDataSets(run.sets);
     fillYearTable(run.usage);
-    run.program.maxX = getMaxX();
-    run.program.maxY = getMaxY();
-    run.view.cursorX = run.program.maxX >> 1;
-    run.view.cursorY = run.program.maxY >> 1;
+    run.view.cursorX = run.program.screen.maxX >> 1;
+    run.view.cursorY = run.program.screen.maxY >> 1;
     run.view.plotType = PlotType::Line;
     run.view.lineThickness = 1;
 }
@@ -119,7 +123,11 @@ void readArgument(RunState& run) {
     run.program.dataFileName = run.commandLine.argument;
 }
 
-void outOfMemory() { failWithMessage("Not enough memory."); }
+int outOfMemory() {
+    closeGraphics();
+    writeLine("Not enough memory.");
+    return 1;
+}
 
 namespace {
 
@@ -160,9 +168,7 @@ int runCatchingTheEnd(Run run) {
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {
-        closeGraphics();
-        writeLine("Not enough memory.");
-        exitCode = 1;
+        exitCode = outOfMemory();
     }
     closeGraphics();
     return exitCode;

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+
 struct CommandLine;
 struct RunState;
 
 struct ProgramRecord {
     std::string dataFileName;  // the first argument, full length
-    int maxX = 0;              // greatest pixel x of the screen
-    int maxY = 0;              // greatest pixel y of the screen
+    ScreenSize screen;         // the screen of the graphics mode, maxX and maxY
 };
 
 // Runs the whole program for these arguments (args[0] is the program name)
@@ -22,14 +23,20 @@ int runProgram(const std::vector<std::string>& args);
 int runProgram(int argc, char** argv);
 
 bool isEgaOrVga(const CommandLine& line);
-// The run's start values once graphics mode is on: the screen size, the
-// cursor at the centre, a line chart, the year buckets.
+// Graphics mode for the run: the screen of the mode becomes the run's screen
+// size, and the screen and the presenter are made for it.  Returns
+// initGraphics's result code.
+int enterGraphicsMode(RunState& run, int modeNumber, const PresenterOptions& options);
+// The run's start values once graphics mode is on: the cursor at the centre
+// of the screen, a line chart, the year buckets.
 void initialiseState(RunState& run);
 // The argument becomes the data file name; without one, the usage text is
 // written and the program ends (exit 2).
 void readArgument(RunState& run);
-// Leaves graphics mode, writes "Not enough memory." and ends (exit 1).
-[[noreturn]] void outOfMemory();
+// What a failed allocation anywhere in the run comes to (runProgram catches
+// the std::bad_alloc): leaves graphics mode, writes "Not enough memory." and
+// gives the exit code, 1.
+int outOfMemory();
 
 // The usage text, line by line.
 std::vector<std::string> usageLines();

@@ -1,13 +1,8 @@
 #include "app/run_scene.h"
 
+#include "app/run_polls.h"
 #include "app/run_state.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "text/path_text.h"
-
-ScreenSize programScreen(const ProgramRecord& program) {
-    return ScreenSize{program.maxX, program.maxY, getGraphicsMode()};
-}
 
 std::string chartTitle(const RunState& run) {
     if (run.view.diskMode) {
@@ -40,17 +35,19 @@ DiskLegends diskLegends(const UsageTables& tables) {
 }
 
 ChartScene chartScene(RunState& run) {
-    return ChartScene{run.sets,
+    return ChartScene{run.canvas,
+                      run.sets,
                       run.view,
                       run.frame,
                       run.savedPixels,
-                      programScreen(run.program),
+                      run.chartCache,
+                      run.program.screen,
                       chartTitle(run),
                       run.view.diskMode ? diskLegends(run.usage) : DiskLegends{},
-                      keyWaiting};
+                      curveStopRequested};
 }
 
 CursorScene cursorScene(RunState& run) {
-    return CursorScene{run.view, run.frame, run.savedPixels, programScreen(run.program)};
+    return CursorScene{run.canvas, run.view, run.frame, run.savedPixels, run.program.screen};
 }
 

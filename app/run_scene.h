@@ -9,10 +9,8 @@
 #include "chart/plot_frame.h"
 #include "diskscan/usage_tables.h"
 
-struct ProgramRecord;
 struct RunState;
 
-ScreenSize programScreen(const ProgramRecord& program);
 // "DATA FILE: " and the data file name (or the --title text), or "DISK SCAN
 // FROM " and the scan root, upper-cased for the title only.
 std::string chartTitle(const RunState& run);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 
 RunState& currentRun() {
     static RunState run;
@@ -16,4 +17,5 @@ void startFreshRun() {
     std::destroy_at(&run);
     std::construct_at(&run);
     resetKeyboard();
+    forgetSignal();
 }

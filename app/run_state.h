@@ -7,18 +7,22 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "chart/chart_cache.h"
 #include "chart/cursor.h"
 #include "chart/plot_frame.h"
 #include "chart/view_state.h"
 #include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
+#include "platform/screen.h"
 
 struct RunState {
     CommandLine commandLine;
     ProgramRecord program;
+    Canvas canvas;            // the screen every picture of the run is drawn on
     ViewState view;
     PlotFrame frame;          // rewritten by every chart drawing
     SavedPixels savedPixels;  // what lies under the crosshair
+    ChartCache chartCache;    // the charts' scratch, kept between redraws
     DataSets sets;
     std::string scanRoot;     // the root of the directory walk in disk mode
     UsageTables usage;        // filled by the disk scan's walk

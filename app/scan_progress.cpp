@@ -16,14 +16,16 @@ std::string progressCounts(const WalkProgress& progress) {
            byteText(progress.bytes) + " bytes";
 }
 
-void drawScanProgress(const WalkProgress& progress, int maxX, int maxY) {
-    const int top = maxY / 2;
-    setFillColour(0);
-    fillBar(0, top - 2, maxX, top + LineSpacing + 10);
-    setColour(7);
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    drawText(maxX / 2, top, progressCounts(progress));
-    drawText(maxX / 2, top + LineSpacing, shortenPath(upperCase(std::string(progress.currentPath))));
+void drawScanProgress(Canvas& canvas, const WalkProgress& progress, const ScreenSize& screen) {
+    const SavedDrawingState kept(canvas);
+    const int maxX = screen.maxX;
+    const int top = screen.maxY / 2;
+    setFillColour(canvas, 0);
+    fillBar(canvas, 0, top - 2, maxX, top + LineSpacing + 10);
+    setColour(canvas, 7);
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+    drawText(canvas, maxX / 2, top, progressCounts(progress));
+    drawText(canvas, maxX / 2, top + LineSpacing, shortenPath(upperCase(std::string(progress.currentPath))));
 }
 
 bool ProgressPace::due() {

@@ -28,7 +28,7 @@ RunState& run = currentRun();
 // Waves with some noise, all values above 0 so every kind can be drawn.
 void prepare(int sets, int points) {
     startFreshRun();
-    initGraphics(Mode640x480, PresenterOptions{});
+    enterGraphicsMode(run, Mode640x480, PresenterOptions{});
     initialiseState(run);
     run.program.dataFileName = "bench.txt";
     unsigned noise = 12345;
@@ -84,7 +84,7 @@ void BM_ReadDataFile(benchmark::State& state) {
     for (auto _ : state) {
         prepare(0, 0);
         run.program.dataFileName = path;
-        loadArgument(run.program.dataFileName, run.sets, run.scanRoot, run.commandLine);
+        loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine);
     }
 }
 
@@ -94,7 +94,7 @@ void BM_WritePng(benchmark::State& state) {
     const std::string path = (std::filesystem::temp_directory_path() / "vp_chart_bench.png").string();
     std::string error;
     for (auto _ : state) {
-        writeScreenPng(screen(), path, error);
+        writeScreenPng(run.canvas.screen, path, error);
     }
 }
 

@@ -18,7 +18,7 @@ RunState& run = currentRun();
 
 void cursorMove(benchmark::State& state) {
     startFreshRun();
-    initGraphics(Mode640x480, PresenterOptions{});
+    enterGraphicsMode(run, Mode640x480, PresenterOptions{});
     initialiseState(run);
     run.sets.pointCount = 500;
     run.sets.setCount = 3;
@@ -35,8 +35,7 @@ void cursorMove(benchmark::State& state) {
     // Right and Left in turn, so the crosshair stays in the plot.
     bool right = true;
     for (auto _ : state) {
-        run.view.lastKey = right ? 0x4D : 0x4B;
-        moveCursor(cursor, run.view.cursorX + (right ? 1 : -1), run.view.cursorY);
+        moveCursor(cursor, right ? 1 : -1, 0);
         right = !right;
     }
     closeGraphics();

@@ -19,7 +19,7 @@ RunState& run = currentRun();
 
 void fillSixSets(int pointCount = MaxPoints) {
     startFreshRun();
-    initGraphics(Mode640x480, PresenterOptions{});
+    enterGraphicsMode(run, Mode640x480, PresenterOptions{});
     initialiseState(run);
     run.sets.pointCount = pointCount;
     run.sets.setCount = MaxSets;
@@ -60,7 +60,7 @@ BENCHMARK(smallCurveRedraw)->Arg(2)->Arg(50)->Arg(400)->Unit(benchmark::kMillise
 void traceSixSets(benchmark::State& state) {
     fillSixSets();
     run.view.smoothness = static_cast<int>(state.range(0));
-    layOutFrame(run.frame, ValueRange{0.0, 95.0}, false, PlotType::Curve, MaxPoints, programScreen(run.program));
+    layOutFrame(run.frame, ValueRange{0.0, 95.0}, false, PlotType::Curve, MaxPoints, run.program.screen);
     const ChartScene scene = chartScene(run);
     for (auto _ : state) {
         for (int s = 1; s <= MaxSets; ++s) {

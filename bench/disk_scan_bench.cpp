@@ -52,7 +52,7 @@ const char* const extensions[] = {
 // buckets start-up made.
 void fillTables() {
     startFreshRun();
-    initGraphics(Mode640x480, PresenterOptions{});
+    enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{});
     initialiseState(currentRun());
     resetUsageTables();
     fillYearTable(usage);
@@ -142,7 +142,7 @@ void BM_YearView(benchmark::State& state) {
 void BM_DirectoryPie(benchmark::State& state) {
     fillTables();
     fillFirstView();
-    const PiePlace place = piePlace(2, 2, program.maxX, program.maxY, true);
+    const PiePlace place = piePlace(2, 2, program.screen.maxX, program.screen.maxY, true);
     double total = 0;
     for (int i = 1; i <= dirCount(usage); ++i) {
         total += pointValue(2, i);
@@ -162,11 +162,12 @@ void BM_DirectoryPie(benchmark::State& state) {
     for (const Angles& a : slices) {
         zeroWidth += a.start == a.end ? 1 : 0;
     }
-    setColour(15);
+    Canvas& canvas = currentRun().canvas;
+    setColour(canvas, 15);
     for (auto _ : state) {
         for (std::size_t i = 0; i < slices.size(); ++i) {
-            setFillColour(static_cast<int>(i + 1) % 16);
-            drawPieSlice(place.centreX, place.centreY, slices[i].start, slices[i].end, place.radius);
+            setFillColour(canvas, static_cast<int>(i + 1) % 16);
+            drawPieSlice(canvas, place.centreX, place.centreY, slices[i].start, slices[i].end, place.radius);
         }
         benchmark::ClobberMemory();
     }
@@ -181,7 +182,7 @@ void BM_WritePng(benchmark::State& state) {
     const std::string path = (std::filesystem::temp_directory_path() / "vp_disk_scan_bench.png").string();
     std::string error;
     for (auto _ : state) {
-        writeScreenPng(screen(), path, error);
+        writeScreenPng(currentRun().canvas.screen, path, error);
     }
 }
 

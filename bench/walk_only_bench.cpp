@@ -34,7 +34,7 @@
 #include "platform/cpu_count.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
+#include "platform/screen.h"
 #include "tests/run_records.h"
 
 namespace {
@@ -67,16 +67,17 @@ void BM_Walk(benchmark::State& state) {
         state.SkipWithError("set VP_WALK_TREE to the tree to walk");
         return;
     }
-    initGraphics(Mode640x480, PresenterOptions{});
+    Canvas canvas;
+    initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{});
     for (auto _ : state) {
         freshTables();
         WalkControl control;
         control.threads = threadsArg(state, 0);
         ProgressPace pace;
         if (state.range(1) == 1) {
-            control.progress = [&pace](const WalkProgress& progress) {
+            control.progress = [&pace, &canvas](const WalkProgress& progress) {
                 if (pace.due()) {
-                    drawScanProgress(progress, 639, 479);
+                    drawScanProgress(canvas, progress, screenSizeFor(Mode640x480));
                 }
             };
         }
@@ -143,16 +144,12 @@ void BM_EscStop(benchmark::State& state) {
     }
     std::string start = state.range(0) == 0 ? tree : tree + "/wide";
     WalkControl escControl;
-    escControl.stopRequested = escTypedDuringWalk;
+    const Screen shown;
+    escControl.stopRequested = [&shown] { return escTypedDuringWalk(shown); };
     for (auto _ : state) {
         freshTables();
         pushKeyBytes({27});
-        try {
-            walkDirectory(start, usage, escControl);
-        } catch (const ProgramEnd&) {
-            state.SkipWithError("reading the key ended the program");
-            return;
-        }
+        walkDirectory(start, usage, escControl);
         if (!usage.scanAborted) {
             state.SkipWithError("the walk did not see Esc");
             return;

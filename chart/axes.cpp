@@ -13,12 +13,12 @@ ScaleLabel gridLabel(const PlotFrame& frame, double t, double d) {
 
 }  // namespace
 
-void drawAxes(const PlotFrame& frame, bool hasNegative) {
-    setLineStyle(LineStyle::Solid, 1);
-    setColour(15);
-    drawLine(frame.plotLeft, frame.zeroY, frame.plotLeft + frame.plotWidth, frame.zeroY);
-    drawLine(frame.plotLeft, frame.plotBottom, frame.plotLeft, frame.plotBottom - frame.plotHeight);
-    drawGrid(frame, hasNegative, frame.tickStep);
+void drawAxes(Canvas& canvas, const PlotFrame& frame, bool hasNegative) {
+    setLineStyle(canvas, LineStyle::Solid, 1);
+    setColour(canvas, 15);
+    drawLine(canvas, frame.plotLeft, frame.zeroY, frame.plotLeft + frame.plotWidth, frame.zeroY);
+    drawLine(canvas, frame.plotLeft, frame.plotBottom, frame.plotLeft, frame.plotBottom - frame.plotHeight);
+    drawGrid(canvas, frame, hasNegative, frame.tickStep);
 }
 
 std::vector<ScaleLabel> scaleLabels(const PlotFrame& frame, bool hasNegative, double step) {
@@ -60,17 +60,17 @@ std::vector<ScaleLabel> scaleLabels(const PlotFrame& frame, bool hasNegative, do
     return labels;
 }
 
-void drawGrid(const PlotFrame& frame, bool hasNegative, double step) {
-    setTextJustify(HorizontalJustify::Left, VerticalJustify::Centre);
-    setLineStyle(LineStyle::Dotted, 1);
+void drawGrid(Canvas& canvas, const PlotFrame& frame, bool hasNegative, double step) {
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Centre);
+    setLineStyle(canvas, LineStyle::Dotted, 1);
     const std::vector<ScaleLabel> labels = scaleLabels(frame, hasNegative, step);
-    setColour(15);
-    drawText(0, labels.front().y, labels.front().text);
+    setColour(canvas, 15);
+    drawText(canvas, 0, labels.front().y, labels.front().text);
     for (std::size_t i = 1; i < labels.size(); ++i) {
-        setColour(7);
-        drawLine(frame.plotLeft, labels[i].y, frame.plotLeft + frame.plotWidth, labels[i].y);
-        setColour(15);
-        drawText(0, labels[i].y, labels[i].text);
+        setColour(canvas, 7);
+        drawLine(canvas, frame.plotLeft, labels[i].y, frame.plotLeft + frame.plotWidth, labels[i].y);
+        setColour(canvas, 15);
+        drawText(canvas, 0, labels[i].y, labels[i].text);
     }
-    setLineStyle(LineStyle::Solid, 1);
+    setLineStyle(canvas, LineStyle::Solid, 1);
 }

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "chart/plot_frame.h"
+#include "platform/screen.h"
 
 // The x axis at zeroY, the y axis, then the grid at the frame's tickStep.
-void drawAxes(const PlotFrame& frame, bool hasNegative);
+void drawAxes(Canvas& canvas, const PlotFrame& frame, bool hasNegative);
 // The label of 0, the dotted grid lines every `step` (normalised units) and
 // their labels.
-void drawGrid(const PlotFrame& frame, bool hasNegative, double step);
+void drawGrid(Canvas& canvas, const PlotFrame& frame, bool hasNegative, double step);
 
 // A scale label at the left edge of the screen, centred on the height y.
 struct ScaleLabel {

@@ -10,214 +10,48 @@
 
 namespace {
 
-struct HeldBar {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    std::uint8_t colour;
-};
-
-// One held bar's rows within one column.
-struct ColumnBar {
-    int top;
-    int bottom;
-    std::uint8_t colour;
-};
-
-// Rows of one column, both ends included.
-struct RowSpan {
-    int top;
-    int bottom;
-};
-
-struct BarQueue {
-    bool resolving = false;
-    std::vector<HeldBar> bars;
-    // Scratch of the painting, kept so a redraw allocates nothing new.
-    std::vector<int> columnStart;
-    std::vector<ColumnBar> byColumn;
-    std::vector<int> columnTop;
-    std::vector<int> columnBottom;
-    std::vector<int> columnFill;
-    std::vector<int> nextFree;
-    std::vector<RowSpan> claimed;
-};
-
-BarQueue queue;
-
-// Each pixel of the rows of one column once: the bars are taken last drawn
-// first, and a bar paints only the rows that no later bar has claimed.
-// nextFree[y] leads to the first unclaimed row at or below y.
-int firstFree(std::vector<int>& nextFree, int y) {
-    int* next = nextFree.data();
-    // Path halving: every other row on the way is linked two steps on.
-    while (next[y] != y) {
-        next[y] = next[next[y]];
-        y = next[y];
-    }
-    return y;
-}
-
-// A column with few bars keeps the rows claimed so far as a short list of
-// separate spans, top first, instead of a link for every row it reaches.
-constexpr int FewColumnBars = 48;
-
-void paintRows(std::uint8_t* column, int width, int top, int bottom, std::uint8_t colour) {
-    std::uint8_t* at = column + static_cast<std::ptrdiff_t>(top) * width;
-    int y = top;
-    // Four rows a step: most of a tall bar's cost is the loop around the stores.
-    for (; y + 3 <= bottom; y += 4, at += 4 * static_cast<std::ptrdiff_t>(width)) {
-        at[0] = colour;
-        at[width] = colour;
-        at[2 * static_cast<std::ptrdiff_t>(width)] = colour;
-        at[3 * static_cast<std::ptrdiff_t>(width)] = colour;
-    }
-    for (; y <= bottom; ++y, at += width) {
-        *at = colour;
-    }
-}
-
-// The same pixels as the row links give: the bars last drawn first, each
-// painting the rows between the spans claimed before it, then claiming its own.
-void paintFewColumnBars(std::uint8_t* column, int width, const ColumnBar* bars, int count,
-                        std::vector<RowSpan>& claimed) {
-    claimed.clear();
-    for (int k = count - 1; k >= 0; --k) {
-        const ColumnBar& b = bars[k];
-        int y = b.top;
-        std::size_t i = 0;
-        // Spans wholly above the bar, with no row next to it, stay as they are.
-        while (i < claimed.size() && claimed[i].bottom + 1 < b.top) {
-            ++i;
-        }
-        const std::size_t firstMet = i;
-        int top = b.top;
-        int bottom = b.bottom;
-        for (; i < claimed.size() && claimed[i].top <= b.bottom + 1; ++i) {
-            const RowSpan c = claimed[i];
-            if (c.top > y) {
-                paintRows(column, width, y, std::min(c.top - 1, b.bottom), b.colour);
-            }
-            y = std::max(y, c.bottom + 1);
-            top = std::min(top, c.top);
-            bottom = std::max(bottom, c.bottom);
-        }
-        if (y <= b.bottom) {
-            paintRows(column, width, y, b.bottom, b.colour);
-        }
-        // The spans the bar meets or touches become one.
-        if (i == firstMet) {
-            claimed.insert(claimed.begin() + static_cast<std::ptrdiff_t>(firstMet), RowSpan{top, bottom});
-        } else {
-            claimed[firstMet] = RowSpan{top, bottom};
-            claimed.erase(claimed.begin() + static_cast<std::ptrdiff_t>(firstMet) + 1,
-                          claimed.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-}
-
-void paintHeldBars() {
-    Screen& s = screen();
-    const int width = s.width;
-    std::vector<HeldBar>& bars = queue.bars;
-    // Bars by column, in drawing order within each column, and the rows each
-    // column's bars reach.
-    queue.columnStart.assign(static_cast<std::size_t>(width) + 1, 0);
-    queue.columnTop.assign(static_cast<std::size_t>(width), s.height);
-    queue.columnBottom.assign(static_cast<std::size_t>(width), -1);
-    for (const HeldBar& b : bars) {
-        for (int x = b.left; x <= b.right; ++x) {
-            ++queue.columnStart[static_cast<std::size_t>(x) + 1];
-            queue.columnTop[static_cast<std::size_t>(x)] = std::min(queue.columnTop[static_cast<std::size_t>(x)], b.top);
-            queue.columnBottom[static_cast<std::size_t>(x)] =
-                std::max(queue.columnBottom[static_cast<std::size_t>(x)], b.bottom);
-        }
-    }
-    for (int x = 0; x < width; ++x) {
-        queue.columnStart[static_cast<std::size_t>(x) + 1] += queue.columnStart[static_cast<std::size_t>(x)];
-    }
-    queue.byColumn.resize(static_cast<std::size_t>(queue.columnStart[static_cast<std::size_t>(width)]));
-    queue.columnFill.assign(queue.columnStart.begin(), queue.columnStart.end() - 1);
-    for (const HeldBar& b : bars) {
-        for (int x = b.left; x <= b.right; ++x) {
-            queue.byColumn[static_cast<std::size_t>(queue.columnFill[static_cast<std::size_t>(x)]++)] =
-                ColumnBar{b.top, b.bottom, b.colour};
-        }
-    }
-    queue.nextFree.resize(static_cast<std::size_t>(s.height) + 1);
-    int* nextFree = queue.nextFree.data();
-    for (int x = 0; x < width; ++x) {
-        const int first = queue.columnStart[static_cast<std::size_t>(x)];
-        const int last = queue.columnStart[static_cast<std::size_t>(x) + 1];
-        if (first == last) {
-            continue;
-        }
-        if (last - first <= FewColumnBars) {
-            paintFewColumnBars(s.pixels.data() + x, width, &queue.byColumn[static_cast<std::size_t>(first)],
-                               last - first, queue.claimed);
-            continue;
-        }
-        for (int y = queue.columnTop[static_cast<std::size_t>(x)]; y <= queue.columnBottom[static_cast<std::size_t>(x)] + 1;
-             ++y) {
-            nextFree[y] = y;
-        }
-        std::uint8_t* column = s.pixels.data() + x;
-        for (int k = last - 1; k >= first; --k) {
-            const ColumnBar& b = queue.byColumn[static_cast<std::size_t>(k)];
-            // Rows painted here link straight past the bar: once it is done
-            // all of its rows are claimed, and the search only ever moves
-            // down from rows it has not painted yet.
-            const int past = b.bottom + 1;
-            int y = firstFree(queue.nextFree, b.top);
-            while (y <= b.bottom) {
-                while (y <= b.bottom && nextFree[y] == y) {
-                    column[static_cast<std::ptrdiff_t>(y) * width] = b.colour;
-                    nextFree[y] = past;
-                    ++y;
-                }
-                y = firstFree(queue.nextFree, y);
-            }
-        }
-    }
-    bars.clear();
-}
-
 // Where one set's bars go: held back when they are plain filled rectangles
 // in the fill colour (flat bars, or 3-D bars of depth 0 whose thin solid
 // outline is the fill colour too), else drawn at once after the bars before
 // them.  Worked out once a set, since the set's colour and style are fixed.
 struct BarTarget {
+    Canvas& canvas;
+    HeldBars& held;
     bool hold;
     bool flat;
     int depth;
     std::uint8_t colour;
-    int maxX;
-    int maxY;
+    int maxY;  // the screen's last row
 };
 
-BarTarget barTarget(bool flat, int depth) {
-    const GraphicsState& g = graphicsState();
+void paintHeldBars(Canvas& canvas, HeldBars& held) {
+    fillBars(canvas, held.bars, held.scratch);
+    held.bars.clear();
+}
+
+BarTarget barTarget(const ChartScene& scene, bool flat, int depth) {
+    Canvas& canvas = scene.canvas;
+    HeldBars& held = scene.cache.bars;
+    const GraphicsState& g = canvas.state;
     const bool plain =
         flat || (depth <= 0 && g.thickness == 1 && g.lineStyle == LineStyle::Solid && g.colour == g.fillColour);
-    const bool hold = queue.resolving && plain;
-    if (!hold && !queue.bars.empty()) {
-        paintHeldBars();
+    const bool hold = held.resolving && plain;
+    if (!hold && !held.bars.empty()) {
+        paintHeldBars(canvas, held);
     }
-    const Screen& s = screen();
-    return BarTarget{hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), s.width - 1, s.height - 1};
+    return BarTarget{canvas, held, hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), canvas.screen.height - 1};
 }
 
 // The bars that are not held: drawn at once after the bars before them.
 [[gnu::noinline]] void drawBarNow(const BarTarget& target, int left, int top, int right, int bottom) {
     if (target.flat) {
-        fillBar(left, top, right, bottom);
+        fillBar(target.canvas, left, top, right, bottom);
     } else {
-        drawBar3d(left, top, right, bottom, target.depth, Bar3dTop::Yes);
+        drawBar3d(target.canvas, left, top, right, bottom, target.depth, Bar3dTop::Yes);
     }
 }
 
-[[gnu::noinline]] void holdNewBar(const HeldBar& b) { queue.bars.push_back(b); }
+[[gnu::noinline]] void holdNewBar(HeldBars& held, const FilledBar& b) { held.bars.push_back(b); }
 
 // Inline in the loops over the points, as most calls only widen the bar held
 // just before.
@@ -227,17 +61,14 @@ BarTarget barTarget(bool flat, int depth) {
         drawBarNow(target, left, top, right, bottom);
         return;
     }
-    const HeldBar b{std::max(std::min(left, right), 0), std::max(std::min(top, bottom), 0),
-                    std::min(std::max(left, right), target.maxX), std::min(std::max(top, bottom), target.maxY),
-                    target.colour};
-    if (b.left > b.right || b.top > b.bottom) {
-        return;
-    }
+    const FilledBar b{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
+                      target.colour};
     // A bar in the same columns and colour as the one held just before it,
     // touching it, can be painted together with it: nothing was drawn
     // between the two.  Most neighbours of a large set share a column.
-    if (!queue.bars.empty()) {
-        HeldBar& last = queue.bars.back();
+    std::vector<FilledBar>& bars = target.held.bars;
+    if (!bars.empty()) {
+        FilledBar& last = bars.back();
         if (last.left == b.left && last.right == b.right && last.colour == b.colour && b.top <= last.bottom + 1 &&
             last.top <= b.bottom + 1) {
             last.top = std::min(last.top, b.top);
@@ -245,25 +76,23 @@ BarTarget barTarget(bool flat, int depth) {
             return;
         }
     }
-    holdNewBar(b);
+    holdNewBar(target.held, b);
 }
 
 }  // namespace
 
-void beginBars(BarPainting painting) {
-    const Viewport& v = graphicsState().viewport;
-    const Screen& s = screen();
-    // Held bars are clipped to the screen, so only while the viewport is it.
-    const bool wholeScreen = v.left == 0 && v.top == 0 && v.right == s.width - 1 && v.bottom == s.height - 1;
-    queue.bars.clear();
-    queue.resolving = painting == BarPainting::Resolved && wholeScreen;
+void beginBars(const ChartScene& scene, BarPainting painting) {
+    HeldBars& held = scene.cache.bars;
+    held.bars.clear();
+    held.resolving = painting == BarPainting::Resolved;
 }
 
-void finishBars() {
-    if (!queue.bars.empty()) {
-        paintHeldBars();
+void finishBars(const ChartScene& scene) {
+    HeldBars& held = scene.cache.bars;
+    if (!held.bars.empty()) {
+        paintHeldBars(scene.canvas, held);
     }
-    queue.resolving = false;
+    held.resolving = false;
 }
 
 namespace {
@@ -327,6 +156,7 @@ struct ColumnValues {
 // as converting every point, since a column's rows are those of its extreme
 // values (rowsFallAsValuesRise).
 void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& points) {
+    Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
     const int pointCount = scene.sets.pointCount;
@@ -357,10 +187,10 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
         }
         if (present > 0) {
             // Drawn from the column's first point back to the previous one.
-            drawLine(column.x, row(column.first), previous.x, row(previous.last));
+            drawLine(canvas, column.x, row(column.first), previous.x, row(previous.last));
         }
         if (column.count >= 2) {
-            drawLine(column.x, row(column.greatest), column.x, row(column.least));
+            drawLine(canvas, column.x, row(column.greatest), column.x, row(column.least));
         }
         present += column.count;
         beforePrevious = previous;
@@ -371,9 +201,9 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
     // column or at the end of the one before it.
     if (present >= 2) {
         if (previous.count >= 2) {
-            moveTo(previous.x, row(previous.beforeLast));
+            moveTo(canvas, previous.x, row(previous.beforeLast));
         } else {
-            moveTo(beforePrevious.x, row(beforePrevious.last));
+            moveTo(canvas, beforePrevious.x, row(beforePrevious.last));
         }
     }
 }
@@ -381,12 +211,13 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
 }  // namespace
 
 void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
+    Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     // Thick or dotted lines depend on each segment's own ends, so only thin
     // solid segments are joined.
-    const GraphicsState& g = graphicsState();
+    const GraphicsState& g = canvas.state;
     const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
     if (join && frame.xStep >= 0.0 && std::isfinite(frame.xStep) && rowsFallAsValuesRise(frame, hasNegative) &&
         presentValuesFinite(points, scene.sets.pointCount)) {
@@ -421,12 +252,12 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
                 columnBottom = std::max(columnBottom, y);
             } else {
                 if (columnOpen) {
-                    drawLine(previousX, columnTop, previousX, columnBottom);
+                    drawLine(canvas, previousX, columnTop, previousX, columnBottom);
                     columnOpen = false;
                 }
                 // Drawn from the new point back to the previous one.
-                moveTo(x, y);
-                lineTo(previousX, previousY);
+                moveTo(canvas, x, y);
+                lineTo(canvas, previousX, previousY);
             }
             anySegment = true;
             endX = previousX;
@@ -437,10 +268,10 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
         previousY = y;
     }
     if (columnOpen) {
-        drawLine(previousX, columnTop, previousX, columnBottom);
+        drawLine(canvas, previousX, columnTop, previousX, columnBottom);
     }
     if (join && anySegment) {
-        moveTo(endX, endY);
+        moveTo(canvas, endX, endY);
     }
 }
 
@@ -512,7 +343,7 @@ void drawBarSet(const ChartScene& scene, int set) {
     const int setCount = scene.sets.setCount;
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
-    const BarTarget target = barTarget(setCount > 1, roundHalfAway(xStep / 5));
+    const BarTarget target = barTarget(scene, setCount > 1, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.zeroY >= 0 && frame.zeroY <= target.maxY &&
         rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
         holdBarColumns(scene, set, target, barWidth);
@@ -617,7 +448,7 @@ void drawStackedSet(const ChartScene& scene, int set) {
     PlotFrame& frame = scene.frame;
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     const double xStep = frame.xStep;
-    const BarTarget target = barTarget(false, roundHalfAway(xStep / 5));
+    const BarTarget target = barTarget(scene, false, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && rowsFallAsValuesRise(frame, false) &&
         presentValuesFinite(points, scene.sets.pointCount)) {
         holdStackedColumns(scene, set, target);

@@ -22,8 +22,9 @@ void drawStackedSet(const ChartScene& scene, int set);
 
 // With many points most bars land in columns that later bars paint over.
 // Between beginBars and finishBars, bars that are plain filled rectangles are
-// held back and then painted with each pixel written once, by its last bar:
-// the picture is the same as drawing them one after the other.
+// held back and then painted with each pixel written once, by its last bar
+// (fillBars, platform/screen.h): the picture is the same as drawing them one
+// after the other.  The held bars wait in the scene's chart cache.
 enum class BarPainting { Direct, Resolved };
-void beginBars(BarPainting painting);
-void finishBars();
+void beginBars(const ChartScene& scene, BarPainting painting);
+void finishBars(const ChartScene& scene);

@@ -34,10 +34,11 @@ void drawSet(PlotType kind, const ChartScene& scene, int s) {
 }  // namespace
 
 void drawChart(PlotType kind, const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
     const ViewState& view = scene.view;
     const DataSets& sets = scene.sets;
     PlotFrame& frame = scene.frame;
-    clearViewport();
+    clearViewport(canvas);
     // Laid out first: the legend shortens a set's name beside a scale label.
     layOutFrame(frame, findValueRange(sets, kind), view.hasNegative, kind, sets.pointCount, scene.screen);
     if (!view.diskMode) {
@@ -46,33 +47,33 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     if (kind == PlotType::Bar || kind == PlotType::Stacked) {
         // Bar charts carry no crosshair: what lay under it goes back, and the
         // readout text goes, but whether it is hidden stays as it was.
-        restoreUnderCrosshair(scene.savedPixels, scene.screen, view.cursorX, view.cursorY);
-        clearReadoutText(scene.screen);
+        restoreUnderCrosshair(canvas, scene.savedPixels, scene.screen, view.cursorX, view.cursorY);
+        clearReadoutText(canvas, scene.screen);
     }
     drawTitle(scene);
     if (kind != PlotType::Pie) {
-        drawAxes(frame, view.hasNegative);
+        drawAxes(canvas, frame, view.hasNegative);
     }
     if (view.numbersShown && kind != PlotType::Pie) {
         drawXNumbers(scene);
     }
-    setLineStyle(LineStyle::Solid, view.lineThickness);
+    setLineStyle(canvas, LineStyle::Solid, view.lineThickness);
     if (kind == PlotType::Stacked) {
         clearStackTotals(frame, sets.pointCount);
     }
     // Once there are more bars than columns, most of them are painted over.
     const bool manyBars = static_cast<long>(sets.pointCount) * sets.setCount > frame.plotWidth;
-    beginBars(manyBars ? BarPainting::Resolved : BarPainting::Direct);
+    beginBars(scene, manyBars ? BarPainting::Resolved : BarPainting::Direct);
     for (int s = 1; s <= sets.setCount; ++s) {
-        selectSetColour(view, s);
+        selectSetColour(canvas, view, s);
         drawSet(kind, scene, s);
     }
-    finishBars();
+    finishBars(scene);
     if (kind == PlotType::Line && view.pointsShown) {
         drawMarkers(scene);
     }
     if ((kind == PlotType::Line || kind == PlotType::Curve) && !view.cursorHidden) {
-        saveUnderCrosshair(scene.savedPixels, scene.screen, view.cursorX, view.cursorY);
-        drawCrosshair(frame, view.hasNegative, scene.screen, view.cursorX, view.cursorY);
+        saveUnderCrosshair(canvas, scene.savedPixels, scene.screen, view.cursorX, view.cursorY);
+        drawCrosshair(canvas, frame, view.hasNegative, scene.screen, view.cursorX, view.cursorY);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
 
@@ -10,10 +9,6 @@ namespace {
 
 constexpr int CrosshairColour = 11;
 constexpr int ReadoutColour = 7;
-// Ctrl+Left and Ctrl+Right as the key loop stores them: their scan codes
-// 73h and 74h upper-cased.
-constexpr std::uint8_t LastKeyCtrlLeft = 0x53;
-constexpr std::uint8_t LastKeyCtrlRight = 0x54;
 // The readout box's right edge stays at this column on every screen size.
 constexpr int ReadoutFrameRight = 200;
 
@@ -21,11 +16,13 @@ int armX(const ScreenSize& screen) { return screen.maxX / 45; }
 int armY(const ScreenSize& screen) { return screen.maxY / 20; }
 
 // Clears the rectangle (inclusive corners) through a clipping viewport, then
-// gives the whole screen back as the viewport.
-void clearRectangle(const ScreenSize& screen, int left, int top, int right, int bottom) {
-    setViewport(left, top, right, bottom, Clipping::On);
-    clearViewport();
-    setViewport(0, 0, screen.maxX, screen.maxY, Clipping::On);
+// gives the viewport before it back (and the current position goes to its
+// corner, as a new viewport puts it).
+void clearRectangle(Canvas& canvas, int left, int top, int right, int bottom) {
+    const Viewport kept = canvas.state.viewport;
+    setViewport(canvas, left, top, right, bottom, Clipping::On);
+    clearViewport(canvas);
+    setViewport(canvas, kept.left, kept.top, kept.right, kept.bottom, kept.clipping);
 }
 
 // Calls transfer(n, px, py) for entry n of every pixel under both bars.
@@ -59,52 +56,40 @@ std::string readoutText(const char* label, bool known, double value, int decimal
     return text;
 }
 
-// Whether a move to (x, y) would leave the plot rectangle on the side the
-// key that asked for it points to.
-bool moveRefused(const PlotFrame& frame, std::uint8_t lastKey, int x, int y) {
+// Whether a move by (dx, dy) to (x, y) would leave the plot rectangle on
+// the side it goes toward.  Only that side is looked at: a cursor outside
+// the plot may still move back toward it.
+bool moveRefused(const PlotFrame& frame, int dx, int dy, int x, int y) {
     const int top = frame.plotBottom - frame.plotHeight;
-    switch (lastKey) {
-    case ScanLeft:
-    case LastKeyCtrlLeft:
-        return x < frame.plotLeft;
-    case ScanDown:
-    case ScanPgDn:
-        return y > frame.plotBottom;
-    case ScanUp:
-    case ScanPgUp:
-        return y < top;
-    case ScanRight:
-    case LastKeyCtrlRight:
-        return x > frame.plotLeft + frame.plotWidth;
-    default:
-        return false;
-    }
+    return (dx < 0 && x < frame.plotLeft) || (dx > 0 && x > frame.plotLeft + frame.plotWidth) ||
+           (dy > 0 && y > frame.plotBottom) || (dy < 0 && y < top);
 }
 
 }  // namespace
 
-void saveUnderCrosshair(SavedPixels& saved, const ScreenSize& screen, int x, int y) {
+void saveUnderCrosshair(const Canvas& canvas, SavedPixels& saved, const ScreenSize& screen, int x, int y) {
     forEachCrosshairPixel(screen, x, y, [&](int n, int px, int py) {
-        saved.entries[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(getPixel(px, py));
+        saved.entries[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(getPixel(canvas, px, py));
     });
 }
 
-void restoreUnderCrosshair(const SavedPixels& saved, const ScreenSize& screen, int x, int y) {
+void restoreUnderCrosshair(Canvas& canvas, const SavedPixels& saved, const ScreenSize& screen, int x, int y) {
     forEachCrosshairPixel(screen, x, y,
-                          [&](int n, int px, int py) { putPixel(px, py, saved.entries[static_cast<std::size_t>(n)]); });
+                          [&](int n, int px, int py) { putPixel(canvas, px, py, saved.entries[static_cast<std::size_t>(n)]); });
 }
 
-void drawCrosshair(const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y) {
-    setLineStyle(LineStyle::Dotted, 1);
-    setColour(CrosshairColour);
-    drawLine(x, y - armY(screen), x, y - 1);
-    drawLine(x, y + 1, x, y + armY(screen));
-    drawLine(x - armX(screen), y, x - 1, y);
-    drawLine(x + 1, y, x + armX(screen), y);
+void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x,
+                   int y) {
+    setLineStyle(canvas, LineStyle::Dotted, 1);
+    setColour(canvas, CrosshairColour);
+    drawLine(canvas, x, y - armY(screen), x, y - 1);
+    drawLine(canvas, x, y + 1, x, y + armY(screen));
+    drawLine(canvas, x - armX(screen), y, x - 1, y);
+    drawLine(canvas, x + 1, y, x + armX(screen), y);
 
-    clearReadoutText(screen);
-    setColour(ReadoutColour);
-    setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
+    clearReadoutText(canvas, screen);
+    setColour(canvas, ReadoutColour);
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Bottom);
 
     const bool xKnown = frame.xStep != 0.0;
     const bool yKnown = frame.plotHeight != 0;
@@ -121,23 +106,23 @@ void drawCrosshair(const PlotFrame& frame, bool hasNegative, const ScreenSize& s
         }
     }
 
-    setLineStyle(LineStyle::Solid, 1);
+    setLineStyle(canvas, LineStyle::Solid, 1);
     const int left = screen.maxX / 10;
-    drawRectangle(left, screen.maxY - 43, ReadoutFrameRight, screen.maxY - 4);
-    drawText(left + 12, screen.maxY - 25, readoutText("x:", xKnown, xValue, frame.labelDecimals));
-    drawText(left + 12, screen.maxY - 12, readoutText("y:", yKnown, yValue, frame.labelDecimals));
+    drawRectangle(canvas, left, screen.maxY - 43, ReadoutFrameRight, screen.maxY - 4);
+    drawText(canvas, left + 12, screen.maxY - 25, readoutText("x:", xKnown, xValue, frame.labelDecimals));
+    drawText(canvas, left + 12, screen.maxY - 12, readoutText("y:", yKnown, yValue, frame.labelDecimals));
 }
 
 void crosshair(const CursorScene& scene, int x, int y, CrosshairMode mode) {
     switch (mode) {
     case CrosshairMode::Save:
-        saveUnderCrosshair(scene.savedPixels, scene.screen, x, y);
+        saveUnderCrosshair(scene.canvas, scene.savedPixels, scene.screen, x, y);
         break;
     case CrosshairMode::Erase:
-        restoreUnderCrosshair(scene.savedPixels, scene.screen, x, y);
+        restoreUnderCrosshair(scene.canvas, scene.savedPixels, scene.screen, x, y);
         break;
     case CrosshairMode::Draw:
-        drawCrosshair(scene.frame, scene.view.hasNegative, scene.screen, x, y);
+        drawCrosshair(scene.canvas, scene.frame, scene.view.hasNegative, scene.screen, x, y);
         scene.view.cursorX = x;
         scene.view.cursorY = y;
         scene.view.cursorHidden = false;
@@ -154,12 +139,14 @@ void showCursor(const CursorScene& scene, int x, int y) {
 void hideCursor(const CursorScene& scene) {
     crosshair(scene, scene.view.cursorX, scene.view.cursorY, CrosshairMode::Erase);
     const ScreenSize& screen = scene.screen;
-    clearRectangle(screen, screen.maxX / 10, screen.maxY - 43, screen.maxX / 3, screen.maxY - 2);
+    clearRectangle(scene.canvas, screen.maxX / 10, screen.maxY - 43, screen.maxX / 3, screen.maxY - 2);
     scene.view.cursorHidden = true;
 }
 
-void moveCursor(const CursorScene& scene, int x, int y) {
-    if (scene.view.plotType == PlotType::Pie || moveRefused(scene.frame, scene.view.lastKey, x, y)) {
+void moveCursor(const CursorScene& scene, int dx, int dy) {
+    const int x = scene.view.cursorX + dx;
+    const int y = scene.view.cursorY + dy;
+    if (scene.view.plotType == PlotType::Pie || moveRefused(scene.frame, dx, dy, x, y)) {
         return;
     }
     if (!scene.view.cursorHidden) {
@@ -169,6 +156,6 @@ void moveCursor(const CursorScene& scene, int x, int y) {
     crosshair(scene, x, y, CrosshairMode::Draw);
 }
 
-void clearReadoutText(const ScreenSize& screen) {
-    clearRectangle(screen, screen.maxX / 10, screen.maxY - 40, screen.maxX / 3, screen.maxY - 12);
+void clearReadoutText(Canvas& canvas, const ScreenSize& screen) {
+    clearRectangle(canvas, screen.maxX / 10, screen.maxY - 40, screen.maxX / 3, screen.maxY - 12);
 }

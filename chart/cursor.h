@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "chart/plot_frame.h"
-#include "chart/screen_size.h"
 #include "chart/view_state.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
 
 inline constexpr int MaxSavedPixels = 400;
 
@@ -17,8 +18,9 @@ struct SavedPixels {
 };
 
 // What the cursor operations work on: the view holds the cursor's place, its
-// shown flag, the chart kind and the key that asked for a move.
+// shown flag and the chart kind.
 struct CursorScene {
+    Canvas& canvas;
     ViewState& view;
     const PlotFrame& frame;
     SavedPixels& savedPixels;
@@ -35,17 +37,19 @@ void crosshair(const CursorScene& scene, int x, int y, CrosshairMode mode);
 void showCursor(const CursorScene& scene, int x, int y);
 // Writes the saved pixels back, clears the whole readout box, marks it hidden.
 void hideCursor(const CursorScene& scene);
-// Moves the crosshair to (x, y) unless the chart is a pie or the move leaves
-// the plot rectangle on the side view.lastKey points to.
-void moveCursor(const CursorScene& scene, int x, int y);
+// Moves the crosshair by (dx, dy) pixels from the cursor's place, unless the
+// chart is a pie or the move leaves the plot rectangle on the side it goes
+// toward (a move left is refused left of the y axis, wherever it starts).
+// A hidden cursor is shown at its new place.
+void moveCursor(const CursorScene& scene, int dx, int dy);
 
 // The parts a chart redraw uses, which leave the view as it is.
 // The pixels under both bars at (x, y), the horizontal bar first; the centre
 // pixel has an entry in each pass.
-void saveUnderCrosshair(SavedPixels& saved, const ScreenSize& screen, int x, int y);
-void restoreUnderCrosshair(const SavedPixels& saved, const ScreenSize& screen, int x, int y);
+void saveUnderCrosshair(const Canvas& canvas, SavedPixels& saved, const ScreenSize& screen, int x, int y);
+void restoreUnderCrosshair(Canvas& canvas, const SavedPixels& saved, const ScreenSize& screen, int x, int y);
 // The dotted crosshair around (x, y) and the readout of that place on the
 // frame; leaves solid thin lines, colour 7 and left-bottom text in force.
-void drawCrosshair(const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y);
-// Clears the text part of the readout box.
-void clearReadoutText(const ScreenSize& screen);
+void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y);
+// Clears the text part of the readout box; the viewport is left as it was.
+void clearReadoutText(Canvas& canvas, const ScreenSize& screen);

@@ -28,22 +28,9 @@ static_assert(sampleStepTable.back().minLastPresent == 0, "the last row must cat
 // span would otherwise give far weights so small that the quotients overflow.
 constexpr double FarWeightFloor = 1e-20;
 
-// The weight of every whole distance 0..W for the sample in progress.  All
-// distances are whole pixels, so a sample with more points than distances
-// weighs them from this table instead of raising the kernel to its power for
-// each one.  W is a 16-bit count, so the table holds every distance it can give.
-std::array<double, 65536> sampleWeights;
-
-// The present points of the set in progress, in point order, with their
-// pixel offsets from the y axis: every sample weighs all of them, so the
-// absent points are skipped and the offsets rounded only once per trace.
-struct WeighedPoint {
-    int offset;
-    double value;
-};
-std::vector<WeighedPoint> weighedPoints;
-
-void collectPresentPoints(const std::vector<PointRecord>& points, int lastPresent, double xStep) {
+// The present points of the set, in point order.
+void collectPresentPoints(std::vector<WeighedPoint>& weighedPoints, const std::vector<PointRecord>& points,
+                          int lastPresent, double xStep) {
     weighedPoints.clear();
     for (int j = 1; j <= lastPresent; ++j) {
         const PointRecord& point = points[static_cast<std::size_t>(j)];
@@ -99,14 +86,15 @@ double kernelWeight(double d, std::uint16_t curveWidth, int smoothness) {
 // ends the trace at once (the key loop's request leaves the key it saw in
 // the buffer).
 void traceCurve(const ChartScene& scene, int set) {
+    Canvas& canvas = scene.canvas;
     const ViewState& view = scene.view;
     const PlotFrame& frame = scene.frame;
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
     if (view.pointsShown) {
         drawMarkers(scene);
     }
-    selectSetColour(view, set);
-    const int colour = getColour();
+    selectSetColour(canvas, view, set);
+    const int colour = getColour(canvas);
     const int lastPresent = findLastPresent(points, scene.sets.pointCount);
     const double xStep = frame.xStep;
     const std::uint16_t curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
@@ -117,13 +105,19 @@ void traceCurve(const ChartScene& scene, int set) {
         for (int j = 1; j <= lastPresent; ++j) {
             const PointRecord& point = points[static_cast<std::size_t>(j)];
             if (point.present) {
-                putPixel(pointToX(frame, j), valueToY(frame, view.hasNegative, point.value), colour);
+                putPixel(canvas, pointToX(frame, j), valueToY(frame, view.hasNegative, point.value), colour);
             }
         }
     }
 
-    collectPresentPoints(points, lastPresent, xStep);
+    std::vector<WeighedPoint>& weighedPoints = scene.cache.curve.points;
+    collectPresentPoints(weighedPoints, points, lastPresent, xStep);
     const bool useTable = weighedPoints.size() > static_cast<std::size_t>(width) + 1;
+    std::vector<double>& weightTable = scene.cache.curve.sampleWeights;
+    if (useTable && weightTable.size() < static_cast<std::size_t>(width) + 1) {
+        weightTable.resize(static_cast<std::size_t>(width) + 1);
+    }
+    double* const sampleWeights = weightTable.data();
     const int step = sampleStepFor(lastPresent);
     const int plotLeft = frame.plotLeft;
     const double halfWidth = width / 2.0;
@@ -141,7 +135,7 @@ void traceCurve(const ChartScene& scene, int set) {
         // Keys enter the buffer only while the poll takes in window events,
         // never while a sample is being weighed, so this test before the
         // sample's first point stands for the test before each of its points.
-        if (scene.stopRequested()) {
+        if (scene.stopRequested(canvas.screen)) {
             return;
         }
         double weightSum = 0.0;
@@ -167,10 +161,10 @@ void traceCurve(const ChartScene& scene, int set) {
         const int x = plotLeft + i - 1;
         const int y = valueToY(frame, view.hasNegative, mean);
         if (i == 1) {
-            putPixel(x, y, colour);
+            putPixel(canvas, x, y, colour);
         } else {
-            moveTo(x, y);
-            lineTo(previousX, previousY);
+            moveTo(canvas, x, y);
+            lineTo(canvas, previousX, previousY);
         }
         previousX = x;
         previousY = y;

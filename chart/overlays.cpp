@@ -79,19 +79,19 @@ constexpr std::array<MarkerShape, MaxSets> markerShapes = {{
 }};
 static_assert(markerShapes.size() == MaxSets);
 
-void drawMarker(const MarkerShape& shape, int x, int y) {
+void drawMarker(Canvas& canvas, const MarkerShape& shape, int x, int y) {
     for (const Stroke& stroke : shape) {
         switch (stroke.kind) {
         case StrokeKind::None:
             break;
         case StrokeKind::Line:
-            drawLine(x + stroke.x1, y + stroke.y1, x + stroke.x2, y + stroke.y2);
+            drawLine(canvas, x + stroke.x1, y + stroke.y1, x + stroke.x2, y + stroke.y2);
             break;
         case StrokeKind::Circle:
-            drawCircle(x, y, stroke.x1);
+            drawCircle(canvas, x, y, stroke.x1);
             break;
         case StrokeKind::Rectangle:
-            drawRectangle(x + stroke.x1, y + stroke.y1, x + stroke.x2, y + stroke.y2);
+            drawRectangle(canvas, x + stroke.x1, y + stroke.y1, x + stroke.x2, y + stroke.y2);
             break;
         }
     }
@@ -118,29 +118,30 @@ int numberX(const PlotFrame& frame, PlotType kind, int n) {
 
 }  // namespace
 
-void selectSetColour(const ViewState& view, int set) {
+void selectSetColour(Canvas& canvas, const ViewState& view, int set) {
     int colour = setColours[static_cast<std::size_t>(set - 1)];
-    setColour(colour);
-    setFillColour(colour);
+    setColour(canvas, colour);
+    setFillColour(canvas, colour);
     if (view.whiteLines && (view.plotType == PlotType::Line || view.plotType == PlotType::Curve)) {
-        setColour(15);
+        setColour(canvas, 15);
     }
 }
 
 void drawHelpAndLegend(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
     const ViewState& view = scene.view;
     const int maxX = scene.screen.maxX;
     const int maxY = scene.screen.maxY;
     const int helpX = (maxX / 20) * 8;
-    setColour(7);
+    setColour(canvas, 7);
     if (view.plotType == PlotType::Pie) {
-        setTextJustify(HorizontalJustify::Centre, VerticalJustify::Bottom);
-        drawText(maxX / 2, maxY - 5, chartKindsHelp);
+        setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Bottom);
+        drawText(canvas, maxX / 2, maxY - 5, chartKindsHelp);
         return;
     }
-    setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
-    drawText(helpX, maxY - 35, cursorHelp);
-    drawText(helpX, maxY - 20, fastCursorHelp);
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Bottom);
+    drawText(canvas, helpX, maxY - 35, cursorHelp);
+    drawText(canvas, helpX, maxY - 20, fastCursorHelp);
     const int setCount = scene.sets.setCount;
     if (setCount > 1) {
         // The last set's number stands at the same place whatever the count:
@@ -148,40 +149,41 @@ void drawHelpAndLegend(const ChartScene& scene) {
         // (383 on 480 lines, as four fifths of the height gives) so that on
         // the 350-line screen the legend does not run off the bottom edge.
         const int legendY = maxY - 96 + (MaxSets - setCount) * 15;
-        drawText(0, legendY, "Set");
+        drawText(canvas, 0, legendY, "Set");
         // The labels the axes drew, worked out again only for a named set.
         std::vector<ScaleLabel> labels;
         for (int s = 1; s <= setCount; ++s) {
-            selectSetColour(view, s);
+            selectSetColour(canvas, view, s);
             const std::string& name = scene.sets.names[static_cast<std::size_t>(s)];
             const int rowY = legendY + 15 * s;
             if (name.empty()) {
-                drawText(8, rowY, std::to_string(s));
+                drawText(canvas, 8, rowY, std::to_string(s));
                 continue;
             }
             if (labels.empty()) {
                 labels = scaleLabels(scene.frame, view.hasNegative, scene.frame.tickStep);
             }
-            drawText(8, rowY, name.substr(0, legendNameRoom(labels, rowY)));
+            drawText(canvas, 8, rowY, name.substr(0, legendNameRoom(labels, rowY)));
         }
-        setColour(7);
+        setColour(canvas, 7);
     }
-    drawText(helpX, maxY - 5, chartKindsHelp);
+    drawText(canvas, helpX, maxY - 5, chartKindsHelp);
     if (view.plotType == PlotType::Curve) {
-        setColour(3);
-        drawText(helpX, maxY - 48, smoothnessHelp);
+        setColour(canvas, 3);
+        drawText(canvas, helpX, maxY - 48, smoothnessHelp);
     }
 }
 
 void drawTitle(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
     const int titleX = (scene.screen.maxX / 10) * 5;
     const int titleY = scene.screen.maxY / 30;
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    setColour(3);
-    drawText(titleX, titleY, scene.title);
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+    setColour(canvas, 3);
+    drawText(canvas, titleX, titleY, scene.title);
     if (scene.view.diskMode && scene.sets.setCount == 2) {
-        setColour(7);
-        drawText(titleX, titleY + 20, "Press any key for information on file time");
+        setColour(canvas, 7);
+        drawText(canvas, titleX, titleY + 20, "Press any key for information on file time");
     }
 }
 
@@ -206,32 +208,34 @@ bool numberWanted(int n, int pointCount) {
 // The numbers follow the x axis through the plot when there is negative
 // data.
 void drawXNumbers(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const int pointCount = scene.sets.pointCount;
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
-    setColour(15);
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+    setColour(canvas, 15);
     for (int n = 1; n <= pointCount; ++n) {
         if (!numberWanted(n, pointCount)) {
             continue;
         }
         const int x = numberX(frame, scene.view.plotType, n);
-        putPixel(x, frame.zeroY + 1, 15);
-        drawText(x, frame.zeroY + 4, withoutLeadingBlanks(formatValue(n, frame.labelDecimals)));
+        putPixel(canvas, x, frame.zeroY + 1, 15);
+        drawText(canvas, x, frame.zeroY + 4, withoutLeadingBlanks(formatValue(n, frame.labelDecimals)));
     }
 }
 
 // Nothing is erased, so a second call draws the markers again on top.
 void drawMarkers(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
     const DataSets& sets = scene.sets;
     const PlotFrame& frame = scene.frame;
     for (int s = 1; s <= sets.setCount; ++s) {
-        selectSetColour(scene.view, s);
+        selectSetColour(canvas, scene.view, s);
         const MarkerShape& shape = markerShapes[static_cast<std::size_t>(s - 1)];
         const std::vector<PointRecord>& points = sets.slots[static_cast<std::size_t>(s)];
         for (int p = 1; p <= sets.pointCount; ++p) {
             const PointRecord& point = points[static_cast<std::size_t>(p)];
             if (point.present) {
-                drawMarker(shape, pointToX(frame, p), valueToY(frame, scene.view.hasNegative, point.value));
+                drawMarker(canvas, shape, pointToX(frame, p), valueToY(frame, scene.view.hasNegative, point.value));
             }
         }
     }

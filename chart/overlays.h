@@ -2,12 +2,13 @@
 #pragma once
 
 #include "chart/view_state.h"
+#include "platform/screen.h"
 
 struct ChartScene;
 
 // The set's colour for lines and its solid fill; white lines (not fills) on
 // Line and Curve charts when the view asks for them.
-void selectSetColour(const ViewState& view, int set);
+void selectSetColour(Canvas& canvas, const ViewState& view, int set);
 // The help lines at the bottom of the screen and, for more than one set, the
 // set legend at the bottom left.  A pie gets only the chart kinds, centred.
 void drawHelpAndLegend(const ChartScene& scene);

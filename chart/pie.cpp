@@ -71,24 +71,25 @@ PieSum sumPie(const DataSets& sets, int s) {
 // The titles stand the given distance above the pie on a square-pixel
 // screen; on 640x350 that distance shrinks with the pie's own height, so the
 // titles stay on the screen, clear of the screen title and of the pies above.
-int titleY(const PiePlace& place, int distance) {
-    return place.centreY - aspectRadiusY(place.radius + distance);
+int titleY(const Canvas& canvas, const PiePlace& place, int distance) {
+    return place.centreY - aspectRadiusY(canvas, place.radius + distance);
 }
 
 void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double total) {
-    setColour(15);
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    Canvas& canvas = scene.canvas;
+    setColour(canvas, 15);
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
     if (!scene.view.diskMode) {
-        drawText(place.centreX, titleY(place, 15),
+        drawText(canvas, place.centreX, titleY(canvas, place, 15),
                  "Set " + std::to_string(s) + " (Tot: " + pieTotalText(total) + ")");
     } else if (scene.sets.setCount == 1) {
-        drawText(place.centreX, titleY(place, 44), "Disk space usage by file time");
-        setColour(7);
-        drawText(place.centreX, titleY(place, 22), "Press Esc to exit");
+        drawText(canvas, place.centreX, titleY(canvas, place, 44), "Disk space usage by file time");
+        setColour(canvas, 7);
+        drawText(canvas, place.centreX, titleY(canvas, place, 22), "Press Esc to exit");
     } else if (s == 1) {
-        drawText(place.centreX, titleY(place, 17), "Disk space usage by extension");
+        drawText(canvas, place.centreX, titleY(canvas, place, 17), "Disk space usage by extension");
     } else {
-        drawText(place.centreX, titleY(place, 17), "Disk space usage by directory");
+        drawText(canvas, place.centreX, titleY(canvas, place, 17), "Disk space usage by directory");
     }
 }
 
@@ -100,7 +101,7 @@ void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double to
 // before it ended on that same radius, the line is already there in the same
 // colour, on top of everything, so it is not drawn again: a pie of many
 // small points has thousands of such slices in a row.
-void drawSlices(const std::vector<PointRecord>& points, const PiePlace& place, const PieSum& sum) {
+void drawSlices(Canvas& canvas, const std::vector<PointRecord>& points, const PiePlace& place, const PieSum& sum) {
     double start = 0.0;
     // A slice starts at the rounded end of the one before: worked out once.
     int from = 0;
@@ -124,41 +125,42 @@ void drawSlices(const std::vector<PointRecord>& points, const PiePlace& place, c
         if (sliceFrom == to && endRadiusDrawn && endRadius == sliceFrom) {
             continue;
         }
-        setFillColour(i % 16);
-        drawPieSlice(place.centreX, place.centreY, sliceFrom, to, place.radius);
+        setFillColour(canvas, i % 16);
+        drawPieSlice(canvas, place.centreX, place.centreY, sliceFrom, to, place.radius);
         // A whole disc has no radii.
         endRadiusDrawn = std::int64_t{to} - sliceFrom < 360;
         endRadius = to;
     }
     // The fill colour is left as the last point set it, drawn or not.
     if (lastColoured > 0) {
-        setFillColour(lastColoured % 16);
+        setFillColour(canvas, lastColoured % 16);
     }
 }
 
 // The box beside a legend row, filled in the colour of the entry's slice.
-void drawColourBox(int x, int y, int entry) {
-    setColour(7);
-    drawRectangle(x - 3, y - 1, x + 3, y + 6);
-    setFillColour(entry % 16);
-    floodFill(x, y, 7);
+void drawColourBox(Canvas& canvas, int x, int y, int entry) {
+    setColour(canvas, 7);
+    drawRectangle(canvas, x - 3, y - 1, x + 3, y + 6);
+    setFillColour(canvas, entry % 16);
+    floodFill(canvas, x, y, 7);
 }
 
 // The rows stand at fixed places, whether the rows above them are empty or
 // not.
 void drawLegend(const ChartScene& scene, int s) {
+    Canvas& canvas = scene.canvas;
     const int maxX = scene.screen.maxX;
     const int maxY = scene.screen.maxY;
     const bool yearView = scene.sets.setCount == 1;
     const std::vector<LegendRow>& rows =
         yearView ? scene.legends.years : s == 1 ? scene.legends.extensions : scene.legends.directories;
-    setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
     const int y0 = roundHalfAway(maxY / 100.0 * 69.0);
     const int x0 = yearView ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
     const int x1 = roundHalfAway(maxX / 100.0 * 51.0);
     const int x = yearView || s == 1 ? x0 : x1;
     // Scaled like the pies, so that all ten rows fit on 640x350 too.
-    const int rowHeight = aspectRadiusY(LegendRowHeight);
+    const int rowHeight = aspectRadiusY(canvas, LegendRowHeight);
     const int shown = std::min(static_cast<int>(rows.size()), LegendRows);
     for (int k = 1; k <= shown; ++k) {
         const LegendRow& row = rows[static_cast<std::size_t>(k - 1)];
@@ -166,26 +168,27 @@ void drawLegend(const ChartScene& scene, int s) {
             continue;
         }
         const int y = y0 + rowHeight * k;
-        drawColourBox(x, y, row.entry);
+        drawColourBox(canvas, x, y, row.entry);
         if (row.rightText.empty()) {
-            drawText(x + 11, y, row.text);
+            drawText(canvas, x + 11, y, row.text);
             continue;
         }
-        drawText(x + 11, y, fitBefore(row.text, x + 11, maxX + 1 - textWidth(row.rightText)));
-        setTextJustify(HorizontalJustify::Right, VerticalJustify::Top);
-        drawText(maxX, y, row.rightText);
-        setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
+        drawText(canvas, x + 11, y, fitBefore(row.text, x + 11, maxX + 1 - textWidth(row.rightText)));
+        setTextJustify(canvas, HorizontalJustify::Right, VerticalJustify::Top);
+        drawText(canvas, maxX, y, row.rightText);
+        setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
     }
 }
 
 // Every pie draws the same key at the same place, whatever points it holds.
 void drawColourKey(const ChartScene& scene) {
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    Canvas& canvas = scene.canvas;
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
     const int y = roundHalfAway(scene.screen.maxY / 14.0 * 13.0);
     const int last = std::min(scene.sets.pointCount, KeyEntries);
     for (int k = 1; k <= last; ++k) {
-        setColour(k % 16);
-        drawText(scene.screen.maxX / 5 + 20 * k, y, formatValue(k, scene.frame.labelDecimals));
+        setColour(canvas, k % 16);
+        drawText(canvas, scene.screen.maxX / 5 + 20 * k, y, formatValue(k, scene.frame.labelDecimals));
     }
 }
 
@@ -221,7 +224,7 @@ void drawPie(const ChartScene& scene, int s) {
     const PieSum sum = sumPie(sets, s);
     const PiePlace place = piePlace(sets.setCount, s, scene.screen.maxX, scene.screen.maxY, scene.view.diskMode);
     drawTitles(scene, s, place, sum.total);
-    drawSlices(sets.slots[static_cast<std::size_t>(s)], place, sum);
+    drawSlices(scene.canvas, sets.slots[static_cast<std::size_t>(s)], place, sum);
     if (scene.view.diskMode) {
         if (sets.pointCount > 0) {
             drawLegend(scene, s);

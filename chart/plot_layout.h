@@ -5,9 +5,9 @@
 #pragma once
 
 #include "chart/plot_frame.h"
-#include "chart/screen_size.h"
 #include "chart/view_state.h"
 #include "data/data_sets.h"
+#include "platform/graphics.h"
 
 // The least and greatest present value, never above and below 0.
 struct ValueRange {

@@ -1,5 +1,5 @@
 // The view state: what the charts show and how.  The key loop edits it, every
-// chart is drawn for it, and the cursor keeps its place and key in it.
+// chart is drawn for it, and the cursor keeps its place in it.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,6 @@ struct ViewState {
     bool whiteLines = false;
     bool hasNegative = false; // worked out when the data is loaded, never cleared
     bool diskMode = false;
-    std::uint8_t lastKey = 0; // upper-cased code of the key last read by keyLoop
-    bool extendedKey = false;
     int cursorX = 0;          // crosshair centre, set at start-up
     int cursorY = 0;
 };

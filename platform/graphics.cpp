@@ -1,15 +1,12 @@
 #include "platform/graphics.h"
 
-#include "platform/console.h"
 #include "platform/presenter.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
 
 struct GraphicsMode {
     bool active = false;
-    int modeNumber = Mode640x480;
     std::string lastError;
 };
 
@@ -17,9 +14,15 @@ GraphicsMode graphicsMode;
 
 }  // namespace
 
-int initGraphics(int modeNumber, const PresenterOptions& options) {
-    graphicsMode.modeNumber = modeNumber == Mode640x350 ? Mode640x350 : Mode640x480;
-    resetScreen(640, graphicsMode.modeNumber == Mode640x350 ? 350 : 480);
+ScreenSize screenSizeFor(int modeNumber) {
+    if (modeNumber == Mode640x350) {
+        return ScreenSize{639, 349, Mode640x350};
+    }
+    return ScreenSize{639, 479, Mode640x480};
+}
+
+int initGraphics(Canvas& canvas, const ScreenSize& size, const PresenterOptions& options) {
+    resetCanvas(canvas, size.maxX + 1, size.maxY + 1);
     if (!openPresenter(options, graphicsMode.lastError)) {
         return options.kind == PresenterKind::Window ? GraphicsWindowFailed : GraphicsNoDisplay;
     }
@@ -40,19 +43,14 @@ std::string graphicsErrorText(int code) {
     }
 }
 
-void endOnGraphicsError(int code, const std::string& reason) {
-    if (!reason.empty()) {
-        graphicsMode.lastError = reason;
+int graphicsFailure() {
+    if (!presenterFailed()) {
+        return GraphicsOk;
     }
-    std::string text = graphicsErrorText(code);
-    closeGraphics();
-    writeLine("Graphics error:" + text);
-    endProgram(1);
+    graphicsMode.lastError = presenterFailureReason();
+    return GraphicsWindowFailed;
 }
 
-int getGraphicsMode() { return graphicsMode.modeNumber; }
-int getMaxX() { return screen().width - 1; }
-int getMaxY() { return screen().height - 1; }
 
 void closeGraphics() {
     if (!graphicsMode.active) {

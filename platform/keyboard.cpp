@@ -1,17 +1,10 @@
 #include "platform/keyboard.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <deque>
 #include <utility>
 
-#include "platform/graphics.h"
 #include "platform/presenter.h"
-#include "platform/program_exit.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -28,86 +21,49 @@ struct KeyboardRecord {
     KeyScript script;
     ScriptPosition scriptAt;
     bool quit = false;
-    bool readPolled = false;                // a long read has polled already
-    std::chrono::steady_clock::time_point firstReadPoll;
 };
 
 KeyboardRecord keyboard;
-volatile std::sig_atomic_t receivedSignal = 0;
-
-// A read that is over sooner than this shows no picture of its own: the
-// window then opens at the first chart, not at "Reading data file . . .".
-constexpr auto ReadShownAfter = std::chrono::milliseconds(150);
 
 // The idle call waits for an event without a time limit: a signal wakes
-// the wait (setSignalWakeDescriptor).
+// the wait (setSignalWakeDescriptor, platform/signals.h).
 constexpr int IdleTimeoutMs = -1;
-
-volatile std::sig_atomic_t signalWakeDescriptor = -1;
-
-extern "C" void recordSignal(int signalNumber) {
-    receivedSignal = signalNumber;
-    int descriptor = signalWakeDescriptor;
-    if (descriptor >= 0) {
-        int saved = errno;
-        ssize_t written = ::write(descriptor, "s", 1);
-        (void)written;
-        errno = saved;
-    }
-}
-
-// A recorded SIGINT or SIGTERM leaves graphics mode and ends the program.
-void endOnSignal() {
-    if (receivedSignal != 0) {
-        int code = 128 + receivedSignal;
-        closeGraphics();
-        endProgram(code);
-    }
-}
 
 }  // namespace
 
-void resetKeyboard() {
-    keyboard = KeyboardRecord{};
-    receivedSignal = 0;
-}
+void resetKeyboard() { keyboard = KeyboardRecord{}; }
 
 void pushKeyBytes(const std::vector<std::uint8_t>& bytes) {
     keyboard.typed.insert(keyboard.typed.end(), bytes.begin(), bytes.end());
 }
 
-bool keyWaiting() {
-    endOnSignal();
-    if (keyboard.quit || !keyboard.typed.empty()) {
+bool keyWaiting() { return keyboard.quit || !keyboard.typed.empty(); }
+
+bool pollKeyboard(const Screen& shown) {
+    if (keyWaiting()) {
         return true;
     }
-    servicePresenter();
-    endOnSignal();
-    return keyboard.quit || !keyboard.typed.empty();
+    servicePresenter(shown);
+    return keyWaiting();
 }
 
 std::uint8_t readKey() {
-    while (keyboard.typed.empty()) {
-        if (keyboard.quit) {
-            return 27;
-        }
-        idleCall();
+    if (keyboard.typed.empty()) {
+        return keyboard.quit ? 27 : 0;
     }
     std::uint8_t code = keyboard.typed.front();
     keyboard.typed.pop_front();
     return code;
 }
 
-void idleCall() {
-    presentScreen(true);
+void idleCall(const Screen& shown) {
+    presentScreen(shown, true);
     // The offscreen presenter takes in no events and never waits.
-    pumpPresenterEvents(IdleTimeoutMs);
-    endOnSignal();
+    pumpPresenterEvents(shown, IdleTimeoutMs);
 }
 
 void requestQuit() { keyboard.quit = true; }
 bool quitRequested() { return keyboard.quit; }
-
 void setKeyScript(KeyScript script) {
     keyboard.script = std::move(script);
     keyboard.scriptAt = ScriptPosition{};
@@ -141,38 +97,4 @@ std::uint8_t readScriptedByte() {
         at.repeatsDone = 0;
     }
     return key.code;
-}
-
-void installSignalHandlers() {
-    // Without SA_RESTART a read, write or open that is blocked when the
-    // signal arrives returns EINTR, so the loop around it sees the signal.
-    struct sigaction action {};
-    action.sa_handler = recordSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-int pendingSignal() { return receivedSignal; }
-
-void setSignalWakeDescriptor(int descriptor) { signalWakeDescriptor = descriptor; }
-
-void endIfSignalled() { endOnSignal(); }
-
-void pollWhileReading() {
-    endOnSignal();
-    auto now = std::chrono::steady_clock::now();
-    if (!keyboard.readPolled) {
-        keyboard.readPolled = true;
-        keyboard.firstReadPoll = now;
-    }
-    if (windowWasShown() || now - keyboard.firstReadPoll >= ReadShownAfter) {
-        servicePresenter();
-    }
-    endOnSignal();
-    if (keyboard.quit) {
-        closeGraphics();
-        endProgram(0);
-    }
 }

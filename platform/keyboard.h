@@ -1,24 +1,36 @@
 // The keyboard: a buffer of key bytes in the order they were typed.  An
 // ordinary key is its character code; an extended key is a 0 followed by its
 // PC scan code.  Keys given with --keys wait in a separate script that only
-// waitKey reads, so a poll during a long drawing never sees them.
+// the key wait reads, so a poll during a long drawing never sees them.
+//
+// Nothing here ends the program: a poll or a wait returns, and the caller
+// looks at what happened meanwhile (a recorded signal, platform/signals.h; a
+// window that could not be opened, graphicsFailure in platform/graphics.h).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+struct Screen;
+
 void resetKeyboard();
 
 // Typed keys (the window backend and the tests put them here).
 void pushKeyBytes(const std::vector<std::uint8_t>& bytes);
-// True when a typed key is waiting.  Presents the screen (at most about 60
-// times a second) and takes in window events first.
+// True when a typed key is waiting or the window was closed.  Looks at the
+// buffer only.
 bool keyWaiting();
-// The next typed byte; waits (idling) until there is one.
+// The poll of long loops: shows `shown` (at most about 60 times a second),
+// takes in window events, then says whether keyWaiting.
+bool pollKeyboard(const Screen& shown);
+// The next typed byte, without waiting: Esc (27) when none is typed and the
+// window was closed, otherwise 0 when none is typed.  The scan code of an
+// extended key is always typed together with its 0.
 std::uint8_t readKey();
-// The idle call: presents the screen and sleeps until an event (a key, a
-// window event, a signal) arrives, so waiting for a key costs no CPU.
-void idleCall();
+// The idle call: shows `shown` and sleeps until an event (a key, a window
+// event, a signal) arrives, so waiting for a key costs no CPU.  Returns at
+// once when nothing can arrive (offscreen).
+void idleCall(const Screen& shown);
 
 // Closing the window: from then on every read gives Esc (27).
 void requestQuit();
@@ -42,19 +54,3 @@ void setScriptedKeys(const std::vector<std::uint8_t>& bytes);
 bool scriptedKeysLeft();
 // The next byte of the script; 0 when none is left.
 std::uint8_t readScriptedByte();
-
-// SIGINT and SIGTERM: the handler only records the signal; the next poll or
-// wait leaves graphics mode and ends the program with 128 + the signal number.
-void installSignalHandlers();
-int pendingSignal();
-// A descriptor (a pipe's non-blocking write end) the signal handler writes
-// one byte to after recording a signal, so a wait that no signal interrupts
-// (the window's) can be woken; -1 for none.
-void setSignalWakeDescriptor(int descriptor);
-// Ends the program at once when a signal was recorded.
-void endIfSignalled();
-// The poll of a long read, which takes no keys itself: once the read has
-// lasted a moment (a quick one shows no window of its own), takes in window
-// events (typed keys wait in the buffer); ends the program on a recorded
-// signal, or normally (exit 0) when the window was closed.
-void pollWhileReading();

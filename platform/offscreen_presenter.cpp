@@ -10,8 +10,11 @@ void pumpOffscreen(const Screen&, int) {}
 void closeOffscreen() {}
 void titleOffscreen(const std::string&) {}
 bool offscreenWasShown() { return false; }
+bool offscreenFailed() { return false; }
+std::string offscreenFailureReason() { return std::string(); }
 
 }  // namespace
 
-const PresenterBackend offscreenPresenter{openOffscreen,  presentOffscreen, serviceOffscreen, pumpOffscreen,
-                                          closeOffscreen, titleOffscreen,   offscreenWasShown};
+const PresenterBackend offscreenPresenter{openOffscreen,  presentOffscreen, serviceOffscreen,  pumpOffscreen,
+                                          closeOffscreen, titleOffscreen,   offscreenWasShown, offscreenFailed,
+                                          offscreenFailureReason};

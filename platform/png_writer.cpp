@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/safe_output.h"
+#include "platform/signals.h"
 
 namespace {
 

@@ -33,11 +33,15 @@ bool openPresenter(const PresenterOptions& options, std::string& error) {
     return true;
 }
 
-void presentScreen(bool force) { presenter.backend->present(screen(), force); }
+void presentScreen(const Screen& shown, bool force) { presenter.backend->present(shown, force); }
 
-void servicePresenter() { presenter.backend->service(screen()); }
+void servicePresenter(const Screen& shown) { presenter.backend->service(shown); }
 
-void pumpPresenterEvents(int timeoutMs) { presenter.backend->pump(screen(), timeoutMs); }
+void pumpPresenterEvents(const Screen& shown, int timeoutMs) { presenter.backend->pump(shown, timeoutMs); }
+
+bool presenterFailed() { return presenter.lastOpened->failed(); }
+
+std::string presenterFailureReason() { return presenter.lastOpened->failureReason(); }
 
 void closePresenter() {
     presenter.backend->close();

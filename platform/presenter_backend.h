@@ -23,6 +23,11 @@ struct PresenterBackend {
     void (*setTitle)(const std::string& title);
     // True when it has shown something since it was opened.
     bool (*wasShown)();
+    // True when showing failed since it was opened (the window could not
+    // be created); the reason is the window system's message.  Asked after
+    // every poll, so it is cheap.
+    bool (*failed)();
+    std::string (*failureReason)();
 };
 
 // A window on the display (SDL2), created at the first picture it must show.

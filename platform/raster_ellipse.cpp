@@ -89,6 +89,22 @@ std::vector<Coord> rowHalfWidths(const std::vector<QuadrantPoint>& quadrant, Coo
 
 Rect boundingBox(Coord cx, Coord cy, Coord rx, Coord ry) { return {cx - rx, cy - ry, cx + rx, cy + ry}; }
 
+// The screen's pixels as the loops below write them, and the clip rectangle
+// of the canvas, both taken once at the top of a primitive: held apart from
+// the canvas, so that the byte stores (which may alias anything) do not make
+// the compiler load them again for every pixel.
+struct PixelTarget {
+    std::uint8_t* pixels;
+    Coord width;
+    Rect clip;
+
+    std::uint8_t* at(Coord x, Coord y) const { return pixels + y * width + x; }
+};
+
+PixelTarget pixelTarget(Canvas& canvas) {
+    return PixelTarget{canvas.screen.pixels.data(), canvas.screen.width, raster::clipRect(canvas)};
+}
+
 // The outline and row widths of the last radii a slice was drawn with: a pie
 // draws all its slices, often thousands, with the same radii.
 struct EllipseShape {
@@ -125,15 +141,14 @@ constexpr unsigned AllQuarters = 0xF;
 // turn (0 up to 90 degrees, 1 up to 180, ...), and only the quarters whose bit
 // is set in `quarters` are visited.
 template <typename Keep>
-void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy, Coord rx, Coord ry,
-                  std::uint8_t colour, Keep keep, unsigned quarters = AllQuarters) {
-    const Rect clip = raster::clipRect();
+void plotQuadrant(const PixelTarget& target, const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy, Coord rx,
+                  Coord ry, std::uint8_t colour, Keep keep, unsigned quarters = AllQuarters) {
+    const Rect clip = target.clip;
     const Rect box = boundingBox(cx, cy, rx, ry);
     if (raster::intersect(box, clip).empty()) {
         return;
     }
     const bool checked = !clip.containsRect(box);
-    Screen& s = screen();
     constexpr Coord signs[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
     for (unsigned k = 0; k < 4; ++k) {
         if ((quarters >> k & 1U) == 0) {
@@ -147,13 +162,13 @@ void plotQuadrant(const std::vector<QuadrantPoint>& quadrant, Coord cx, Coord cy
             if ((checked && !clip.contains(sx, sy)) || !keep(mx, my)) {
                 continue;
             }
-            *raster::pixelAt(s, sx, sy) = colour;
+            *target.at(sx, sy) = colour;
         }
     }
 }
 
-void ellipseOutline(Coord cx, Coord cy, Coord rx, Coord ry, std::uint8_t colour) {
-    plotQuadrant(ellipseQuadrant(rx, ry), cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
+void ellipseOutline(const PixelTarget& target, Coord cx, Coord cy, Coord rx, Coord ry, std::uint8_t colour) {
+    plotQuadrant(target, ellipseQuadrant(rx, ry), cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
 }
 
 struct Direction {
@@ -239,9 +254,10 @@ Offset arcEnd(Coord rx, Coord ry, std::int64_t degrees) {
     return {towardsCentre(static_cast<double>(rx) * d.x), -towardsCentre(static_cast<double>(ry) * d.y)};
 }
 
-void radiusLine(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees, std::uint8_t colour) {
+void radiusLine(Screen& s, const Rect& clip, Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t degrees,
+                std::uint8_t colour) {
     const Offset end = arcEnd(rx, ry, degrees);
-    raster::walkLine(cx, cy, cx + end.x, cy + end.y, raster::clipRect(), colour, raster::SolidMask);
+    raster::walkLine(s, cx, cy, cx + end.x, cy + end.y, clip, colour, raster::SolidMask);
 }
 
 // An inclusive range of x offsets from the centre.
@@ -284,33 +300,41 @@ Run passing(Coord low, Coord high, Test test, double guess) {
     return first ? Run{low, same} : Run{changed, high};
 }
 
-void paintRun(Screen& s, Coord cx, Coord sy, Run run, std::uint8_t colour) {
+// Paints the run of offsets from column cx in the row that starts at `row`.
+void paintRun(std::uint8_t* row, Coord cx, Run run, std::uint8_t colour) {
     if (!run.empty()) {
-        std::memset(raster::pixelAt(s, cx + run.low, sy), colour, static_cast<std::size_t>(run.high - run.low + 1));
+        std::memset(row + (cx + run.low), colour, static_cast<std::size_t>(run.high - run.low + 1));
     }
 }
 
-// Calls paint(sy, dy, run) for the part of each row of the ellipse within
-// limit, the run in offsets from the centre.
+// Calls paint(row, dy, run) for the part of each row of the ellipse within
+// limit: row is the row's first pixel, dy its offset from the centre, the
+// run in offsets from the centre.
 template <typename Paint>
-void forEachRow(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit, Paint paint) {
-    const Rect clip = raster::intersect(raster::clipRect(), limit);
+void forEachRow(const PixelTarget& target, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry,
+                const Rect& limit, Paint paint) {
+    const Rect clip = raster::intersect(target.clip, limit);
     const Coord top = std::max(cy - ry, clip.top);
     const Coord bottom = std::min(cy + ry, clip.bottom);
-    for (Coord sy = top; sy <= bottom; ++sy) {
+    if (top > bottom) {
+        return;
+    }
+    const Coord width = target.width;
+    std::uint8_t* row = target.at(0, top);
+    for (Coord sy = top; sy <= bottom; ++sy, row += width) {
         const Coord dy = sy - cy;
         const Coord w = halfWidth[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
         const Run run{std::max(cx - w, clip.left) - cx, std::min(cx + w, clip.right) - cx};
         if (!run.empty()) {
-            paint(sy, dy, run);
+            paint(row, dy, run);
         }
     }
 }
 
-void fillDisc(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry, const Rect& limit,
-              std::uint8_t colour) {
-    Screen& s = screen();
-    forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord, Run run) { paintRun(s, cx, sy, run, colour); });
+void fillDisc(const PixelTarget& target, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord ry,
+              const Rect& limit, std::uint8_t colour) {
+    forEachRow(target, halfWidth, cx, cy, ry, limit,
+               [cx, colour](std::uint8_t* row, Coord, Run run) { paintRun(row, cx, run, colour); });
 }
 
 // Along a row at (scaled) height py, the line through the centre in
@@ -323,12 +347,11 @@ double boundarySlope(Direction d, Coord ry) {
 // Fills the pixels of the ellipse's rows within limit that the sweep
 // contains, the vertical offset scaled as for the outline.  Each row is cut
 // by the sweep's half-planes, so it costs a few tests however wide it is.
-void fillSlice(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord rx, Coord ry, const Rect& limit,
-               std::uint8_t colour, const Sweep& slice) {
-    Screen& s = screen();
+void fillSlice(const PixelTarget& target, const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord rx, Coord ry,
+               const Rect& limit, std::uint8_t colour, const Sweep& slice) {
     const double fromSlope = boundarySlope(slice.from, ry);
     const double toSlope = boundarySlope(slice.to, ry);
-    forEachRow(halfWidth, cx, cy, ry, limit, [&](Coord sy, Coord dy, Run row) {
+    forEachRow(target, halfWidth, cx, cy, ry, limit, [&](std::uint8_t* rowStart, Coord dy, Run row) {
         const double py = static_cast<double>(-dy * rx);
         const auto at = [&](Coord dx) { return Direction{static_cast<double>(dx * ry), py}; };
         const double fromGuess = py * fromSlope;
@@ -337,18 +360,18 @@ void fillSlice(const std::vector<Coord>& halfWidth, Coord cx, Coord cy, Coord rx
             const Run in = common(
                 passing(row.low, row.high, [&](Coord dx) { return slice.notBeforeFrom(at(dx)); }, fromGuess),
                 passing(row.low, row.high, [&](Coord dx) { return slice.notPastTo(at(dx)); }, toGuess));
-            paintRun(s, cx, sy, in, colour);
+            paintRun(rowStart, cx, in, colour);
             return;
         }
         const Run out =
             common(passing(row.low, row.high, [&](Coord dx) { return slice.pastTo(at(dx)); }, toGuess),
                    passing(row.low, row.high, [&](Coord dx) { return slice.beforeFrom(at(dx)); }, fromGuess));
         if (out.empty()) {
-            paintRun(s, cx, sy, row, colour);
+            paintRun(rowStart, cx, row, colour);
             return;
         }
-        paintRun(s, cx, sy, {row.low, out.low - 1}, colour);
-        paintRun(s, cx, sy, {out.high + 1, row.high}, colour);
+        paintRun(rowStart, cx, {row.low, out.low - 1}, colour);
+        paintRun(rowStart, cx, {out.high + 1, row.high}, colour);
     });
 }
 
@@ -377,16 +400,15 @@ unsigned quartersMet(std::int64_t start, std::int64_t sweep) {
 // would not pass.  A thin slice of a pie with many points so tests a few
 // points instead of whole quarters of the outline.
 template <typename Keep>
-void plotArc(const EllipseShape& shape, Coord cx, Coord cy, std::uint8_t colour, Keep keep, std::int64_t start,
-             std::int64_t sweep) {
+void plotArc(const PixelTarget& target, const EllipseShape& shape, Coord cx, Coord cy, std::uint8_t colour, Keep keep,
+             std::int64_t start, std::int64_t sweep) {
     constexpr double Margin = 0.5;
-    const Rect clip = raster::clipRect();
+    const Rect clip = target.clip;
     const Rect box = boundingBox(cx, cy, shape.rx, shape.ry);
     if (raster::intersect(box, clip).empty()) {
         return;
     }
     const bool checked = !clip.containsRect(box);
-    Screen& s = screen();
     const std::vector<QuadrantPoint>& quadrant = shape.quadrant;
     const std::vector<double>& degrees = shape.degrees;
     const auto from = static_cast<double>(((start % 360) + 360) % 360);
@@ -416,7 +438,7 @@ void plotArc(const EllipseShape& shape, Coord cx, Coord cy, std::uint8_t colour,
                 if ((checked && !clip.contains(sx, sy)) || !keep(mx, my)) {
                     continue;
                 }
-                *raster::pixelAt(s, sx, sy) = colour;
+                *target.at(sx, sy) = colour;
             }
         }
     }
@@ -446,37 +468,38 @@ Rect sliceBox(Coord cx, Coord cy, Coord rx, Coord ry, std::int64_t start, std::i
 
 }  // namespace
 
-void drawCircle(int x, int y, int radius) {
+void drawCircle(Canvas& canvas, int x, int y, int radius) {
     if (radius < 0 || radius > MaxRadius) {
         return;
     }
-    const Coord cx = raster::originX() + x;
-    const Coord cy = raster::originY() + y;
+    const Coord cx = raster::originX(canvas) + x;
+    const Coord cy = raster::originY(canvas) + y;
     const Coord rx = radius;
-    const Coord ry = aspectRadiusY(radius);
-    const auto colour = static_cast<std::uint8_t>(graphicsState().colour);
-    ellipseOutline(cx, cy, rx, ry, colour);
-    if (graphicsState().thickness == 3) {
+    const Coord ry = aspectRadiusY(canvas, radius);
+    const auto colour = static_cast<std::uint8_t>(canvas.state.colour);
+    const PixelTarget target = pixelTarget(canvas);
+    ellipseOutline(target, cx, cy, rx, ry, colour);
+    if (canvas.state.thickness == 3) {
         if (rx > 0 && ry > 0) {
-            ellipseOutline(cx, cy, rx - 1, ry - 1, colour);
+            ellipseOutline(target, cx, cy, rx - 1, ry - 1, colour);
         }
-        ellipseOutline(cx, cy, rx + 1, ry + 1, colour);
+        ellipseOutline(target, cx, cy, rx + 1, ry + 1, colour);
     }
 }
 
-void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
+void drawPieSlice(Canvas& canvas, int x, int y, int startAngle, int endAngle, int radius) {
     if (radius < 0 || radius > MaxRadius) {
         return;
     }
-    const GraphicsState& state = graphicsState();
+    const GraphicsState& state = canvas.state;
     const auto colour = static_cast<std::uint8_t>(state.colour);
     const auto fill = static_cast<std::uint8_t>(state.fillColour);
-    const Coord cx = raster::originX() + x;
-    const Coord cy = raster::originY() + y;
+    const Coord cx = raster::originX(canvas) + x;
+    const Coord cy = raster::originY(canvas) + y;
     const Coord rx = radius;
-    const Coord ry = aspectRadiusY(radius);
-    const Rect clip = raster::clipRect();
-    if (raster::intersect(boundingBox(cx, cy, rx, ry), clip).empty()) {
+    const Coord ry = aspectRadiusY(canvas, radius);
+    const PixelTarget target = pixelTarget(canvas);
+    if (raster::intersect(boundingBox(cx, cy, rx, ry), target.clip).empty()) {
         return;
     }
     std::int64_t sweep = static_cast<std::int64_t>(endAngle) - startAngle;
@@ -485,17 +508,17 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     }
     // Most slices of a pie with many points round to no width at all.
     if (sweep == 0) {
-        radiusLine(cx, cy, rx, ry, startAngle, colour);
+        radiusLine(canvas.screen, target.clip, cx, cy, rx, ry, startAngle, colour);
         return;
     }
     const EllipseShape& shape = ellipseShape(rx, ry);
     if (sweep >= 360) {
-        fillDisc(shape.halfWidth, cx, cy, ry, boundingBox(cx, cy, rx, ry), fill);
-        plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
+        fillDisc(target, shape.halfWidth, cx, cy, ry, boundingBox(cx, cy, rx, ry), fill);
+        plotQuadrant(target, shape.quadrant, cx, cy, rx, ry, colour, [](Coord, Coord) { return true; });
         return;
     }
     const Sweep slice{direction(startAngle), direction(std::int64_t{startAngle} + sweep), sweep > 180};
-    fillSlice(shape.halfWidth, cx, cy, rx, ry, sliceBox(cx, cy, rx, ry, startAngle, sweep), fill, slice);
+    fillSlice(target, shape.halfWidth, cx, cy, rx, ry, sliceBox(cx, cy, rx, ry, startAngle, sweep), fill, slice);
     // The vertical offset is scaled back by rx/ry (both sides times ry), so the
     // angles are those of the round pie the stretched screen shows.
     const auto inSlice = [&](Coord dx, Coord dy) {
@@ -503,10 +526,10 @@ void drawPieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     };
     // A pie of radius 0 is its centre alone, which has no angle.
     if (sweep <= 180 && rx > 0 && ry > 0) {
-        plotArc(shape, cx, cy, colour, inSlice, startAngle, sweep);
+        plotArc(target, shape, cx, cy, colour, inSlice, startAngle, sweep);
     } else {
-        plotQuadrant(shape.quadrant, cx, cy, rx, ry, colour, inSlice, quartersMet(startAngle, sweep));
+        plotQuadrant(target, shape.quadrant, cx, cy, rx, ry, colour, inSlice, quartersMet(startAngle, sweep));
     }
-    radiusLine(cx, cy, rx, ry, startAngle, colour);
-    radiusLine(cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);
+    radiusLine(canvas.screen, target.clip, cx, cy, rx, ry, startAngle, colour);
+    radiusLine(canvas.screen, target.clip, cx, cy, rx, ry, std::int64_t{startAngle} + sweep, colour);
 }

@@ -8,16 +8,16 @@
 
 using raster::Coord;
 
-void floodFill(int x, int y, int borderColour) {
-    const raster::Rect clip = raster::clipRect();
-    const Coord seedX = raster::originX() + x;
-    const Coord seedY = raster::originY() + y;
+void floodFill(Canvas& canvas, int x, int y, int borderColour) {
+    const raster::Rect clip = raster::clipRect(canvas);
+    const Coord seedX = raster::originX(canvas) + x;
+    const Coord seedY = raster::originY(canvas) + y;
     if (!clip.contains(seedX, seedY)) {
         return;
     }
-    Screen& s = screen();
+    Screen& s = canvas.screen;
     const auto border = static_cast<std::uint8_t>(borderColour & 15);
-    const auto fill = static_cast<std::uint8_t>(graphicsState().fillColour);
+    const auto fill = static_cast<std::uint8_t>(canvas.state.fillColour);
     if (*raster::pixelAt(s, seedX, seedY) == border) {
         return;
     }

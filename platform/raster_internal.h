@@ -38,13 +38,8 @@ inline Rect normalised(Coord x1, Coord y1, Coord x2, Coord y2) {
 }
 
 // The pixels drawing may touch now: the viewport within the screen when
-// clipping is on, else the whole screen.
-Rect clipRect();
-Coord originX();
-Coord originY();
-
-// clipRect for this screen and viewport, inline for the primitives that
-// already hold both: every line of a chart asks for it.
+// clipping is on, else the whole screen.  Inline: every line of a chart
+// asks for it.
 inline Rect clipRectOf(const Screen& s, const Viewport& v) {
     const Rect whole{0, 0, Coord{s.width} - 1, Coord{s.height} - 1};
     if (v.clipping == Clipping::Off) {
@@ -52,6 +47,9 @@ inline Rect clipRectOf(const Screen& s, const Viewport& v) {
     }
     return intersect(whole, Rect{v.left, v.top, v.right, v.bottom});
 }
+inline Rect clipRect(const Canvas& canvas) { return clipRectOf(canvas.screen, canvas.state.viewport); }
+inline Coord originX(const Canvas& canvas) { return canvas.state.viewport.left; }
+inline Coord originY(const Canvas& canvas) { return canvas.state.viewport.top; }
 
 inline std::uint8_t* pixelAt(Screen& s, Coord x, Coord y) {
     return s.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
@@ -59,12 +57,28 @@ inline std::uint8_t* pixelAt(Screen& s, Coord x, Coord y) {
 }
 
 // Fills a rectangle already inside the screen.
-void fillRect(const Rect& area, std::uint8_t colour);
+void fillRect(Screen& s, const Rect& area, std::uint8_t colour);
+
+// Paints `rows` pixels of one column from `at` down, a row `width` bytes
+// apart.  Four rows a step: for a tall run the loop around a store costs
+// more than the store.  The upright lines and the bar painter share it.
+inline void fillColumn(std::uint8_t* at, std::ptrdiff_t width, Coord rows, std::uint8_t colour) {
+    Coord y = 0;
+    for (; y + 4 <= rows; y += 4, at += 4 * width) {
+        at[0] = colour;
+        at[width] = colour;
+        at[2 * width] = colour;
+        at[3 * width] = colour;
+    }
+    for (; y < rows; ++y, at += width) {
+        *at = colour;
+    }
+}
 
 // Walks the line between two screen points, both ends included, and paints
 // the walk points inside clip whose bit of mask is set; the mask is stepped
 // from the first point, bit 15 first.
-void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uint8_t colour,
+void walkLine(Screen& s, Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uint8_t colour,
               std::uint16_t mask);
 
 inline constexpr std::uint16_t SolidMask = 0xFFFF;

@@ -36,12 +36,11 @@ bool maskBit(std::uint16_t mask, Coord step) { return ((mask >> (15 - (step & 15
 
 }  // namespace
 
-void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uint8_t colour,
+void walkLine(Screen& s, Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uint8_t colour,
               std::uint16_t mask) {
     if (intersect(normalised(x1, y1, x2, y2), clip).empty()) {
         return;
     }
-    Screen& s = screen();
     const Coord dx = x2 >= x1 ? x2 - x1 : x1 - x2;
     const Coord dy = y2 >= y1 ? y2 - y1 : y1 - y2;
     if (dx == 0 && dy == 0) {
@@ -55,19 +54,7 @@ void walkLine(Coord x1, Coord y1, Coord x2, Coord y2, const Rect& clip, std::uin
     if (mask == SolidMask && (dx == 0 || dy == 0)) {
         const Rect run = intersect(normalised(x1, y1, x2, y2), clip);
         if (dx == 0) {
-            std::uint8_t* at = pixelAt(s, run.left, run.top);
-            const Coord width = s.width;
-            Coord y = run.top;
-            // Four rows a step: the loop around a store costs more than it.
-            for (; y + 3 <= run.bottom; y += 4, at += 4 * width) {
-                at[0] = colour;
-                at[width] = colour;
-                at[2 * width] = colour;
-                at[3 * width] = colour;
-            }
-            for (; y <= run.bottom; ++y, at += width) {
-                *at = colour;
-            }
+            fillColumn(pixelAt(s, run.left, run.top), s.width, run.bottom - run.top + 1, colour);
         } else {
             std::memset(pixelAt(s, run.left, run.top), colour, static_cast<std::size_t>(run.right - run.left + 1));
         }
@@ -146,14 +133,14 @@ using raster::Coord;
 namespace {
 
 // A line in the current colour, style and thickness, viewport coordinates.
-void styledLine(Coord x1, Coord y1, Coord x2, Coord y2) {
-    const GraphicsState& state = graphicsState();
+void styledLine(Canvas& canvas, Coord x1, Coord y1, Coord x2, Coord y2) {
+    const GraphicsState& state = canvas.state;
     const Coord ox = state.viewport.left;
     const Coord oy = state.viewport.top;
-    const raster::Rect clip = raster::clipRectOf(screen(), state.viewport);
+    const raster::Rect clip = raster::clipRectOf(canvas.screen, state.viewport);
     const auto colour = static_cast<std::uint8_t>(state.colour);
     const std::uint16_t mask = state.lineStyle == LineStyle::Dotted ? raster::DottedMask : raster::SolidMask;
-    raster::walkLine(ox + x1, oy + y1, ox + x2, oy + y2, clip, colour, mask);
+    raster::walkLine(canvas.screen, ox + x1, oy + y1, ox + x2, oy + y2, clip, colour, mask);
     if (state.thickness != 3) {
         return;
     }
@@ -164,37 +151,39 @@ void styledLine(Coord x1, Coord y1, Coord x2, Coord y2) {
     const Coord shiftX = dx >= dy ? 0 : 1;
     const Coord shiftY = dx >= dy ? 1 : 0;
     for (const Coord side : {Coord{-1}, Coord{1}}) {
-        raster::walkLine(ox + x1 + side * shiftX, oy + y1 + side * shiftY, ox + x2 + side * shiftX,
+        raster::walkLine(canvas.screen, ox + x1 + side * shiftX, oy + y1 + side * shiftY, ox + x2 + side * shiftX,
                          oy + y2 + side * shiftY, clip, colour, mask);
     }
 }
 
-void rectangleOutline(Coord left, Coord top, Coord right, Coord bottom) {
+void rectangleOutline(Canvas& canvas, Coord left, Coord top, Coord right, Coord bottom) {
     const raster::Rect r = raster::normalised(left, top, right, bottom);
     // Opposite sides walk the same way so that a dotted pattern lines up.
-    styledLine(r.left, r.top, r.right, r.top);
-    styledLine(r.right, r.top, r.right, r.bottom);
-    styledLine(r.left, r.bottom, r.right, r.bottom);
-    styledLine(r.left, r.top, r.left, r.bottom);
+    styledLine(canvas, r.left, r.top, r.right, r.top);
+    styledLine(canvas, r.right, r.top, r.right, r.bottom);
+    styledLine(canvas, r.left, r.bottom, r.right, r.bottom);
+    styledLine(canvas, r.left, r.top, r.left, r.bottom);
 }
 
 }  // namespace
 
-void lineTo(int x, int y) {
-    GraphicsState& state = graphicsState();
-    styledLine(state.currentX, state.currentY, x, y);
+void lineTo(Canvas& canvas, int x, int y) {
+    GraphicsState& state = canvas.state;
+    styledLine(canvas, state.currentX, state.currentY, x, y);
     state.currentX = x;
     state.currentY = y;
 }
 
-void drawLine(int x1, int y1, int x2, int y2) { styledLine(x1, y1, x2, y2); }
+void drawLine(Canvas& canvas, int x1, int y1, int x2, int y2) { styledLine(canvas, x1, y1, x2, y2); }
 
-void drawRectangle(int left, int top, int right, int bottom) { rectangleOutline(left, top, right, bottom); }
+void drawRectangle(Canvas& canvas, int left, int top, int right, int bottom) {
+    rectangleOutline(canvas, left, top, right, bottom);
+}
 
-void drawBar3d(int left, int top, int right, int bottom, int depth, Bar3dTop top3d) {
+void drawBar3d(Canvas& canvas, int left, int top, int right, int bottom, int depth, Bar3dTop top3d) {
     const raster::Rect front = raster::normalised(left, top, right, bottom);
-    fillBar(left, top, right, bottom);
-    rectangleOutline(front.left, front.top, front.right, front.bottom);
+    fillBar(canvas, left, top, right, bottom);
+    rectangleOutline(canvas, front.left, front.top, front.right, front.bottom);
     if (depth <= 0) {
         return;
     }
@@ -204,11 +193,11 @@ void drawBar3d(int left, int top, int right, int bottom, int depth, Bar3dTop top
     const Coord t = front.top;
     const Coord r = front.right;
     const Coord b = front.bottom;
-    styledLine(r, b, r + d, b - rise);
-    styledLine(r + d, b - rise, r + d, t - rise);
+    styledLine(canvas, r, b, r + d, b - rise);
+    styledLine(canvas, r + d, b - rise, r + d, t - rise);
     if (top3d == Bar3dTop::Yes) {
-        styledLine(l, t, l + d, t - rise);
-        styledLine(l + d, t - rise, r + d, t - rise);
-        styledLine(r, t, r + d, t - rise);
+        styledLine(canvas, l, t, l + d, t - rise);
+        styledLine(canvas, l + d, t - rise, r + d, t - rise);
+        styledLine(canvas, r, t, r + d, t - rise);
     }
 }

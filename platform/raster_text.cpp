@@ -8,11 +8,11 @@
 
 using raster::Coord;
 
-void drawText(int x, int y, std::string_view text) {
-    const GraphicsState& state = graphicsState();
+void drawText(Canvas& canvas, int x, int y, std::string_view text) {
+    const GraphicsState& state = canvas.state;
     const auto width = static_cast<Coord>(text.size()) * 8;
-    Coord left = raster::originX() + x;
-    Coord top = raster::originY() + y;
+    Coord left = raster::originX(canvas) + x;
+    Coord top = raster::originY(canvas) + y;
     switch (state.horizontal) {
     case HorizontalJustify::Left:
         break;
@@ -33,13 +33,13 @@ void drawText(int x, int y, std::string_view text) {
         top -= 7;
         break;
     }
-    const raster::Rect clip = raster::clipRect();
+    const raster::Rect clip = raster::clipRect(canvas);
     const raster::Rect box{left, top, left + width - 1, top + 7};
     const raster::Rect visible = raster::intersect(box, clip);
     if (visible.empty()) {
         return;
     }
-    Screen& s = screen();
+    Screen& s = canvas.screen;
     const auto colour = static_cast<std::uint8_t>(state.colour);
     const Coord firstChar = (visible.left - left) / 8;
     const Coord lastChar = (visible.right - left) / 8;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/keyboard.h"
+#include "platform/signals.h"
 
 namespace {
 

@@ -7,26 +7,45 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/signals.h"
 
 namespace {
 
 constexpr std::size_t ReadBlockSize = 64 * 1024;
-// How long one wait for bytes lasts before the window and the signals are
+// How long one wait for bytes lasts before the poll and the signals are
 // looked at again.  It also bounds the delay of a signal that arrives just
 // before the wait begins.
 constexpr int ReadWaitMs = 25;
 
-// Waits until the descriptor has bytes, its end or an error to give.  A pipe
-// or a terminal can keep the program here for as long as its writer likes.
-void waitForBytes(int descriptor) {
+// True when a recorded signal or the file's poll stops the read; the file
+// then fails for good.
+bool interrupted(TextFile& file) {
+    if (pendingSignal() != 0) {
+        file.interrupted = ReadInterruption::Signal;
+    } else if (file.poll && file.poll()) {
+        file.interrupted = ReadInterruption::Polled;
+    }
+    if (file.interrupted == ReadInterruption::None) {
+        return false;
+    }
+    file.failed = true;
+    return true;
+}
+
+// Waits until the descriptor has bytes, its end or an error to give; false
+// when the read was interrupted first.  A pipe or a terminal can keep the
+// program here for as long as its writer likes.
+bool waitForBytes(TextFile& file) {
     for (;;) {
-        pollWhileReading();
-        pollfd request{descriptor, POLLIN, 0};
+        if (interrupted(file)) {
+            return false;
+        }
+        pollfd request{file.descriptor, POLLIN, 0};
         int ready = ::poll(&request, 1, ReadWaitMs);
         if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            return;
+            return true;
         }
     }
 }
@@ -45,7 +64,9 @@ bool refill(TextFile& file) {
         file.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(ReadBlockSize);
     }
     for (;;) {
-        waitForBytes(file.descriptor);
+        if (!waitForBytes(file)) {
+            return false;
+        }
         ssize_t got = ::read(file.descriptor, file.buffer.get(), ReadBlockSize);
         if (got > 0) {
             file.position = 0;
@@ -67,8 +88,9 @@ bool refill(TextFile& file) {
 
 }  // namespace
 
-bool openTextFile(const std::string& name, TextFile& file) {
+bool openTextFile(const std::string& name, TextFile& file, ReadPoll poll) {
     file = TextFile{};
+    file.poll = std::move(poll);
     if (name == "-") {
         file.descriptor = STDIN_FILENO;
         return true;
@@ -76,7 +98,10 @@ bool openTextFile(const std::string& name, TextFile& file) {
     int descriptor = -1;
     // A blocked open (a FIFO without a writer) returns EINTR on a signal.
     while ((descriptor = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) < 0 && errno == EINTR) {
-        pollWhileReading();
+        if (pendingSignal() != 0) {
+            file.interrupted = ReadInterruption::Signal;
+            break;
+        }
     }
     if (descriptor < 0) {
         file.openError = errno;

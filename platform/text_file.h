@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,14 @@
 // What an in-memory file reports after its last byte: the end of the file, or
 // a read error (so a failing device can be stood in for without one).
 enum class MemoryEnd : std::uint8_t { EndOfFile, ReadError };
+
+// Why an open or a read gave up before it was done: a signal was recorded
+// (platform/signals.h), or the file's poll asked it to stop.
+enum class ReadInterruption : std::uint8_t { None, Signal, Polled };
+
+// Asked while a read waits for bytes and before every block it reads, so a
+// long read can keep a window shown; true stops the read.
+using ReadPoll = std::function<bool()>;
 
 struct TextFile {
     int descriptor = -1;
@@ -23,6 +32,8 @@ struct TextFile {
     bool atEnd = false;
     MemoryEnd memoryEnd = MemoryEnd::EndOfFile;
     int openError = 0;  // why the open failed (an errno value; EISDIR for a directory)
+    ReadInterruption interrupted = ReadInterruption::None;
+    ReadPoll poll;      // empty: nothing but a signal stops the read
 };
 
 inline constexpr int TextFileEnd = -1;
@@ -31,19 +42,20 @@ inline constexpr int TextFileError = -2;
 // Opens the named file for reading; "-" is standard input.  Fails for a
 // directory and for anything that cannot be opened, with the reason in
 // file.openError; any other readable file opens, pipes and devices included.
-// Opening a FIFO waits for its writer; a signal ends the program during that
-// wait.
-bool openTextFile(const std::string& name, TextFile& file);
+// Opening a FIFO waits for its writer; a signal gives up that wait (the open
+// fails with EINTR and file.interrupted says Signal).  The poll is kept for
+// the reads.
+bool openTextFile(const std::string& name, TextFile& file, ReadPoll poll = {});
 // An in-memory file holding a copy of the bytes.
 void openTextMemory(std::string_view bytes, TextFile& file, MemoryEnd end = MemoryEnd::EndOfFile);
 // Refills the buffer, or gives TextFileEnd or TextFileError.  While it waits
-// for bytes, and before every block, it polls the window and the signals
-// (pollWhileReading), so a recorded signal or a closed window ends the
-// program from inside the read.
+// for bytes, and before every block, it looks for a recorded signal and asks
+// the file's poll: either stops the read at once, as a read error with
+// file.interrupted saying why.
 int readTextByteSlow(TextFile& file);
-// The next byte 0..255, TextFileEnd at the end, TextFileError on a read error.
-// Both are sticky: every later call gives the same result.  Inline, as the
-// reader calls it for every byte of the file.
+// The next byte 0..255, TextFileEnd at the end, TextFileError on a read error
+// or an interrupted read.  Both are sticky: every later call gives the same
+// result.  Inline, as the reader calls it for every byte of the file.
 inline int readTextByte(TextFile& file) {
     if (file.position < file.filled) {
         return file.buffer[file.position++];

@@ -33,6 +33,7 @@
 #include "platform/presenter_backend.h"
 #include "platform/screen.h"
 #include "platform/sdl_library.h"
+#include "platform/signals.h"
 #include "platform/x11_connection.h"
 
 namespace {
@@ -576,7 +577,9 @@ std::uint64_t millisecondsNow() {
 
 struct WindowPace {
     PresenterOptions options;
-    bool open = false;
+    bool open = false;            // showing; false again once the window failed
+    bool failed = false;          // the window could not be created
+    std::string failure;          // the window system's reason
     bool windowShown = false;     // the window exists now
     bool windowWasShown = false;  // it was created since the presenter opened
     std::uint64_t lastPresentTicks = 0;
@@ -594,6 +597,8 @@ bool somethingDrawn(const Screen& s) {
 
 // Creates the window at the first picture: a wait for a key always needs
 // one (the user must see where to type), a poll only once something is drawn.
+// A window that cannot be created is recorded, and nothing is shown from
+// then on: the caller ends the run (presenterFailed).
 bool windowReady(const Screen& s, bool waiting) {
     if (pace.windowShown) {
         return true;
@@ -603,7 +608,10 @@ bool windowReady(const Screen& s, bool waiting) {
     }
     std::string error;
     if (!createWindow(pace.options, s, error)) {
-        endOnGraphicsError(GraphicsWindowFailed, error);
+        pace.failed = true;
+        pace.failure = error;
+        pace.open = false;
+        return false;
     }
     pace.windowShown = true;
     pace.windowWasShown = true;
@@ -674,7 +682,12 @@ void titleWindow(const std::string& title) {
 
 bool windowPresenterWasShown() { return pace.windowWasShown; }
 
+bool windowPresenterFailed() { return pace.failed; }
+
+std::string windowPresenterFailureReason() { return pace.failure; }
+
 }  // namespace
 
-const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow, serviceWindow,          pumpWindow,
-                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown};
+const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow, serviceWindow,           pumpWindow,
+                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown, windowPresenterFailed,
+                                       windowPresenterFailureReason};

@@ -49,7 +49,7 @@ TEST(Scale, ReferenceGivesTopStepAndGridLines) {
         EXPECT_EQ(frame.tickStep, c.step);
         EXPECT_EQ(gridRows(406), std::set<int>(c.lineYs.begin(), c.lineYs.end()));
         for (int y : c.lineYs) {
-            EXPECT_GT(countColour(15, 0, y - 3, 56, y + 3), 0) << "no label at y " << y;
+            EXPECT_GT(countColour(canvas.screen, 15, 0, y - 3, 56, y + 3), 0) << "no label at y " << y;
         }
     }
 }
@@ -137,7 +137,7 @@ TEST(Axes, NegativeDataPutsTheAxisAtZeroAndGridsBothWays) {
     // Left of the help lines, which are light grey too.
     EXPECT_EQ(rowsWithColour(7, 64, 240, 0, 479), expected);
     // The label of 0 stands at the axis, inside the plot.
-    EXPECT_GT(countColour(15, 0, 198, 56, 204), 0);
+    EXPECT_GT(countColour(canvas.screen, 15, 0, 198, 56, 204), 0);
 }
 
 TEST(Axes, NegativeDataBelowAndAboveOneTenth) {

@@ -16,24 +16,24 @@ namespace {
 
 std::vector<std::uint8_t> paintSets(PlotType kind, BarPainting painting, int thickness) {
     // Something under the bars that must show through where none covers it.
-    for (int y = 0; y < screen().height; ++y) {
-        for (int x = 0; x < screen().width; ++x) {
-            putPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? 7 : 0);
+    for (int y = 0; y < canvas.screen.height; ++y) {
+        for (int x = 0; x < canvas.screen.width; ++x) {
+            putPixel(canvas, x, y, (x * 7 + y * 3) % 5 == 0 ? 7 : 0);
         }
     }
-    setLineStyle(LineStyle::Solid, thickness);
+    setLineStyle(canvas, LineStyle::Solid, thickness);
     clearStackTotals(frame, sets.pointCount);
-    beginBars(painting);
+    beginBars(scene(), painting);
     for (int s = 1; s <= sets.setCount; ++s) {
-        selectSetColour(view, s);
+        selectSetColour(canvas, view, s);
         if (kind == PlotType::Bar) {
             drawBarSet(scene(), s);
         } else {
             drawStackedSet(scene(), s);
         }
     }
-    finishBars();
-    return screen().pixels;
+    finishBars(scene());
+    return canvas.screen.pixels;
 }
 
 TEST(BarPainting, HeldBarsGiveTheSamePicture) {
@@ -136,15 +136,15 @@ TEST(LineJoining, UprightSegmentsJoinedGiveTheSamePicture) {
         int endY[2];
         const LineJoining joinings[2] = {LineJoining::EverySegment, LineJoining::Columns};
         for (int i = 0; i < 2; ++i) {
-            clearViewport();
-            setLineStyle(LineStyle::Solid, r.thickness);
+            clearViewport(canvas);
+            setLineStyle(canvas, LineStyle::Solid, r.thickness);
             for (int s = 1; s <= r.sets; ++s) {
-                selectSetColour(view, s);
+                selectSetColour(canvas, view, s);
                 drawLineSet(scene(), s, joinings[i]);
             }
-            pictures[i] = screen().pixels;
-            endX[i] = graphicsState().currentX;
-            endY[i] = graphicsState().currentY;
+            pictures[i] = canvas.screen.pixels;
+            endX[i] = canvas.state.currentX;
+            endY[i] = canvas.state.currentY;
         }
         int differing = 0;
         for (std::size_t i = 0; i < pictures[0].size(); ++i) {

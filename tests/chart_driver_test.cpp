@@ -136,8 +136,8 @@ TEST(ChartDriver, ADiskViewWithoutPointsIsDrawnAndTheProgramGoesOn) {
     sets.setCount = 2;
     records.title = "DISK SCAN FROM /EMPTY/";
     drawChart(PlotType::Pie, scene());
-    EXPECT_GT(countColour(3, 0, 0, 639, 30), 0);  // the title
-    EXPECT_EQ(countColour(7, 0, 300, 639, 479), 0);  // no legend rows
+    EXPECT_GT(countColour(canvas.screen, 3, 0, 0, 639, 30), 0);  // the title
+    EXPECT_EQ(countColour(canvas.screen, 7, 0, 300, 639, 479), 0);  // no legend rows
 }
 
 TEST(ChartDriver, DiskSetsLargerThanADataFileAreDrawnWhole) {
@@ -165,16 +165,16 @@ TEST(ChartDriver, CrosshairOnLineChartsOnly) {
     view.cursorY = 200;
     view.cursorHidden = false;
     drawChart(PlotType::Line, scene());
-    const int crossPixels = countColour(11, 280, 170, 320, 230);
+    const int crossPixels = countColour(canvas.screen, 11, 280, 170, 320, 230);
     EXPECT_GT(crossPixels, 0);
-    EXPECT_GT(countColour(7, 64, 436, 200, 475), 0);  // the readout box
+    EXPECT_GT(countColour(canvas.screen, 7, 64, 436, 200, 475), 0);  // the readout box
     // A Bar redraw writes back what lay under the crosshair and clears the
     // readout text, but the cursor stays shown for the next Line chart.
     drawKind(PlotType::Bar);
-    EXPECT_EQ(countColour(11), 0);
+    EXPECT_EQ(countColour(canvas.screen, 11), 0);
     EXPECT_FALSE(view.cursorHidden);
     drawKind(PlotType::Line);
-    EXPECT_EQ(countColour(11, 280, 170, 320, 230), crossPixels);
+    EXPECT_EQ(countColour(canvas.screen, 11, 280, 170, 320, 230), crossPixels);
     EXPECT_EQ(view.cursorX, 300);
     EXPECT_EQ(view.cursorY, 200);
 }

@@ -23,16 +23,19 @@ namespace chart_test {
 
 // What a run keeps for its charts.
 struct ChartRecords {
+    Canvas canvas;
     DataSets sets;
     ViewState view;
     PlotFrame frame;
     SavedPixels savedPixels;
+    ChartCache cache;
     ScreenSize screen;
     std::string title = "DATA FILE: DATA.TXT";
     DiskLegends legends;
 };
 
 inline ChartRecords records;
+inline Canvas& canvas = records.canvas;
 inline DataSets& sets = records.sets;
 inline ViewState& view = records.view;
 inline PlotFrame& frame = records.frame;
@@ -44,19 +47,20 @@ using Column = std::vector<std::optional<double>>;
 // cursor in the middle of the screen, no data, no keys typed.
 inline void startScreen(int mode = Mode640x480) {
     resetKeyboard();
-    initGraphics(mode, PresenterOptions{});
     records = ChartRecords{};
-    records.screen = ScreenSize{getMaxX(), getMaxY(), getGraphicsMode()};
+    records.screen = screenSizeFor(mode);
+    initGraphics(canvas, records.screen, PresenterOptions{});
     view.cursorX = records.screen.maxX >> 1;
     view.cursorY = records.screen.maxY >> 1;
 }
 
 // The scene of the records, with a waiting key as the curve's stop request.
 inline ChartScene scene() {
-    return ChartScene{sets, view, frame, records.savedPixels, records.screen, records.title, records.legends, keyWaiting};
+    return ChartScene{canvas,         sets,  view, frame, records.savedPixels, records.cache, records.screen,
+                      records.title, records.legends, pollKeyboard};
 }
 
-inline CursorScene cursorScene() { return CursorScene{view, frame, records.savedPixels, records.screen}; }
+inline CursorScene cursorScene() { return CursorScene{canvas, view, frame, records.savedPixels, records.screen}; }
 
 // Draws the chart of the kind as the key loop asks for it: the view shows
 // that kind.
@@ -105,7 +109,7 @@ inline void layOutFor(const ValueRange& range, int pointCount, PlotType kind = P
 inline int pointX(int p) { return pointToX(frame, p); }
 inline int valueY(double v) { return valueToY(frame, view.hasNegative, v); }
 
-inline int pixel(int x, int y) { return getPixel(x, y); }
+inline int pixel(int x, int y) { return getPixel(canvas, x, y); }
 
 // Rows y in [top, bottom] holding at least one pixel of the colour between
 // x = left and x = right.
@@ -113,7 +117,7 @@ inline std::set<int> rowsWithColour(int colour, int left, int right, int top, in
     std::set<int> rows;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            if (getPixel(x, y) == colour) {
+            if (getPixel(canvas, x, y) == colour) {
                 rows.insert(y);
                 break;
             }
@@ -125,7 +129,7 @@ inline std::set<int> rowsWithColour(int colour, int left, int right, int top, in
 // For looking at a picture while writing a test.
 inline void dumpScreen(const std::string& path) {
     std::string error;
-    writeScreenPng(screen(), path, error);
+    writeScreenPng(canvas.screen, path, error);
 }
 
 }  // namespace chart_test

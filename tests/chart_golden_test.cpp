@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/run_state.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
@@ -102,7 +103,7 @@ TEST(Golden, ScreensMatchTheirPictures) {
         ASSERT_EQ(runProgram(args), 0);
         Picture golden;
         ASSERT_TRUE(readPng(std::string(VP_SOURCE_DIR) + "/tests/golden/" + c.name + ".png", golden));
-        const Screen& s = screen();
+        const Screen& s = currentRun().canvas.screen;
         ASSERT_EQ(golden.width, s.width);
         ASSERT_EQ(golden.height, s.height);
         int differing = 0;

@@ -9,6 +9,7 @@
 #include "app/run_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
+#include "app/program_end.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -16,7 +17,6 @@
 #include "data/data_sets.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace {
@@ -29,14 +29,14 @@ struct Rect {
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-Rect readoutArea() { return {run.program.maxX / 10, run.program.maxY - 43, run.program.maxX / 3, run.program.maxY - 2}; }
-Rect readoutTextArea() { return {run.program.maxX / 10, run.program.maxY - 40, run.program.maxX / 3, run.program.maxY - 12}; }
+Rect readoutArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 43, run.program.screen.maxX / 3, run.program.screen.maxY - 2}; }
+Rect readoutTextArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 40, run.program.screen.maxX / 3, run.program.screen.maxY - 12}; }
 
 std::vector<std::uint8_t> areaPixels(const Rect& r) {
     std::vector<std::uint8_t> pixels;
     for (int y = r.top; y <= r.bottom; ++y) {
         for (int x = r.left; x <= r.right; ++x) {
-            pixels.push_back(static_cast<std::uint8_t>(getPixel(x, y)));
+            pixels.push_back(static_cast<std::uint8_t>(getPixel(run.canvas, x, y)));
         }
     }
     return pixels;
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
 // A three-point Line chart as start-up leaves it.
 void setUpLineChart() {
     startFreshRun();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(run);
     run.sets.pointCount = 3;
     prepareSet(run.sets, 1);
@@ -78,16 +78,16 @@ std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
 
 TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
     setUpLineChart();
-    const std::vector<std::uint8_t> chart = screen().pixels;
+    const std::vector<std::uint8_t> chart = run.canvas.screen.pixels;
     typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
     EXPECT_FALSE(run.view.cursorHidden);
     EXPECT_EQ(run.view.cursorX, 319 + 1 - 5);
     EXPECT_EQ(run.view.cursorY, 239 + 5);
-    EXPECT_GT(countColour(11), 10);
+    EXPECT_GT(countColour(run.canvas.screen, 11), 10);
     typeKeys({'h'});
     EXPECT_TRUE(run.view.cursorHidden);
     const Rect area = readoutArea();
-    const Screen& s = screen();
+    const Screen& s = run.canvas.screen;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             if (!area.contains(x, y)) {
@@ -114,20 +114,20 @@ TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
     ASSERT_FALSE(run.view.cursorHidden);
     const std::vector<std::uint8_t> readout = areaPixels(readoutTextArea());
     typeKeys({'B'});
-    EXPECT_EQ(countColour(11), 0);
+    EXPECT_EQ(countColour(run.canvas.screen, 11), 0);
     EXPECT_FALSE(run.view.cursorHidden);
     typeKeys({'L'});
-    EXPECT_GT(countColour(11), 10);
+    EXPECT_GT(countColour(run.canvas.screen, 11), 10);
     EXPECT_EQ(run.view.cursorY, 238);
     EXPECT_EQ(areaPixels(readoutTextArea()), readout);
     typeKeys({'C'});
-    EXPECT_GT(countColour(11), 10);
+    EXPECT_GT(countColour(run.canvas.screen, 11), 10);
 }
 
 // Two wavy sets of 40 points, shown as a Curve chart.
 void setUpTwoSets() {
     startFreshRun();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(run);
     run.sets.pointCount = 40;
     run.sets.setCount = 2;
@@ -153,17 +153,17 @@ TEST(CurveKeys, SharperKernelRedrawsTheCurveCloserToThePoints) {
     setUpTwoSets();
     run.view.smoothness = 4;
     drawChart(PlotType::Curve, chartScene(run));
-    const std::vector<std::uint8_t> sharper = screen().pixels;
+    const std::vector<std::uint8_t> sharper = run.canvas.screen.pixels;
 
     setUpTwoSets();
     drawChart(PlotType::Curve, chartScene(run));
-    const std::vector<std::uint8_t> before = screen().pixels;
+    const std::vector<std::uint8_t> before = run.canvas.screen.pixels;
     typeKeys({'-'});
     EXPECT_EQ(run.view.smoothness, 4);
-    EXPECT_EQ(screen().pixels, sharper);
-    EXPECT_NE(screen().pixels, before);
+    EXPECT_EQ(run.canvas.screen.pixels, sharper);
+    EXPECT_NE(run.canvas.screen.pixels, before);
     typeKeys({'+'});
-    EXPECT_EQ(screen().pixels, before);
+    EXPECT_EQ(run.canvas.screen.pixels, before);
 }
 
 }  // namespace

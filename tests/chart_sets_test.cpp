@@ -22,7 +22,7 @@ TEST(BarChart, OnePointIsOneThreeDimensionalBarOverMostOfTheAxis) {
     EXPECT_NE(pixel(63, top - 1), 14);
     EXPECT_NE(pixel(right + 1, 300), 14);  // the side face is not filled
     EXPECT_EQ(pixel(right + depth, 250), 14);  // its far edge
-    EXPECT_GT(countColour(14, 300, top - depth, 300, top - 2), 0);  // the top face's far edge
+    EXPECT_GT(countColour(canvas.screen, 14, 300, top - depth, 300, top - 2), 0);  // the top face's far edge
     EXPECT_NE(pixel(right + depth + 1, 250), 14);
 }
 
@@ -47,11 +47,11 @@ TEST(BarChart, SeveralSetsStandSideBySideAsFlatBars) {
     EXPECT_EQ(pixel(300, y2), 2);
     EXPECT_NE(pixel(300, y2 - 1), 2);
     EXPECT_EQ(pixel(300, 406), 2);
-    EXPECT_EQ(countColour(15, 380, 200, 560, 400), 0);  // set 3 is white
+    EXPECT_EQ(countColour(canvas.screen, 15, 380, 200, 560, 400), 0);  // set 3 is white
     EXPECT_EQ(pixel(217, 300), 14);
     EXPECT_EQ(pixel(219, 300), 2);
     // No depth, no outline of another colour on flat bars.
-    EXPECT_EQ(countColour(14, 219, 100, 639, 406), 0);
+    EXPECT_EQ(countColour(canvas.screen, 14, 219, 100, 639, 406), 0);
 }
 
 TEST(BarChart, NegativeValueHangsFromTheZeroLine) {
@@ -79,7 +79,7 @@ TEST(StackedChart, ColumnsStackTheSetsInOrder) {
     EXPECT_NE(pixel(436, 300), 14);
     EXPECT_EQ(pixel(560, 300), 14);
     EXPECT_NE(pixel(560, 191), 14);
-    EXPECT_EQ(countColour(2, 528, 60, 639, 406), 0);  // the 0 of set 2 adds nothing
+    EXPECT_EQ(countColour(canvas.screen, 2, 528, 60, 639, 406), 0);  // the 0 of set 2 adds nothing
 }
 
 TEST(StackedChart, AbsentOrZeroLeavesTheNextSetOnWhatIsBelow) {
@@ -99,7 +99,7 @@ TEST(StackedChart, NegativeDataDrawsNoBars) {
     startScreen();
     fillSets({{-1, 2}});
     drawKind(PlotType::Stacked);
-    EXPECT_EQ(countColour(14, 64, 0, 639, 479), 0);
+    EXPECT_EQ(countColour(canvas.screen, 14, 64, 0, 639, 479), 0);
 }
 
 TEST(LineChart, SegmentsJoinPresentPointsAndBridgeGaps) {
@@ -115,7 +115,7 @@ TEST(LineChart, SegmentsJoinPresentPointsAndBridgeGaps) {
     const int y05 = 407 - roundHalfAway(0.5 / 1.5 * 344);
     EXPECT_EQ(pixel(295, y05), 2);
     EXPECT_EQ(pixel(527, y05), 2);
-    EXPECT_EQ(countColour(2, 64, 60, 293, 406), 0);
+    EXPECT_EQ(countColour(canvas.screen, 2, 64, 60, 293, 406), 0);
 }
 
 TEST(LineChart, ThickLinesAreThreePixelsWide) {

@@ -1,4 +1,4 @@
-// Counting the pixels of one colour on the screen, in screen coordinates
+// Counting the pixels of one colour on a screen, in screen coordinates
 // whatever the viewport; places off the screen count as no pixel.
 #pragma once
 
@@ -8,8 +8,7 @@
 #include "platform/screen.h"
 
 // In the rectangle with these inclusive corners.
-inline int countColour(int colour, int left, int top, int right, int bottom) {
-    const Screen& s = screen();
+inline int countColour(const Screen& s, int colour, int left, int top, int right, int bottom) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, s.width - 1);
@@ -24,9 +23,9 @@ inline int countColour(int colour, int left, int top, int right, int bottom) {
 }
 
 // In the rows top..bottom across the whole width.
-inline int countColourInRows(int colour, int top, int bottom) {
-    return countColour(colour, 0, top, screen().width - 1, bottom);
+inline int countColourInRows(const Screen& s, int colour, int top, int bottom) {
+    return countColour(s, colour, 0, top, s.width - 1, bottom);
 }
 
 // On the whole screen.
-inline int countColour(int colour) { return countColourInRows(colour, 0, screen().height - 1); }
+inline int countColour(const Screen& s, int colour) { return countColourInRows(s, colour, 0, s.height - 1); }

@@ -44,7 +44,7 @@ void setUpScreen(int mode = Mode640x480, bool negative = false) {
 // Every pixel a colour from 1 to 15 that differs from its neighbours, so a
 // pixel written back to the wrong place shows.
 void paintPattern() {
-    Screen& s = screen();
+    Screen& s = canvas.screen;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             s.pixels[static_cast<std::size_t>(y) * s.width + x] = static_cast<std::uint8_t>(1 + (x * 7 + y * 3) % 15);
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
     std::vector<std::uint8_t> pixels;
     for (int y = r.top; y <= r.bottom; ++y) {
         for (int x = r.left; x <= r.right; ++x) {
-            pixels.push_back(static_cast<std::uint8_t>(getPixel(x, y)));
+            pixels.push_back(static_cast<std::uint8_t>(getPixel(canvas, x, y)));
         }
     }
     return pixels;
@@ -66,16 +66,16 @@ std::vector<std::uint8_t> areaPixels(const Rect& r) {
 // screen of the same size.
 std::vector<std::uint8_t> expectedReadout(const std::string& xText, const std::string& yText,
                                           const Rect& area = readoutArea()) {
-    const std::vector<std::uint8_t> saved = screen().pixels;
-    std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
-    setColour(7);
-    setLineStyle(LineStyle::Solid, 1);
-    drawRectangle(maxX() / 10, maxY() - 43, 200, maxY() - 4);
-    setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
-    drawText(maxX() / 10 + 12, maxY() - 25, xText);
-    drawText(maxX() / 10 + 12, maxY() - 12, yText);
+    const std::vector<std::uint8_t> saved = canvas.screen.pixels;
+    std::fill(canvas.screen.pixels.begin(), canvas.screen.pixels.end(), 0);
+    setColour(canvas, 7);
+    setLineStyle(canvas, LineStyle::Solid, 1);
+    drawRectangle(canvas, maxX() / 10, maxY() - 43, 200, maxY() - 4);
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Bottom);
+    drawText(canvas, maxX() / 10 + 12, maxY() - 25, xText);
+    drawText(canvas, maxX() / 10 + 12, maxY() - 12, yText);
     std::vector<std::uint8_t> expected = areaPixels(area);
-    screen().pixels = saved;
+    canvas.screen.pixels = saved;
     return expected;
 }
 
@@ -112,11 +112,11 @@ TEST(Crosshair, SaveAndEraseCoverBothBarsOnEachScreen) {
     for (const auto& c : cases) {
         setUpScreen(c.mode);
         paintPattern();
-        const std::vector<std::uint8_t> pattern = screen().pixels;
+        const std::vector<std::uint8_t> pattern = canvas.screen.pixels;
         crosshair(cursorScene(), 300, 200, CrosshairMode::Save);
-        std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
+        std::fill(canvas.screen.pixels.begin(), canvas.screen.pixels.end(), 0);
         crosshair(cursorScene(), 300, 200, CrosshairMode::Erase);
-        const Screen& s = screen();
+        const Screen& s = canvas.screen;
         for (int y = 0; y < s.height; ++y) {
             for (int x = 0; x < s.width; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
@@ -132,14 +132,14 @@ TEST(Crosshair, ShowThenHideLeavesEverythingOutsideTheReadoutAsItWas) {
     for (int mode : {Mode640x480, Mode640x350}) {
         setUpScreen(mode);
         paintPattern();
-        const std::vector<std::uint8_t> before = screen().pixels;
+        const std::vector<std::uint8_t> before = canvas.screen.pixels;
         showCursor(cursorScene(), 250, 150);
         EXPECT_FALSE(view.cursorHidden);
-        EXPECT_NE(screen().pixels, before);
+        EXPECT_NE(canvas.screen.pixels, before);
         hideCursor(cursorScene());
         EXPECT_TRUE(view.cursorHidden);
         const Rect area = readoutArea();
-        const Screen& s = screen();
+        const Screen& s = canvas.screen;
         for (int y = 0; y < s.height; ++y) {
             for (int x = 0; x < s.width; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
@@ -156,19 +156,19 @@ TEST(Crosshair, DrawsDottedLightCyanBarsAroundAnUntouchedCentre) {
     int gaps = 0;
     for (int x = 300 - 14; x <= 300 + 14; ++x) {
         if (x != 300) {
-            (getPixel(x, 200) == 11 ? cyan : gaps)++;
+            (getPixel(canvas, x, 200) == 11 ? cyan : gaps)++;
         }
     }
     for (int y = 200 - 23; y <= 200 + 23; ++y) {
         if (y != 200) {
-            (getPixel(300, y) == 11 ? cyan : gaps)++;
+            (getPixel(canvas, 300, y) == 11 ? cyan : gaps)++;
         }
     }
-    EXPECT_EQ(getPixel(300, 200), 0);
+    EXPECT_EQ(getPixel(canvas, 300, 200), 0);
     EXPECT_GT(cyan, 10);
     EXPECT_GT(gaps, 10) << "the bars are not dotted";
-    EXPECT_EQ(getPixel(300 - 15, 200), 0);
-    EXPECT_EQ(getPixel(300, 200 + 24), 0);
+    EXPECT_EQ(getPixel(canvas, 300 - 15, 200), 0);
+    EXPECT_EQ(getPixel(canvas, 300, 200 + 24), 0);
     EXPECT_EQ(view.cursorX, 300);
     EXPECT_EQ(view.cursorY, 200);
 }
@@ -176,13 +176,12 @@ TEST(Crosshair, DrawsDottedLightCyanBarsAroundAnUntouchedCentre) {
 TEST(Crosshair, MoveTouchesOnlyTheTwoCrossesAndTheReadout) {
     setUpScreen();
     paintPattern();
-    const std::vector<std::uint8_t> before = screen().pixels;
+    const std::vector<std::uint8_t> before = canvas.screen.pixels;
     showCursor(cursorScene(), 300, 200);
-    view.lastKey = 0x4D;
-    moveCursor(cursorScene(), 301, 200);
+    moveCursor(cursorScene(), 1, 0);
     ASSERT_EQ(view.cursorX, 301);
     const Rect area = readoutArea();
-    const Screen& s = screen();
+    const Screen& s = canvas.screen;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
@@ -202,35 +201,38 @@ TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
     // The plot runs from (63, 63) to (567, 407).
     const struct {
         int startX, startY;
-        std::uint8_t lastKey;
-        int toX, toY;
+        int dx, dy;
         bool moves;
     } cases[] = {
-        {63, 200, 0x4B, 62, 200, false},     // Left at the y axis
-        {64, 200, 0x4B, 63, 200, true},
-        {66, 200, 0x53, 61, 200, false},     // Ctrl+Left is not shortened
-        {68, 200, 0x53, 63, 200, true},
-        {300, 407, 0x50, 300, 408, false},   // Down at the bottom edge
-        {300, 402, 0x51, 300, 407, true},    // Page Down reaches it exactly
-        {300, 403, 0x51, 300, 408, false},
-        {300, 63, 0x48, 300, 62, false},     // Up at the top edge
-        {300, 67, 0x49, 300, 62, false},
-        {300, 68, 0x49, 300, 63, true},
-        {567, 200, 0x4D, 568, 200, false},   // Right at the right edge
-        {566, 200, 0x4D, 567, 200, true},
-        {563, 200, 0x54, 568, 200, false},
-        {562, 200, 0x54, 567, 200, true},
-        // Only the side the key moves toward is checked.
-        {300, 200, 0x4B, 600, 200, true},
+        {63, 200, -1, 0, false},    // Left at the y axis
+        {64, 200, -1, 0, true},
+        {66, 200, -5, 0, false},    // Ctrl+Left is not shortened
+        {68, 200, -5, 0, true},
+        {300, 407, 0, 1, false},    // Down at the bottom edge
+        {300, 402, 0, 5, true},     // Page Down reaches it exactly
+        {300, 403, 0, 5, false},
+        {300, 63, 0, -1, false},    // Up at the top edge
+        {300, 67, 0, -5, false},
+        {300, 68, 0, -5, true},
+        {567, 200, 1, 0, false},    // Right at the right edge
+        {566, 200, 1, 0, true},
+        {563, 200, 5, 0, false},
+        {562, 200, 5, 0, true},
+        // Only the side the move goes toward is checked.
+        {601, 200, -1, 0, true},
+        {20, 200, 1, 0, true},
+        {300, 30, 0, 5, true},
+        {300, 450, 0, -1, true},
     };
     for (const auto& c : cases) {
         setUpScreen();
         view.cursorX = c.startX;
         view.cursorY = c.startY;
-        view.lastKey = c.lastKey;
-        moveCursor(cursorScene(), c.toX, c.toY);
-        EXPECT_EQ(view.cursorX, c.moves ? c.toX : c.startX) << "key " << int(c.lastKey) << " to " << c.toX << "," << c.toY;
-        EXPECT_EQ(view.cursorY, c.moves ? c.toY : c.startY) << "key " << int(c.lastKey) << " to " << c.toX << "," << c.toY;
+        moveCursor(cursorScene(), c.dx, c.dy);
+        const int toX = c.startX + c.dx;
+        const int toY = c.startY + c.dy;
+        EXPECT_EQ(view.cursorX, c.moves ? toX : c.startX) << "move " << c.dx << "," << c.dy << " to " << toX << "," << toY;
+        EXPECT_EQ(view.cursorY, c.moves ? toY : c.startY) << "move " << c.dx << "," << c.dy << " to " << toX << "," << toY;
         EXPECT_EQ(view.cursorHidden, !c.moves);
     }
 }
@@ -238,12 +240,10 @@ TEST(Crosshair, EdgeRuleRefusesMovesOutOfThePlot) {
 TEST(Crosshair, ThreeLeftsReachTheAxisWhereCtrlLeftIsRefused) {
     setUpScreen();
     showCursor(cursorScene(), 63 + 3, 200);
-    view.lastKey = 0x53;
-    moveCursor(cursorScene(), view.cursorX - 5, view.cursorY);
+    moveCursor(cursorScene(), -5, 0);
     EXPECT_EQ(view.cursorX, 66);
-    view.lastKey = 0x4B;
     for (int i = 0; i < 4; ++i) {
-        moveCursor(cursorScene(), view.cursorX - 1, view.cursorY);
+        moveCursor(cursorScene(), -1, 0);
     }
     EXPECT_EQ(view.cursorX, 63);
 }
@@ -251,13 +251,12 @@ TEST(Crosshair, ThreeLeftsReachTheAxisWhereCtrlLeftIsRefused) {
 TEST(Crosshair, MovesDoNothingOnAPieChart) {
     setUpScreen();
     paintPattern();
-    const std::vector<std::uint8_t> before = screen().pixels;
+    const std::vector<std::uint8_t> before = canvas.screen.pixels;
     view.plotType = PlotType::Pie;
-    view.lastKey = 0x4D;
-    moveCursor(cursorScene(), view.cursorX + 1, view.cursorY);
+    moveCursor(cursorScene(), 1, 0);
     EXPECT_EQ(view.cursorX, 319);
     EXPECT_TRUE(view.cursorHidden);
-    EXPECT_EQ(screen().pixels, before);
+    EXPECT_EQ(canvas.screen.pixels, before);
 }
 
 TEST(Crosshair, FirstMoveWritesNothingBackAtTheCentre) {
@@ -266,17 +265,16 @@ TEST(Crosshair, FirstMoveWritesNothingBackAtTheCentre) {
     // Saved pixels from some earlier crosshair must not be put back while the
     // cursor is hidden.
     crosshair(cursorScene(), 200, 100, CrosshairMode::Save);
-    std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
-    view.lastKey = 0x4D;
-    moveCursor(cursorScene(), 320, 239);
+    std::fill(canvas.screen.pixels.begin(), canvas.screen.pixels.end(), 0);
+    moveCursor(cursorScene(), 1, 0);
     for (int x = 319 - 14; x <= 319 + 14; ++x) {
         if (!onCross(320, 239, x, 239)) {
-            EXPECT_EQ(getPixel(x, 239), 0) << x;
+            EXPECT_EQ(getPixel(canvas, x, 239), 0) << x;
         }
     }
     for (int y = 239 - 23; y <= 239 + 23; ++y) {
         if (!onCross(320, 239, 319, y)) {
-            EXPECT_EQ(getPixel(319, y), 0) << y;
+            EXPECT_EQ(getPixel(canvas, 319, y), 0) << y;
         }
     }
 }
@@ -311,8 +309,8 @@ TEST(Readout, SitsAtTheBottomOfEachScreen) {
         setUpScreen(mode);
         showCursor(cursorScene(), 83, frame.plotBottom - frame.plotHeight / 2);
         EXPECT_EQ(readoutMismatch("x: 2.984", "y: 5"), "") << "mode " << mode;
-        EXPECT_EQ(getPixel(maxX() / 10, maxY() - 43), 7) << "mode " << mode;
-        EXPECT_EQ(getPixel(200, maxY() - 4), 7) << "mode " << mode;
+        EXPECT_EQ(getPixel(canvas, maxX() / 10, maxY() - 43), 7) << "mode " << mode;
+        EXPECT_EQ(getPixel(canvas, 200, maxY() - 4), 7) << "mode " << mode;
     }
 }
 
@@ -322,7 +320,7 @@ TEST(Readout, LeavesTheValuesOutBeforeAnyPlotWasLaidOut) {
     fillSets({{1, 2}});
     drawKind(PlotType::Pie);
     ASSERT_EQ(frame.xStep, 0);
-    clearViewport();  // the help line of the pie runs through the readout box
+    clearViewport(canvas);  // the help line of the pie runs through the readout box
     showCursor(cursorScene(), view.cursorX, view.cursorY);
     EXPECT_FALSE(view.cursorHidden);
     EXPECT_EQ(readoutMismatch("x:", "y:"), "");
@@ -337,13 +335,12 @@ TEST(Crosshair, MoveNeverRedrawsTheChart) {
     drawChart(PlotType::Line, scene());
     ASSERT_FALSE(view.cursorHidden);
     // A pixel the chart never draws: a redraw would wipe it.
-    putPixel(500, 100, 13);
-    view.lastKey = 0x4D;
+    putPixel(canvas, 500, 100, 13);
     for (int i = 0; i < 5; ++i) {
-        moveCursor(cursorScene(), view.cursorX + 1, view.cursorY);
+        moveCursor(cursorScene(), 1, 0);
     }
     EXPECT_EQ(view.cursorX, 319 + 5);
-    EXPECT_EQ(getPixel(500, 100), 13);
+    EXPECT_EQ(getPixel(canvas, 500, 100), 13);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void fillSet(int s, const std::vector<std::pair<int, double>>& points) {
 
 std::set<Pixel> litPixels() {
     std::set<Pixel> lit;
-    const Screen& s = screen();
+    const Screen& s = canvas.screen;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             if (s.pixels[static_cast<std::size_t>(y) * s.width + x] != 0) {
@@ -63,7 +63,7 @@ std::set<Pixel> pointPixels(int s) {
     return pixels;
 }
 
-bool columnLitAt(int x, int y) { return getPixel(x, y) != 0; }
+bool columnLitAt(int x, int y) { return getPixel(canvas, x, y) != 0; }
 
 TEST(Kernel, RepeatedSquareRaisesToThePowerOfTwoToTheN) {
     const struct {
@@ -160,7 +160,7 @@ TEST(Curve, EqualValuesGiveAFlatCurveAtThatValue) {
     // W = 464, step 2: samples up to i = 464, the last at column 63 + 463.
     for (const Pixel& pixel : litPixels()) {
         EXPECT_EQ(pixel.second, 235) << "pixel off the flat line at x " << pixel.first;
-        EXPECT_EQ(getPixel(pixel.first, pixel.second), 14);
+        EXPECT_EQ(getPixel(canvas, pixel.first, pixel.second), 14);
     }
     for (int x = 63; x <= 526; ++x) {
         EXPECT_TRUE(columnLitAt(x, 235)) << "gap at column " << x;
@@ -173,10 +173,10 @@ TEST(Curve, TwoPointsMeetAtTheirMeanInTheMiddleColumn) {
     traceCurve(scene(), 1);
     // Sample i = 232 lies 232 pixels from both points and is drawn one
     // column to the left of i, at 63 + 231.
-    EXPECT_EQ(getPixel(294, 235), 14);
-    EXPECT_EQ(getPixel(295, 235), 0) << "the middle sample was drawn at column plotLeft + i";
+    EXPECT_EQ(getPixel(canvas, 294, 235), 14);
+    EXPECT_EQ(getPixel(canvas, 295, 235), 0) << "the middle sample was drawn at column plotLeft + i";
     // Sample 1 carries nearly all the weight of the first point.
-    EXPECT_EQ(getPixel(63, 407), 14);
+    EXPECT_EQ(getPixel(canvas, 63, 407), 14);
 }
 
 TEST(Curve, SpanBelowOnePixelOrBelowOneStepGivesAtMostOneSample) {
@@ -241,12 +241,12 @@ TEST(Curve, AbsentPointsAfterTheLastPresentOneTakeNoPart) {
     fillSet(1, {{1, 2.0}, {10, 8.0}, {20, 3.0}});
     sets.pointCount = 20;
     traceCurve(scene(), 1);
-    const std::vector<std::uint8_t> shortSet = screen().pixels;
+    const std::vector<std::uint8_t> shortSet = canvas.screen.pixels;
 
     setUpFrame(40);
     fillSet(1, {{1, 2.0}, {10, 8.0}, {20, 3.0}});
     traceCurve(scene(), 1);
-    EXPECT_EQ(screen().pixels, shortSet);
+    EXPECT_EQ(canvas.screen.pixels, shortSet);
 }
 
 TEST(Curve, MarkersOfAllSetsReplaceTheSinglePixels) {
@@ -260,11 +260,11 @@ TEST(Curve, MarkersOfAllSetsReplaceTheSinglePixels) {
         view.pointsShown = shown;
         traceCurve(scene(), 2);
         const int x = pointX(2);
-        EXPECT_EQ(getPixel(x, 407), shown ? 0 : 2) << "markers " << shown;
-        EXPECT_EQ(getPixel(x + 3, 407), shown ? 2 : 0) << "markers " << shown;
+        EXPECT_EQ(getPixel(canvas, x, 407), shown ? 0 : 2) << "markers " << shown;
+        EXPECT_EQ(getPixel(canvas, x + 3, 407), shown ? 2 : 0) << "markers " << shown;
         // Set 1's cross is drawn too when markers are on: the trace draws the
         // markers of every set.
-        EXPECT_EQ(getPixel(63 + 2, 235 + 2), shown ? 14 : 0) << "markers " << shown;
+        EXPECT_EQ(getPixel(canvas, 63 + 2, 235 + 2), shown ? 14 : 0) << "markers " << shown;
     }
 }
 
@@ -290,7 +290,7 @@ TEST(Curve, WhiteLinesDrawTheWholeCurveInWhite) {
     const std::set<Pixel> lit = litPixels();
     ASSERT_GT(lit.size(), 100u);
     for (const Pixel& pixel : lit) {
-        EXPECT_EQ(getPixel(pixel.first, pixel.second), 15);
+        EXPECT_EQ(getPixel(canvas, pixel.first, pixel.second), 15);
     }
 }
 
@@ -302,7 +302,7 @@ TEST(Curve, StopsOnItsStopRequestAndNotOnTheKeyboard) {
     }
     fillSet(1, points);
     ChartScene stopping = scene();
-    stopping.stopRequested = [] { return true; };
+    stopping.stopRequested = [](const Screen&) { return true; };
     traceCurve(stopping, 1);
     EXPECT_EQ(litPixels(), pointPixels(1));
 
@@ -315,7 +315,7 @@ TEST(Curve, StopsOnItsStopRequestAndNotOnTheKeyboard) {
     fillSet(1, points);
     pushKeyBytes({'L'});
     ChartScene going = scene();
-    going.stopRequested = [] { return false; };
+    going.stopRequested = [](const Screen&) { return false; };
     traceCurve(going, 1);
     EXPECT_EQ(litPixels(), whole);
     EXPECT_GT(whole.size(), pointPixels(1).size() + 100);
@@ -340,7 +340,7 @@ std::vector<std::uint8_t> setColouredPlotPixels() {
     std::vector<std::uint8_t> pixels;
     for (int y = frame.plotBottom - frame.plotHeight + 1; y < frame.plotBottom; ++y) {
         for (int x = frame.plotLeft + 1; x < frame.plotLeft + frame.plotWidth; ++x) {
-            const int c = getPixel(x, y);
+            const int c = getPixel(canvas, x, y);
             pixels.push_back(static_cast<std::uint8_t>(c == 14 || c == 2 ? c : 0));
         }
     }
@@ -356,15 +356,15 @@ TEST(CurveChart, KeyTypedBeforeTheRedrawLeavesOnlyThePointsAndStaysWaiting) {
         const std::vector<std::uint8_t> drawn = setColouredPlotPixels();
 
         // What the sets' points alone look like on this frame.
-        std::fill(screen().pixels.begin(), screen().pixels.end(), 0);
-        setLineStyle(LineStyle::Solid, 1);
+        std::fill(canvas.screen.pixels.begin(), canvas.screen.pixels.end(), 0);
+        setLineStyle(canvas, LineStyle::Solid, 1);
         if (markers) {
             drawMarkers(scene());
         } else {
             for (int s = 1; s <= 2; ++s) {
-                selectSetColour(view, s);
+                selectSetColour(canvas, view, s);
                 for (int p = 1; p <= 40; ++p) {
-                    putPixel(pointX(p), valueY(valueOf(s, p)), getColour());
+                    putPixel(canvas, pointX(p), valueY(valueOf(s, p)), getColour(canvas));
                 }
             }
         }

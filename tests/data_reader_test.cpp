@@ -14,6 +14,7 @@
 
 #include "app/data_argument.h"
 #include "app/program.h"
+#include "app/program_end.h"
 #include "app/run_state.h"
 #include "app/scan_root.h"
 #include "data/data_file_reader.h"
@@ -22,8 +23,8 @@
 #include "platform/current_dir.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "platform/text_file.h"
 #include "tests/program_run.h"
 #include "tests/reader_reference.h"
@@ -32,6 +33,8 @@ namespace {
 
 // The sets of the last read, fresh for each.
 DataSets sets;
+// The canvas the reading message is drawn on.
+Canvas canvas;
 
 struct ReadOutcome {
     ReadFailureKind failure = ReadFailureKind::None;
@@ -302,7 +305,7 @@ struct FailureEnd {
 
 FailureEnd endFor(const ReadFailure& failure) {
     FailureEnd end;
-    EXPECT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    EXPECT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     setConsoleCapture(&end.output);
     try {
         endOnReadFailure(failure);
@@ -347,7 +350,7 @@ TEST(DataFileReader, ASignalDuringTheReadEndsItBeforeAnyMessage) {
         FailureEnd end = endFor(ReadFailure{kind, 2, "x"});
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
-        resetKeyboard();
+        forgetSignal();
         EXPECT_EQ(end.exitCode, 143);
         EXPECT_EQ(end.output, "");
     }
@@ -362,7 +365,7 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
         std::ofstream out(folder / "data.txt", std::ios::binary);
         out << "1 2\n3 x\n";
     }
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     installSignalHandlers();
     std::raise(SIGTERM);
     std::string output;
@@ -371,7 +374,7 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
     TextFile file;
     ASSERT_TRUE(openTextFile((folder / "data.txt").string(), file));
     try {
-        loadDataText(file, sets);
+        loadDataText(canvas, file, sets);
     } catch (const ProgramEnd& programEnd) {
         exitCode = programEnd.exitCode;
     }
@@ -379,12 +382,39 @@ TEST(DataFileReader, TheProgramStopsReadingOnASignal) {
     closeGraphics();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    resetKeyboard();
+    forgetSignal();
     EXPECT_EQ(exitCode, 143);
     EXPECT_EQ(output, "");
     EXPECT_EQ(sets.pointCount, 0);
     EXPECT_EQ(file.descriptor, -1);
     std::filesystem::remove_all(folder);
+}
+
+TEST(DataFileReader, AWindowClosedDuringTheReadEndsTheRunNormally) {
+    // The writer stays, silent: only the read's poll, which sees the closed
+    // window, ends the wait, and the run ends with 0 and says nothing.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
+    resetKeyboard();
+    requestQuit();
+    std::string output;
+    setConsoleCapture(&output);
+    std::string name = "/dev/fd/" + std::to_string(ends[0]);
+    std::string root;
+    int exitCode = -1;
+    try {
+        loadArgument(canvas, name, sets, root, CommandLine{});
+    } catch (const ProgramEnd& programEnd) {
+        exitCode = programEnd.exitCode;
+    }
+    setConsoleCapture(nullptr);
+    closeGraphics();
+    resetKeyboard();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output, "");
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST(DataFileReader, AReadErrorEndsTheReading) {
@@ -416,14 +446,14 @@ TEST(DataFileReader, HoldsAtMost6428Points) {
 TEST(DataFileReader, ShowsTheReadingMessageFirst) {
     // The message stays on screen when the reading fails, so it must have
     // been drawn before the first line was read.
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{}), GraphicsOk);
     std::string output;
     setConsoleCapture(&output);
     TextFile file;
     openTextMemory("x", file);
     int exitCode = -1;
     try {
-        loadDataText(file, sets);
+        loadDataText(canvas, file, sets);
     } catch (const ProgramEnd& programEnd) {
         exitCode = programEnd.exitCode;
     }
@@ -431,7 +461,7 @@ TEST(DataFileReader, ShowsTheReadingMessageFirst) {
     closeGraphics();
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(output, "Error in number, line 1\nx");
-    const Screen& shown = screen();
+    const Screen& shown = canvas.screen;
     int lit = 0;
     for (int y = 10; y < 18; ++y) {
         for (int x = 10; x < 10 + 8 * 23; ++x) {

@@ -13,8 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/keyboard.h"
-#include "platform/program_exit.h"
+#include "platform/signals.h"
 #include "platform/text_file.h"
 #include "tests/signal_helpers.h"
 
@@ -125,64 +124,57 @@ TEST(TextFile, ADeviceErrorIsReportedAndStays) {
 }
 
 
-// The exit code the program ends with while the action runs, -1 when the
-// action returns.
-template <typename Action>
-int endCodeOf(Action action) {
-    try {
-        action();
-    } catch (const ProgramEnd& end) {
-        return end.exitCode;
-    }
-    return -1;
-}
-
-TEST(TextFile, ASignalEndsAReadThatWaitsForBytes) {
+TEST(TextFile, ASignalInterruptsAReadThatWaitsForBytes) {
     // The writer stays, silent: without the signal the read would wait for
-    // ever.
-    const struct {
-        int signalNumber;
-        int exitCode;
-    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
-    for (const auto& c : cases) {
+    // ever.  The read gives up as a read error and says why; the program's
+    // top decides what the signal means.
+    for (int signalNumber : {SIGINT, SIGTERM}) {
         int ends[2];
         ASSERT_EQ(::pipe(ends), 0);
         SignalHandlers handlers;
         TextFile file;
         ASSERT_TRUE(openTextFile("/dev/fd/" + std::to_string(ends[0]), file));
-        DelayedSignal signal(c.signalNumber, std::chrono::milliseconds(50));
-        EXPECT_EQ(endCodeOf([&] { readTextByte(file); }), c.exitCode);
+        {
+            DelayedSignal signal(signalNumber, std::chrono::milliseconds(50));
+            EXPECT_EQ(readTextByte(file), TextFileError);
+        }
+        EXPECT_EQ(file.interrupted, ReadInterruption::Signal);
+        EXPECT_EQ(pendingSignal(), signalNumber);
+        EXPECT_EQ(readTextByte(file), TextFileError);
         closeTextFile(file);
         ::close(ends[0]);
         ::close(ends[1]);
     }
 }
 
-TEST(TextFile, ASignalEndsTheOpenOfAFifoWithoutWriter) {
+TEST(TextFile, ASignalInterruptsTheOpenOfAFifoWithoutWriter) {
     std::filesystem::path folder = scratchFolder();
     std::filesystem::path fifo = folder / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     SignalHandlers handlers;
     TextFile file;
-    int code = 0;
+    bool opened = true;
     {
         DelayedSignal signal(SIGTERM, std::chrono::milliseconds(50));
-        code = endCodeOf([&] { openTextFile(fifo.string(), file); });
+        opened = openTextFile(fifo.string(), file);
     }
-    EXPECT_EQ(code, 143);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(file.openError, EINTR);
+    EXPECT_EQ(file.interrupted, ReadInterruption::Signal);
+    EXPECT_EQ(pendingSignal(), SIGTERM);
     closeTextFile(file);
     std::filesystem::remove_all(folder);
 }
 
-TEST(TextFile, AClosedWindowEndsAReadThatWaitsForBytes) {
+TEST(TextFile, ThePollStopsAReadThatWaitsForBytes) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    resetKeyboard();
+    int asked = 0;
     TextFile file;
-    ASSERT_TRUE(openTextFile("/dev/fd/" + std::to_string(ends[0]), file));
-    requestQuit();
-    EXPECT_EQ(endCodeOf([&] { readTextByte(file); }), 0);
-    resetKeyboard();
+    ASSERT_TRUE(openTextFile("/dev/fd/" + std::to_string(ends[0]), file, [&asked] { return ++asked >= 3; }));
+    EXPECT_EQ(readTextByte(file), TextFileError);
+    EXPECT_EQ(file.interrupted, ReadInterruption::Polled);
+    EXPECT_EQ(asked, 3);
     closeTextFile(file);
     ::close(ends[0]);
     ::close(ends[1]);

@@ -15,6 +15,7 @@
 #include "app/run_scene.h"
 #include "app/disk_scan_run.h"
 #include "app/program.h"
+#include "app/program_end.h"
 #include "app/run_state.h"
 #include "app/scan_progress.h"
 #include "chart/chart_driver.h"
@@ -23,7 +24,6 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "program_run.h"
 #include "walk_tree.h"
@@ -159,14 +159,14 @@ TEST(ScanProgress, DrawnBelowTheMessageAndGoneInTheFirstView) {
     tree.file("sub/b.c", 30, 2021);
     ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", tree.root}).exitCode, 0);
     // The run's records stay as the first view left them.
-    const std::vector<std::uint8_t> firstView = screen().pixels;
+    const std::vector<std::uint8_t> firstView = currentRun().canvas.screen.pixels;
 
-    clearViewport();
-    drawScanProgress(WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, 639, 479);
+    clearViewport(currentRun().canvas);
+    drawScanProgress(currentRun().canvas, WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, screenSizeFor(Mode640x480));
     int lit = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            if (getPixel(x, y) != 0) {
+            if (getPixel(currentRun().canvas, x, y) != 0) {
                 ++lit;
                 EXPECT_GE(y, 479 / 2 - 2);
                 EXPECT_LE(y, 479 / 2 + 25);
@@ -175,7 +175,7 @@ TEST(ScanProgress, DrawnBelowTheMessageAndGoneInTheFirstView) {
     }
     EXPECT_GT(lit, 200);
     drawChart(PlotType::Pie, chartScene(currentRun()));
-    EXPECT_EQ(screen().pixels, firstView);
+    EXPECT_EQ(currentRun().canvas.screen.pixels, firstView);
 }
 
 // The title says when the totals are partial or incomplete; a complete
@@ -222,7 +222,7 @@ TEST(ScanTitle, StoppedWalk) {
     startFreshRun();
     PresenterOptions options;
     options.title = "Vantplot - /usr";
-    ASSERT_EQ(initGraphics(Mode640x480, options), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, options), GraphicsOk);
     initialiseState(currentRun());
     pushKeyBytes({27});
     // Offscreen, the wait for a key after the first view ends the run.

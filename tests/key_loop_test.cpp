@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -9,7 +10,10 @@
 
 #include "app/run_scene.h"
 #include "app/key_loop.h"
+#include "app/key_tables.h"
 #include "app/program.h"
+#include "app/program_end.h"
+#include "app/run_polls.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -17,8 +21,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/program_exit.h"
 #include "platform/screen.h"
+#include "tests/signal_helpers.h"
 
 namespace {
 
@@ -44,7 +48,7 @@ protected:
 
     void start(const std::vector<double>& values) {
         startFreshRun();
-        ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+        ASSERT_EQ(enterGraphicsMode(current, Mode640x480, PresenterOptions{}), GraphicsOk);
         initialiseState(current);
         prepareSet(current.sets, 1);
         for (std::size_t p = 0; p < values.size(); ++p) setPoint(current.sets, 1, static_cast<int>(p) + 1, values[p]);
@@ -163,14 +167,13 @@ TEST_F(KeyLoop, EscEndsTheLoopAsAnOrdinaryOrExtendedCode) {
         SetUp();
         run(keys);
         EXPECT_EQ(current.view.plotType, PlotType::Line);
-        EXPECT_EQ(current.view.lastKey, 27);
         // The key after Esc is left for whoever reads next.
         ASSERT_TRUE(keyWaiting());
         EXPECT_EQ(readKey(), 'B');
     }
 }
 
-TEST_F(KeyLoop, LastKeyIsUpperCased) {
+TEST_F(KeyLoop, KeysAreComparedUpperCased) {
     const std::vector<std::pair<Keys, std::uint8_t>> cases = {
         {Keys{'b'}, 'B'},
         {Keys{'z'}, 'Z'},
@@ -187,37 +190,29 @@ TEST_F(KeyLoop, LastKeyIsUpperCased) {
     for (const auto& [keys, expected] : cases) {
         SetUp();
         EXPECT_EQ(runOut(keys), 0);
-        EXPECT_EQ(current.view.lastKey, expected) << int(keys.back());
-        EXPECT_EQ(current.view.extendedKey, keys.size() == 2);
+        EXPECT_EQ(upperCode(keys.back()), expected) << int(keys.back());
     }
 }
 
 TEST_F(KeyLoop, WaitKeyTellsExtendedKeysApart) {
     pushKeyBytes({'a', 0, 0x48, 0, 0, 13});
-    EXPECT_EQ(waitKey(current), 'a');
-    EXPECT_FALSE(current.view.extendedKey);
-    EXPECT_EQ(waitKey(current), 0x48);
-    EXPECT_TRUE(current.view.extendedKey);
-    EXPECT_EQ(waitKey(current), 0);
-    EXPECT_TRUE(current.view.extendedKey);
-    EXPECT_EQ(waitKey(current), 13);
-    EXPECT_FALSE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), (KeyPress{'a', false}));
+    EXPECT_EQ(waitKey(current), (KeyPress{0x48, true}));
+    EXPECT_EQ(waitKey(current), (KeyPress{0, true}));
+    EXPECT_EQ(waitKey(current), (KeyPress{13, false}));
 }
 
 TEST_F(KeyLoop, ScriptedKeysComeFirst) {
     setScriptedKeys({'x', 0, 0x50});
     pushKeyBytes({'t'});
-    EXPECT_EQ(waitKey(current), 'x');
-    EXPECT_FALSE(current.view.extendedKey);
-    EXPECT_EQ(waitKey(current), 0x50);
-    EXPECT_TRUE(current.view.extendedKey);
-    EXPECT_EQ(waitKey(current), 't');
-    EXPECT_FALSE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), (KeyPress{'x', false}));
+    EXPECT_EQ(waitKey(current), (KeyPress{0x50, true}));
+    EXPECT_EQ(waitKey(current), (KeyPress{'t', false}));
 }
 
 TEST_F(KeyLoop, OffscreenWithNoKeyLeftEndsNormally) {
     setScriptedKeys({'B'});
-    EXPECT_EQ(waitKey(current), 'B');
+    EXPECT_EQ(waitKey(current), (KeyPress{'B', false}));
     try {
         waitKey(current);
         FAIL() << "waitKey returned with no key left";
@@ -226,12 +221,27 @@ TEST_F(KeyLoop, OffscreenWithNoKeyLeftEndsNormally) {
     }
 }
 
+// A signal recorded while the chart was drawn (the curve's stop request
+// says so at once) ends the run at the next key wait, with 128 + its
+// number, before the key typed meanwhile is taken.
+TEST_F(KeyLoop, ARecordedSignalEndsTheRunAtTheNextKeyWait) {
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        SetUp();
+        SignalHandlers handlers;
+        pushKeyBytes({'B'});
+        std::raise(signalNumber);
+        EXPECT_TRUE(curveStopRequested(current.canvas.screen));
+        EXPECT_EQ(runOut({}), 128 + signalNumber);
+        EXPECT_EQ(current.view.plotType, PlotType::Line);
+        EXPECT_EQ(readKey(), 'B');
+    }
+}
+
 TEST_F(KeyLoop, ClosedWindowIsEsc) {
     setScriptedKeys({'B'});
     pushKeyBytes({'C'});
     requestQuit();
-    EXPECT_EQ(waitKey(current), 27);
-    EXPECT_FALSE(current.view.extendedKey);
+    EXPECT_EQ(waitKey(current), (KeyPress{27, false}));
     run({});
     EXPECT_EQ(current.view.plotType, PlotType::Line);
 }
@@ -297,10 +307,10 @@ TEST_F(KeyLoop, WhichKeysRedraw) {
                      std::string(c.key.begin(), c.key.end()));
         SetUp();
         run(c.before + esc);
-        const int x = current.program.maxX;
-        putPixel(x, 0, 13);
+        const int x = current.program.screen.maxX;
+        putPixel(current.canvas, x, 0, 13);
         run(c.key + esc);
-        EXPECT_EQ(getPixel(x, 0) != 13, c.redraws);
+        EXPECT_EQ(getPixel(current.canvas, x, 0) != 13, c.redraws);
     }
 }
 
@@ -308,14 +318,14 @@ TEST_F(KeyLoop, NegativeValuesStillRedrawOtherKinds) {
     start({3, -5, 2});
     ASSERT_TRUE(current.view.hasNegative);
     for (const char* keys : {"S", "I", "si"}) {
-        putPixel(current.program.maxX, 0, 13);
+        putPixel(current.canvas, current.program.screen.maxX, 0, 13);
         run(text(keys) + esc);
-        EXPECT_EQ(getPixel(current.program.maxX, 0), 13) << keys;
+        EXPECT_EQ(getPixel(current.canvas, current.program.screen.maxX, 0), 13) << keys;
         EXPECT_EQ(current.view.plotType, PlotType::Line);
     }
-    putPixel(current.program.maxX, 0, 13);
+    putPixel(current.canvas, current.program.screen.maxX, 0, 13);
     run(text("B") + esc);
-    EXPECT_NE(getPixel(current.program.maxX, 0), 13);
+    EXPECT_NE(getPixel(current.canvas, current.program.screen.maxX, 0), 13);
 }
 
 TEST_F(KeyLoop, MoveKeysAndTheirAliases) {

@@ -13,7 +13,7 @@ using namespace chart_test;
 namespace {
 
 // Some pixel of the colour in the text band whose bottom row is y.
-bool textAt(int colour, int left, int right, int bottomY) { return countColour(colour, left, bottomY - 7, right, bottomY) > 0; }
+bool textAt(int colour, int left, int right, int bottomY) { return countColour(canvas.screen, colour, left, bottomY - 7, right, bottomY) > 0; }
 
 std::vector<Column> equalSets(int sets) { return std::vector<Column>(static_cast<std::size_t>(sets), Column{1, 2}); }
 
@@ -26,11 +26,11 @@ TEST(Legend, SetNumbersStandAboveTheBottomLeftCorner) {
         drawKind(PlotType::Line);
         const int heading = 383 + (6 - sets) * 15;
         EXPECT_TRUE(textAt(7, 0, 23, heading));
-        EXPECT_EQ(countColour(7, 0, heading - 14, 23, heading - 8), 0);
+        EXPECT_EQ(countColour(canvas.screen, 7, 0, heading - 14, 23, heading - 8), 0);
         for (int s = 1; s <= sets; ++s) {
             EXPECT_TRUE(textAt(colours[s - 1], 8, 15, heading + 15 * s)) << s;
         }
-        EXPECT_EQ(countColour(colours[sets - 1], 8, 474, 15, 479), 0);
+        EXPECT_EQ(countColour(canvas.screen, colours[sets - 1], 8, 474, 15, 479), 0);
     }
 }
 
@@ -49,8 +49,8 @@ TEST(Legend, OneSetHasNone) {
     startScreen();
     fillSets({{1, 2}});
     drawKind(PlotType::Line);
-    EXPECT_EQ(countColour(7, 0, 413, 60, 479), 0);
-    EXPECT_EQ(countColour(14, 0, 413, 60, 479), 0);
+    EXPECT_EQ(countColour(canvas.screen, 7, 0, 413, 60, 479), 0);
+    EXPECT_EQ(countColour(canvas.screen, 14, 0, 413, 60, 479), 0);
 }
 
 // A name from a header line stands where the set's number would, cut to
@@ -62,7 +62,7 @@ TEST(Legend, NamesStandWhereTheNumbersWould) {
     sets.names[1] = "Temperature";
     sets.names[3] = "Rain";
     drawKind(PlotType::Line);
-    std::vector<std::uint8_t> charted = screen().pixels;
+    std::vector<std::uint8_t> charted = canvas.screen.pixels;
 
     const struct {
         int set;
@@ -75,13 +75,13 @@ TEST(Legend, NamesStandWhereTheNumbersWould) {
         // The same text drawn alone on a blank screen gives the same pixels
         // in that band.
         startScreen();
-        setColour(row.colour);
-        setTextJustify(HorizontalJustify::Left, VerticalJustify::Bottom);
-        drawText(8, bottom, row.text);
+        setColour(canvas, row.colour);
+        setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Bottom);
+        drawText(canvas, 8, bottom, row.text);
         for (int y = bottom - 7; y <= bottom; ++y) {
             for (int x = 0; x < 63; ++x) {
                 const int drawn = charted[static_cast<std::size_t>(y * 640 + x)];
-                ASSERT_EQ(drawn, getPixel(x, y)) << "at " << x << "," << y;
+                ASSERT_EQ(drawn, getPixel(canvas, x, y)) << "at " << x << "," << y;
             }
         }
     }
@@ -118,10 +118,10 @@ TEST(Legend, NamesStopShortOfAScaleLabelOnTheirRow) {
             const std::size_t kept = s == c.row ? c.kept : 7;
             SCOPED_TRACE(s);
             EXPECT_TRUE(textAt(colour, 8 + 8 * static_cast<int>(kept) - 8, 8 + 8 * static_cast<int>(kept) - 1, bottom));
-            EXPECT_EQ(countColour(colour, 8 + 8 * static_cast<int>(kept), bottom - 7, 63, bottom), 0);
+            EXPECT_EQ(countColour(canvas.screen, colour, 8 + 8 * static_cast<int>(kept), bottom - 7, 63, bottom), 0);
         }
         // The label of 0 is whole, in white, at its place.
-        EXPECT_GT(countColour(15, 48, 402, 55, 409), 0);
+        EXPECT_GT(countColour(canvas.screen, 15, 48, 402, 55, 409), 0);
     }
 }
 
@@ -162,7 +162,7 @@ TEST(HelpLines, PlacesByChartKind) {
         EXPECT_EQ(textAt(3, 240, 639, 431), r.smoothness);
         int least = 640;
         for (int x = 0; x < 640 && least == 640; ++x) {
-            if (countColour(7, x, 467, x, 474) > 0) {
+            if (countColour(canvas.screen, 7, x, 467, x, 474) > 0) {
                 least = x;
             }
         }
@@ -176,7 +176,7 @@ TEST(HelpLines, NotInDiskMode) {
     fillSets({{1, 2}});
     view.diskMode = true;
     drawKind(PlotType::Line);
-    EXPECT_EQ(countColour(7, 240, 420, 639, 479), 0);
+    EXPECT_EQ(countColour(canvas.screen, 7, 240, 420, 639, 479), 0);
 }
 
 TEST(Title, TheTextItIsHandedCentredAtTheTop) {
@@ -186,8 +186,8 @@ TEST(Title, TheTextItIsHandedCentredAtTheTop) {
     drawKind(PlotType::Line);
     // 23 characters centred on x 315 from y 15.
     EXPECT_TRUE(textAt(3, 315 - 92, 315 - 85, 22));
-    EXPECT_EQ(countColour(3, 0, 0, 315 - 93, 40), 0);
-    EXPECT_EQ(countColour(3, 315 + 93, 0, 639, 40), 0);
+    EXPECT_EQ(countColour(canvas.screen, 3, 0, 0, 315 - 93, 40), 0);
+    EXPECT_EQ(countColour(canvas.screen, 3, 315 + 93, 0, 639, 40), 0);
 }
 
 TEST(Title, TheFirstDiskViewHintsAtTheYearView) {
@@ -199,7 +199,7 @@ TEST(Title, TheFirstDiskViewHintsAtTheYearView) {
         drawKind(PlotType::Line);
         // 21 characters centred on x 315.
         EXPECT_TRUE(textAt(3, 231, 240, 22));
-        EXPECT_EQ(countColour(3, 0, 0, 230, 40), 0);
+        EXPECT_EQ(countColour(canvas.screen, 3, 0, 0, 230, 40), 0);
         EXPECT_EQ(textAt(7, 0, 639, 42), sets == 2);
     }
 }
@@ -231,7 +231,7 @@ TEST(XNumbers, WhichPointsGetANumber) {
         }
         EXPECT_EQ(wanted, r.numbered);
         // One white tick just under the axis for each, at the point's x.
-        EXPECT_EQ(countColour(15, 64, 408, 639, 408), static_cast<int>(r.numbered.size()) - (r.numbered[0] == 1));
+        EXPECT_EQ(countColour(canvas.screen, 15, 64, 408, 639, 408), static_cast<int>(r.numbered.size()) - (r.numbered[0] == 1));
         for (int n : r.numbered) {
             EXPECT_EQ(pixel(pointX(n), 408), 15) << n;
             EXPECT_TRUE(textAt(15, pointX(n) - 12, pointX(n) + 12, 418)) << n;
@@ -272,7 +272,7 @@ std::vector<std::string> markerPicture(int s) {
     columns[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(s - 1)] = 1.0;
     fillSets(columns);
     drawKind(PlotType::Line);
-    clearViewport();
+    clearViewport(canvas);
     drawMarkers(scene());
     const int x = pointX(s);
     const int y = valueY(1.0);
@@ -335,7 +335,7 @@ TEST(Markers, InTheSetColourAtTheLinePositionsOfEveryPresentPoint) {
     // Set 1's cross at point 1 and on the axis at point 3; none at point 2.
     EXPECT_EQ(pixel(63 - 2, 178 - 2), 14);
     EXPECT_EQ(pixel(527 - 2, 407 - 2), 14);  // over set 2's bar of point 2
-    EXPECT_EQ(countColour(14, 290, 170, 300, 186), 0);
+    EXPECT_EQ(countColour(canvas.screen, 14, 290, 170, 300, 186), 0);
     // Set 2's circles over the bars: colour 2 at radius 3 on point 2.
     EXPECT_EQ(pixel(295 + 3, 292), 2);
 }

@@ -27,8 +27,8 @@ void setUp(const std::vector<double>& values, int mode) {
 // The pie's box on the screen, row by row; the titles and the key lie
 // outside it.
 std::vector<std::uint8_t> pieBox(const PiePlace& place) {
-    const Screen& s = screen();
-    const int ry = aspectRadiusY(place.radius);
+    const Screen& s = canvas.screen;
+    const int ry = aspectRadiusY(canvas, place.radius);
     std::vector<std::uint8_t> pixels;
     for (int y = place.centreY - ry; y <= place.centreY + ry; ++y) {
         for (int x = place.centreX - place.radius; x <= place.centreX + place.radius; ++x) {
@@ -44,7 +44,7 @@ void drawEverySlice(const std::vector<double>& values, const PiePlace& place) {
     for (const double v : values) {
         total += v;
     }
-    setColour(15);
+    setColour(canvas, 15);
     double start = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] == 0.0) {
@@ -54,8 +54,8 @@ void drawEverySlice(const std::vector<double>& values, const PiePlace& place) {
         if (end > 360.0 || i + 1 == values.size()) {
             end = 360.0;
         }
-        setFillColour(static_cast<int>(i + 1) % 16);
-        drawPieSlice(place.centreX, place.centreY, roundHalfAway(start), roundHalfAway(end), place.radius);
+        setFillColour(canvas, static_cast<int>(i + 1) % 16);
+        drawPieSlice(canvas, place.centreX, place.centreY, roundHalfAway(start), roundHalfAway(end), place.radius);
         start = end;
     }
 }
@@ -93,7 +93,7 @@ TEST(PieSliceRuns, RunsOfSlicesWithoutWidthDrawAsEachWouldAlone) {
             const PiePlace place = piePlace(1, 1, records.screen.maxX, records.screen.maxY, false);
             drawPie(scene(), 1);
             const std::vector<std::uint8_t> drawn = pieBox(place);
-            clearViewport();
+            clearViewport(canvas);
             drawEverySlice(c.values, place);
             EXPECT_TRUE(drawn == pieBox(place));
         }

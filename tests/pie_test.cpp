@@ -48,7 +48,7 @@ std::vector<std::uint8_t> region(int left, int top, int right, int bottom) {
     std::vector<std::uint8_t> out;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            out.push_back(static_cast<std::uint8_t>(getPixel(x, y)));
+            out.push_back(static_cast<std::uint8_t>(getPixel(canvas, x, y)));
         }
     }
     return out;
@@ -60,15 +60,15 @@ std::vector<std::uint8_t> region(int left, int top, int right, int bottom) {
 std::vector<std::uint8_t> referenceText(int x, int y, HorizontalJustify h, int colour,
                                         const std::string& text, int left, int top, int right,
                                         int bottom) {
-    Screen saved = screen();
-    GraphicsState savedState = graphicsState();
-    clearViewport();
-    setColour(colour);
-    setTextJustify(h, VerticalJustify::Top);
-    drawText(x, y, text);
+    Screen saved = canvas.screen;
+    GraphicsState savedState = canvas.state;
+    clearViewport(canvas);
+    setColour(canvas, colour);
+    setTextJustify(canvas, h, VerticalJustify::Top);
+    drawText(canvas, x, y, text);
     std::vector<std::uint8_t> out = region(left, top, right, bottom);
-    screen() = saved;
-    graphicsState() = savedState;
+    canvas.screen = saved;
+    canvas.state = savedState;
     return out;
 }
 
@@ -78,8 +78,8 @@ int pixelAt(const PiePlace& place, double degrees, double fraction) {
     double a = degrees * Pi / 180.0;
     int x = place.centreX + static_cast<int>(std::lround(std::cos(a) * place.radius * fraction));
     int y = place.centreY -
-            static_cast<int>(std::lround(std::sin(a) * aspectRadiusY(place.radius) * fraction));
-    return getPixel(x, y);
+            static_cast<int>(std::lround(std::sin(a) * aspectRadiusY(canvas, place.radius) * fraction));
+    return getPixel(canvas, x, y);
 }
 
 struct PlaceRow {
@@ -122,17 +122,17 @@ TEST(PiePlacement, DrawnDiscsHaveTheirPlaceAndSize) {
         setUp(sets);
         view.numbersShown = false;
         view.diskMode = row.diskMode;
-        setColour(15);
+        setColour(canvas, 15);
         drawPie(scene(), row.s);
         auto reach = [&](int dx, int dy) {
             int steps = 0;
-            while (getPixel(row.centreX + dx * (steps + 1), row.centreY + dy * (steps + 1)) != 0) {
+            while (getPixel(canvas, row.centreX + dx * (steps + 1), row.centreY + dy * (steps + 1)) != 0) {
                 ++steps;
             }
             return steps;
         };
         SCOPED_TRACE(std::to_string(row.setCount) + " sets, set " + std::to_string(row.s));
-        EXPECT_NE(getPixel(row.centreX, row.centreY), 0);
+        EXPECT_NE(getPixel(canvas, row.centreX, row.centreY), 0);
         EXPECT_NEAR(reach(1, 0), row.radius, 1);
         EXPECT_NEAR(reach(-1, 0), row.radius, 1);
         EXPECT_NEAR(reach(0, 1), row.radius, 1);
@@ -141,7 +141,7 @@ TEST(PiePlacement, DrawnDiscsHaveTheirPlaceAndSize) {
         int discPixels = 0;
         for (int y = 0; y <= 479; ++y) {
             for (int x = 0; x <= 639; ++x) {
-                if (getPixel(x, y) == 0) {
+                if (getPixel(canvas, x, y) == 0) {
                     continue;
                 }
                 int dx = x - row.centreX;
@@ -163,14 +163,14 @@ TEST(PiePlacement, DrawnDiscsHaveTheirPlaceAndSize) {
 TEST(PieSlices, ASingleNonZeroPointIsAFullDisc) {
     setUp({{0.0, 7.0, 0.0}});
     view.numbersShown = false;
-    setColour(15);
+    setColour(canvas, 15);
     drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     for (int degrees = 5; degrees < 360; degrees += 10) {
         EXPECT_EQ(pixelAt(place, degrees, 0.6), 2) << degrees << " degrees";
     }
-    EXPECT_EQ(countColour(1), 0);
-    EXPECT_EQ(countColour(3), 0);
+    EXPECT_EQ(countColour(canvas.screen, 1), 0);
+    EXPECT_EQ(countColour(canvas.screen, 3), 0);
 }
 
 // Each slice has the colour of its point number; zero points draw nothing
@@ -178,17 +178,17 @@ TEST(PieSlices, ASingleNonZeroPointIsAFullDisc) {
 TEST(PieSlices, ColoursFollowPointNumbers) {
     setUp({{1.0, 0.0, 1.0}});
     view.numbersShown = false;
-    setColour(15);
+    setColour(canvas, 15);
     drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     EXPECT_EQ(pixelAt(place, 90, 0.6), 1);
     EXPECT_EQ(pixelAt(place, 270, 0.6), 3);
-    EXPECT_EQ(countColour(2), 0);
+    EXPECT_EQ(countColour(canvas.screen, 2), 0);
 
     // Seventeen equal shares: point 16 is black, point 17 blue again.
     setUp({std::vector<double>(17, 2.5)});
     view.numbersShown = false;
-    setColour(15);
+    setColour(canvas, 15);
     drawPie(scene(), 1);
     for (int i = 1; i <= 17; ++i) {
         double middle = (i - 0.5) * 360.0 / 17.0;
@@ -201,7 +201,7 @@ TEST(PieSlices, ColoursFollowPointNumbers) {
 TEST(PieSlices, SharesAreMeasuredInDegrees) {
     setUp({{1.0, 3.0}});
     view.numbersShown = false;
-    setColour(15);
+    setColour(canvas, 15);
     drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     EXPECT_EQ(pixelAt(place, 80, 0.6), 1);   // 0..90
@@ -216,12 +216,12 @@ TEST(PieSlices, ASetWhoseFirstPointIsAbsentHasNoSlices) {
     putPoint(1, 2, 4.0);
     putPoint(1, 3, 6.0);
     view.numbersShown = false;
-    setColour(15);
+    setColour(canvas, 15);
     drawPie(scene(), 1);
     PiePlace place = piePlace(1, 1, 639, 479, false);
     int titleY = place.centreY - place.radius - 15;
-    EXPECT_EQ(countColourInRows(15, 0, titleY - 1), 0);
-    EXPECT_EQ(countColourInRows(0, titleY + 8, 479), 640 * (479 - titleY - 7));
+    EXPECT_EQ(countColourInRows(canvas.screen, 15, 0, titleY - 1), 0);
+    EXPECT_EQ(countColourInRows(canvas.screen, 0, titleY + 8, 479), 640 * (479 - titleY - 7));
     EXPECT_EQ(region(0, titleY, 639, titleY + 7),
               referenceText(place.centreX, titleY, HorizontalJustify::Centre, 15,
                             "Set 1 (Tot: 0.0)", 0, titleY, 639, titleY + 7));
@@ -245,7 +245,7 @@ TEST(PieTitle, SetTitleStandsAboveEachPie) {
     setUp({{12345.0}, {60.0, 40.0}});
     view.numbersShown = false;
     for (int s = 1; s <= 2; ++s) {
-        setColour(s == 1 ? 14 : 2);
+        setColour(canvas, s == 1 ? 14 : 2);
         drawPie(scene(), s);
     }
     const char* titles[] = {"Set 1 (Tot: 12,345.0)", "Set 2 (Tot: 100.0)"};
@@ -265,23 +265,23 @@ TEST(PieKey, PointNumbersBelowThePies) {
     view.numbersShown = true;
     drawPie(scene(), 1);
     const int y = 445;  // 479 / 14 * 13, rounded
-    Screen drawn = screen();
-    clearViewport();
-    setTextJustify(HorizontalJustify::Centre, VerticalJustify::Top);
+    Screen drawn = canvas.screen;
+    clearViewport(canvas);
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
     for (int k = 1; k <= 16; ++k) {
-        setColour(k % 16);
-        drawText(127 + 20 * k, y, std::string(6 - (k >= 10 ? 1 : 0), ' ') + std::to_string(k));
+        setColour(canvas, k % 16);
+        drawText(canvas, 127 + 20 * k, y, std::string(6 - (k >= 10 ? 1 : 0), ' ') + std::to_string(k));
     }
     std::vector<std::uint8_t> expected = region(0, y, 639, y + 7);
-    screen() = drawn;
+    canvas.screen = drawn;
     EXPECT_EQ(region(0, y, 639, y + 7), expected);
-    EXPECT_GT(countColourInRows(12, y, y + 7), 0);
+    EXPECT_GT(countColourInRows(canvas.screen, 12, y, y + 7), 0);
 
     // Without the numbers, no key.
     setUp({std::vector<double>(20, 1.0)});
     view.numbersShown = false;
     drawPie(scene(), 1);
-    EXPECT_EQ(countColourInRows(0, y, y + 7), 640 * 8);
+    EXPECT_EQ(countColourInRows(canvas.screen, 0, y, y + 7), 640 * 8);
 }
 
 // Disk mode: the legends show the rows they are handed, largest entry first.
@@ -308,11 +308,11 @@ protected:
     }
     void expectBox(int x, int k, int colour) {
         int y = RowY(k);
-        EXPECT_EQ(getPixel(x - 3, y - 1), 7) << "row " << k;
-        EXPECT_EQ(getPixel(x + 3, y + 6), 7) << "row " << k;
-        EXPECT_EQ(getPixel(x, y + 2), colour) << "row " << k;
-        EXPECT_EQ(getPixel(x - 2, y), colour) << "row " << k;
-        EXPECT_EQ(getPixel(x - 4, y + 2), 0) << "row " << k;
+        EXPECT_EQ(getPixel(canvas, x - 3, y - 1), 7) << "row " << k;
+        EXPECT_EQ(getPixel(canvas, x + 3, y + 6), 7) << "row " << k;
+        EXPECT_EQ(getPixel(canvas, x, y + 2), colour) << "row " << k;
+        EXPECT_EQ(getPixel(canvas, x - 2, y), colour) << "row " << k;
+        EXPECT_EQ(getPixel(canvas, x - 4, y + 2), 0) << "row " << k;
     }
     void expectEmptyRow(int k, int left, int right) {
         int y = RowY(k);
@@ -331,7 +331,7 @@ TEST_F(PieLegend, ExtensionRowsLargestFirst) {
         extensionLegendRow(1, "   ", 10),
     };
     records.legends.directories = {directoryLegendRow(1, "/tmp", 1312854)};
-    setColour(14);
+    setColour(canvas, 14);
     drawPie(scene(), 1);
     expectRow(1, ExtensionX + 11, ExtensionX + 5, 319, " EXE    1,234,567");
     expectRow(2, ExtensionX + 11, ExtensionX + 5, 319, "   c       77,777");
@@ -360,7 +360,7 @@ TEST_F(PieLegend, DirectoryRowsWithShortenedPathsAndRightAlignedTotals) {
         directoryLegendRow(2, "c:\\dos\\windows\\system\\drivers\\video", 2),
         directoryLegendRow(1, "/tmp", 1),
     };
-    setColour(2);
+    setColour(canvas, 2);
     drawPie(scene(), 2);
     expectRow(1, DirectoryX + 11, DirectoryX + 5, 560, " C:\\DOS\\WINDOWS\\..\\VIDEO");
     expectRow(2, DirectoryX + 11, DirectoryX + 5, 560, " /TMP");
@@ -408,7 +408,7 @@ TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
     for (int j = 78; j > 71; --j) {
         records.legends.years.push_back(yearLegendRow(j, 1900 + j, 0));
     }
-    setColour(14);
+    setColour(canvas, 14);
     drawPie(scene(), 1);
     // The pie reaches down beside the rows: only the left part is the legend.
     expectRow(1, 16, 10, 199, " 2024 3,000,000,000");
@@ -428,15 +428,15 @@ TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
               referenceText(319, top - 22, HorizontalJustify::Centre, 7, "Press Esc to exit", 0,
                             top - 22, 639, top - 15));
     // The slices are outlined in the grey of the second title line.
-    EXPECT_EQ(countColourInRows(15, top - 10, 330), 0);
-    EXPECT_GT(countColourInRows(7, top - 10, 330), 0);
+    EXPECT_EQ(countColourInRows(canvas.screen, 15, top - 10, 330), 0);
+    EXPECT_GT(countColourInRows(canvas.screen, 7, top - 10, 330), 0);
 }
 
 TEST_F(PieLegend, NoneWithoutPoints) {
     firstView({}, {});
     records.legends.extensions = {extensionLegendRow(1, "txt", 3)};
     drawPie(scene(), 1);
-    EXPECT_EQ(countColourInRows(7, RowY(1) - 1, 479), 0);
+    EXPECT_EQ(countColourInRows(canvas.screen, 7, RowY(1) - 1, 479), 0);
 }
 
 TEST(PieLegendText, ByteCounts) {
@@ -487,9 +487,9 @@ TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
     EXPECT_EQ(region(0, titleTop, 319, titleTop + 7),
               referenceText(159, titleTop, HorizontalJustify::Centre, 15,
                             "Disk space usage by extension", 0, titleTop, 319, titleTop + 7));
-    EXPECT_EQ(countColourInRows(15, 0, titleTop - 1), 0);
-    EXPECT_EQ(countColourInRows(15, titleTop + 8, 52), 0);
-    EXPECT_NE(getPixel(159, 55), 0);
+    EXPECT_EQ(countColourInRows(canvas.screen, 15, 0, titleTop - 1), 0);
+    EXPECT_EQ(countColourInRows(canvas.screen, 15, titleTop + 8, 52), 0);
+    EXPECT_NE(getPixel(canvas, 159, 55), 0);
     // Rows ten pixels apart from 241: the first at 251, the tenth at 341.
     const std::pair<int, const char*> rows[] = {{1, " e12       12,000"}, {10, "  e3        3,000"}};
     for (const auto& [k, text] : rows) {
@@ -498,9 +498,9 @@ TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
                   referenceText(100, y, HorizontalJustify::Left, 7, text, 94, y, 319, y + 7))
             << text;
     }
-    EXPECT_EQ(getPixel(89, 341 + 2), 3);
+    EXPECT_EQ(getPixel(canvas, 89, 341 + 2), 3);
     // The pies end above the first row's box.
-    EXPECT_EQ(countColourInRows(0, 241, 249), 640 * 9);
+    EXPECT_EQ(countColourInRows(canvas.screen, 0, 241, 249), 640 * 9);
 }
 
 TEST(PieOn640x350, YearViewTitlesStayOnTheScreen) {
@@ -520,8 +520,8 @@ TEST(PieOn640x350, YearViewTitlesStayOnTheScreen) {
     EXPECT_EQ(region(0, 42, 639, 49),
               referenceText(319, 42, HorizontalJustify::Centre, 7, "Press Esc to exit", 0, 42,
                             639, 49));
-    EXPECT_EQ(countColourInRows(0, 0, 25), 640 * 26);
-    EXPECT_NE(getPixel(319, 60), 0);
+    EXPECT_EQ(countColourInRows(canvas.screen, 0, 0, 25), 640 * 26);
+    EXPECT_NE(getPixel(canvas, 319, 60), 0);
 }
 
 }  // namespace

@@ -21,16 +21,20 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/run_state.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/safe_output.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "tests/program_run.h"
 #include "tests/signal_helpers.h"
 
 namespace {
+
+// The canvas the tests draw on and write out.
+Canvas canvas;
 
 namespace fs = std::filesystem;
 
@@ -111,28 +115,28 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 // A screen whose PNG is far more than the tests' size limit: noise, which
 // no compression level squeezes below a few kilobytes.
 void drawBusyScreen() {
-    resetScreen(640, 480);
+    resetCanvas(canvas, 640, 480);
     std::uint32_t noise = 12345;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             noise = noise * 1664525u + 1013904223u;
-            putPixel(x, y, static_cast<int>(noise >> 28));
+            putPixel(canvas, x, y, static_cast<int>(noise >> 28));
         }
     }
 }
 
 
 TEST(PngOutput, EveryPaletteColourSurvivesTheFile) {
-    resetScreen(64, 40);
+    resetCanvas(canvas, 64, 40);
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 64; ++x) {
-            putPixel(x, y, (x / 4 + y) % 16);
+            putPixel(canvas, x, y, (x / 4 + y) % 16);
         }
     }
     fs::path path = scratch("colours.png");
     std::string error;
-    ASSERT_TRUE(writeScreenPng(screen(), path.string(), error)) << error;
-    expectSameAsScreen(readPng(path), screen());
+    ASSERT_TRUE(writeScreenPng(canvas.screen, path.string(), error)) << error;
+    expectSameAsScreen(readPng(path), canvas.screen);
     EXPECT_FALSE(fs::exists(path.string() + ".partial"));
 }
 
@@ -140,26 +144,26 @@ TEST(PngOutput, EveryPaletteColourSurvivesTheFile) {
 // ends each row in half a byte, whose pixel must not run into the next row.
 TEST(PngOutput, OddWidthsKeepEveryPixelInItsPlace) {
     for (int width : {1, 3, 5, 17}) {
-        resetScreen(width, 3);
+        resetCanvas(canvas, width, 3);
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < width; ++x) {
-                putPixel(x, y, 15 - (x + 5 * y) % 16);
+                putPixel(canvas, x, y, 15 - (x + 5 * y) % 16);
             }
         }
         fs::path path = scratch("odd.png");
         std::string error;
-        ASSERT_TRUE(writeScreenPng(screen(), path.string(), error)) << error;
+        ASSERT_TRUE(writeScreenPng(canvas.screen, path.string(), error)) << error;
         SCOPED_TRACE("width " + std::to_string(width));
-        expectSameAsScreen(readPng(path), screen());
+        expectSameAsScreen(readPng(path), canvas.screen);
     }
 }
 
 // The 16 colours take 4 bits a pixel, which keeps the files small.
 TEST(PngOutput, TheFileIsAFourBitPaletteImageOfSixteenColours) {
-    resetScreen(64, 40);
+    resetCanvas(canvas, 64, 40);
     fs::path path = scratch("depth.png");
     std::string error;
-    ASSERT_TRUE(writeScreenPng(screen(), path.string(), error)) << error;
+    ASSERT_TRUE(writeScreenPng(canvas.screen, path.string(), error)) << error;
     std::string bytes = contentOf(path);
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(bytes.substr(12, 4), "IHDR");
@@ -182,12 +186,12 @@ TEST(PngOutput, TheTemporaryFileNeverTakesANameThatExists) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     writeFile(dir / "chart.png", "old");
     setTemporaryNamesForTests({"link", "dangling", "fifo"});
-    resetScreen(64, 40);
+    resetCanvas(canvas, 64, 40);
     std::string error;
-    bool written = writeScreenPng(screen(), (dir / "chart.png").string(), error);
+    bool written = writeScreenPng(canvas.screen, (dir / "chart.png").string(), error);
     setTemporaryNamesForTests({});
     ASSERT_TRUE(written) << error;
-    expectSameAsScreen(readPng(dir / "chart.png"), screen());
+    expectSameAsScreen(readPng(dir / "chart.png"), canvas.screen);
     EXPECT_EQ(contentOf(dir / "victim"), "keep me");
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
@@ -208,7 +212,7 @@ TEST(PngOutput, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     small.rlim_cur = 2048;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    bool written = writeScreenPng(screen(), (dir / "chart.png").string(), error);
+    bool written = writeScreenPng(canvas.screen, (dir / "chart.png").string(), error);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(written);
     EXPECT_EQ(error, std::strerror(EFBIG));
@@ -225,7 +229,7 @@ TEST(PngOutput, ASignalStopsTheWriteAndLeavesNoTemporaryFile) {
     std::raise(SIGTERM);
     ASSERT_EQ(pendingSignal(), SIGTERM);
     std::string error;
-    EXPECT_FALSE(writeScreenPng(screen(), (dir / "chart.png").string(), error));
+    EXPECT_FALSE(writeScreenPng(canvas.screen, (dir / "chart.png").string(), error));
     EXPECT_EQ(contentOf(dir / "chart.png"), "old");
     EXPECT_EQ(entriesOf(dir), std::set<std::string>{"chart.png"});
     fs::remove_all(dir);
@@ -246,7 +250,7 @@ TEST(PngOutput, ASignalEndsAWriteThatWaitsForAReader) {
     bool written = true;
     {
         DelayedSignal signal(SIGINT, std::chrono::milliseconds(100));
-        written = writeScreenPng(screen(), "/dev/fd/" + std::to_string(ends[1]), error);
+        written = writeScreenPng(canvas.screen, "/dev/fd/" + std::to_string(ends[1]), error);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(pendingSignal(), SIGINT);
@@ -267,22 +271,22 @@ TEST(PngOutput, APipeGetsThePngWrittenIntoIt) {
     });
     drawBusyScreen();
     std::string error;
-    bool written = writeScreenPng(screen(), "/dev/fd/" + std::to_string(ends[1]), error);
+    bool written = writeScreenPng(canvas.screen, "/dev/fd/" + std::to_string(ends[1]), error);
     ::close(ends[1]);
     reader.join();
     ::close(ends[0]);
     ASSERT_TRUE(written) << error;
     fs::path dir = emptyFolder("pipe");
     writeFile(dir / "received.png", received);
-    expectSameAsScreen(readPng(dir / "received.png"), screen());
+    expectSameAsScreen(readPng(dir / "received.png"), canvas.screen);
     fs::remove_all(dir);
 }
 
 TEST(PngOutput, AnUnwritablePlaceFailsAndLeavesNoFile) {
-    resetScreen(16, 16);
+    resetCanvas(canvas, 16, 16);
     fs::path path = scratch("missing-folder") / "x.png";
     std::string error;
-    EXPECT_FALSE(writeScreenPng(screen(), path.string(), error));
+    EXPECT_FALSE(writeScreenPng(canvas.screen, path.string(), error));
     EXPECT_EQ(error, std::strerror(ENOENT));
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(fs::exists(path.string() + ".partial"));
@@ -305,7 +309,7 @@ TEST(PngOutput, TheProgramWritesTheScreenAsItIs) {
         EXPECT_EQ(r.output, "");
         DecodedPng png = readPng(path);
         EXPECT_EQ(png.height, c.height);
-        expectSameAsScreen(png, screen());
+        expectSameAsScreen(png, currentRun().canvas.screen);
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using rastertest::canvas;
+
 using rastertest::Art;
 using rastertest::blankScreen;
 using rastertest::screenMatches;
@@ -19,7 +21,7 @@ void paint(const Art& art) {
         for (std::size_t x = 0; x < art[y].size(); ++x) {
             const char c = art[y][x];
             const int colour = c == '.' ? 0 : (c <= '9' ? c - '0' : c - 'A' + 10);
-            putPixel(static_cast<int>(x), static_cast<int>(y), colour);
+            putPixel(canvas, static_cast<int>(x), static_cast<int>(y), colour);
         }
     }
 }
@@ -58,20 +60,20 @@ TEST(RasterFill, FillsUpToTheBorderFourConnected) {
         SCOPED_TRACE(c.name);
         blankScreen(static_cast<int>(c.before[0].size()), static_cast<int>(c.before.size()));
         paint(c.before);
-        setFillColour(3);
-        floodFill(c.seedX, c.seedY, c.border);
+        setFillColour(canvas, 3);
+        floodFill(canvas, c.seedX, c.seedY, c.border);
         EXPECT_TRUE(screenMatches(c.after));
     }
 }
 
 TEST(RasterFill, StaysInsideTheViewportAndIgnoresSeedsOutsideIt) {
     blankScreen(12, 8);
-    setViewport(2, 2, 7, 5, Clipping::On);
-    setFillColour(6);
-    floodFill(-1, 0, 15);
-    floodFill(6, 4, 15);
-    floodFill(1, 1, 15);
-    setViewport(0, 0, 11, 7, Clipping::On);
+    setViewport(canvas, 2, 2, 7, 5, Clipping::On);
+    setFillColour(canvas, 6);
+    floodFill(canvas, -1, 0, 15);
+    floodFill(canvas, 6, 4, 15);
+    floodFill(canvas, 1, 1, 15);
+    setViewport(canvas, 0, 0, 11, 7, Clipping::On);
     EXPECT_TRUE(screenMatches({
         "............",
         "............",
@@ -85,31 +87,31 @@ TEST(RasterFill, StaysInsideTheViewportAndIgnoresSeedsOutsideIt) {
 }
 
 TEST(RasterFill, FillsAWholeLargeScreenWithoutRecursion) {
-    initGraphics(Mode640x480, PresenterOptions{});
+    initGraphics(canvas, screenSizeFor(Mode640x480), PresenterOptions{});
     // A comb of one-pixel teeth makes the most seeds a scanline fill can meet.
-    setColour(9);
+    setColour(canvas, 9);
     for (int x = 1; x < 639; x += 2) {
-        drawLine(x, x % 4 == 1 ? 0 : 1, x, x % 4 == 1 ? 478 : 479);
+        drawLine(canvas, x, x % 4 == 1 ? 0 : 1, x, x % 4 == 1 ? 478 : 479);
     }
-    setFillColour(2);
-    floodFill(0, 0, 9);
-    EXPECT_EQ(rastertest::countColour(0, 0, 0, 639, 479), 0);
+    setFillColour(canvas, 2);
+    floodFill(canvas, 0, 0, 9);
+    EXPECT_EQ(rastertest::countColour(canvas.screen, 0, 0, 0, 639, 479), 0);
     closeGraphics();
 }
 
 TEST(RasterFill, PixelsAreViewportRelativeAndClipped) {
     blankScreen(8, 8);
-    setViewport(2, 2, 5, 5, Clipping::On);
-    putPixel(0, 0, 17);      // colours are taken mod 16
-    putPixel(3, 3, 4);
-    putPixel(4, 0, 7);       // outside the viewport: clipped
-    putPixel(-1, -1, 7);
-    putPixel(2147483647, -2147483647, 7);
-    EXPECT_EQ(getPixel(0, 0), 1);
-    EXPECT_EQ(getPixel(3, 3), 4);
-    EXPECT_EQ(getPixel(-2, -2), 0);
-    EXPECT_EQ(getPixel(-2147483647, 2147483647), 0);
-    setViewport(0, 0, 7, 7, Clipping::On);
+    setViewport(canvas, 2, 2, 5, 5, Clipping::On);
+    putPixel(canvas, 0, 0, 17);      // colours are taken mod 16
+    putPixel(canvas, 3, 3, 4);
+    putPixel(canvas, 4, 0, 7);       // outside the viewport: clipped
+    putPixel(canvas, -1, -1, 7);
+    putPixel(canvas, 2147483647, -2147483647, 7);
+    EXPECT_EQ(getPixel(canvas, 0, 0), 1);
+    EXPECT_EQ(getPixel(canvas, 3, 3), 4);
+    EXPECT_EQ(getPixel(canvas, -2, -2), 0);
+    EXPECT_EQ(getPixel(canvas, -2147483647, 2147483647), 0);
+    setViewport(canvas, 0, 0, 7, 7, Clipping::On);
     EXPECT_TRUE(screenMatches({
         "........",
         "........",
@@ -120,15 +122,15 @@ TEST(RasterFill, PixelsAreViewportRelativeAndClipped) {
         "........",
         "........",
     }));
-    EXPECT_EQ(getPixel(8, 0), 0);
+    EXPECT_EQ(getPixel(canvas, 8, 0), 0);
 }
 
 TEST(RasterFill, ClippingOffDrawsBeyondTheViewportUpToTheScreenEdge) {
     blankScreen(10, 6);
-    setViewport(3, 2, 5, 3, Clipping::Off);
-    drawLine(-10, 0, 20, 0);
-    fillBar(-1, 2, 1, 100);
-    setViewport(0, 0, 9, 5, Clipping::On);
+    setViewport(canvas, 3, 2, 5, 3, Clipping::Off);
+    drawLine(canvas, -10, 0, 20, 0);
+    fillBar(canvas, -1, 2, 1, 100);
+    setViewport(canvas, 0, 0, 9, 5, Clipping::On);
     EXPECT_TRUE(screenMatches({
         "..........",
         "..........",
@@ -141,17 +143,17 @@ TEST(RasterFill, ClippingOffDrawsBeyondTheViewportUpToTheScreenEdge) {
 
 TEST(RasterFill, ClearViewportClearsOnlyTheViewportAndHomesThePosition) {
     blankScreen(8, 6);
-    setFillColour(5);
-    fillBar(0, 0, 7, 5);
-    setViewport(2, 1, 4, 3, Clipping::On);
-    moveTo(2, 2);
-    clearViewport();
-    EXPECT_EQ(graphicsState().currentX, 0);
-    EXPECT_EQ(graphicsState().currentY, 0);
-    lineTo(2, 0);
-    setViewport(5, 4, 100, 100, Clipping::On);  // reaches past the screen edge
-    clearViewport();
-    setViewport(0, 0, 7, 5, Clipping::On);
+    setFillColour(canvas, 5);
+    fillBar(canvas, 0, 0, 7, 5);
+    setViewport(canvas, 2, 1, 4, 3, Clipping::On);
+    moveTo(canvas, 2, 2);
+    clearViewport(canvas);
+    EXPECT_EQ(canvas.state.currentX, 0);
+    EXPECT_EQ(canvas.state.currentY, 0);
+    lineTo(canvas, 2, 0);
+    setViewport(canvas, 5, 4, 100, 100, Clipping::On);  // reaches past the screen edge
+    clearViewport(canvas);
+    setViewport(canvas, 0, 0, 7, 5, Clipping::On);
     EXPECT_TRUE(screenMatches({
         "55555555",
         "55FFF555",
@@ -164,24 +166,24 @@ TEST(RasterFill, ClearViewportClearsOnlyTheViewportAndHomesThePosition) {
 
 TEST(RasterFill, ResetPutsEverySettingBack) {
     blankScreen(8, 8);
-    setColour(3);
-    setFillColour(4);
-    setLineStyle(LineStyle::Dotted, 3);
-    setTextJustify(HorizontalJustify::Right, VerticalJustify::Bottom);
-    setViewport(1, 1, 2, 2, Clipping::Off);
-    moveTo(5, 5);
-    resetScreen(20, 10);
-    EXPECT_EQ(screen().pixels.size(), 200u);
-    EXPECT_EQ(getColour(), 15);
-    drawLine(0, 0, 19, 0);
-    fillBar(5, 2, 6, 2);
-    moveTo(0, 0);
-    lineTo(0, 9);
-    EXPECT_EQ(rastertest::countColour(15, 0, 0, 19, 9), 20 + 2 + 9);
-    EXPECT_EQ(graphicsState().horizontal, HorizontalJustify::Left);
-    EXPECT_EQ(graphicsState().vertical, VerticalJustify::Top);
-    setColour(-3);
-    EXPECT_EQ(getColour(), 13);
+    setColour(canvas, 3);
+    setFillColour(canvas, 4);
+    setLineStyle(canvas, LineStyle::Dotted, 3);
+    setTextJustify(canvas, HorizontalJustify::Right, VerticalJustify::Bottom);
+    setViewport(canvas, 1, 1, 2, 2, Clipping::Off);
+    moveTo(canvas, 5, 5);
+    resetCanvas(canvas, 20, 10);
+    EXPECT_EQ(canvas.screen.pixels.size(), 200u);
+    EXPECT_EQ(getColour(canvas), 15);
+    drawLine(canvas, 0, 0, 19, 0);
+    fillBar(canvas, 5, 2, 6, 2);
+    moveTo(canvas, 0, 0);
+    lineTo(canvas, 0, 9);
+    EXPECT_EQ(rastertest::countColour(canvas.screen, 15, 0, 0, 19, 9), 20 + 2 + 9);
+    EXPECT_EQ(canvas.state.horizontal, HorizontalJustify::Left);
+    EXPECT_EQ(canvas.state.vertical, VerticalJustify::Top);
+    setColour(canvas, -3);
+    EXPECT_EQ(getColour(canvas), 13);
 }
 
 }  // namespace

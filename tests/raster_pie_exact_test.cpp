@@ -17,6 +17,9 @@
 
 namespace {
 
+// The canvas the tests draw on.
+Canvas canvas;
+
 using I = std::int64_t;
 
 struct Clip {
@@ -28,8 +31,8 @@ struct Clip {
 };
 
 Clip currentClip() {
-    const Screen& s = screen();
-    const Viewport& v = graphicsState().viewport;
+    const Screen& s = canvas.screen;
+    const Viewport& v = canvas.state.viewport;
     Clip c{0, 0, s.width - 1, s.height - 1};
     if (v.clipping == Clipping::On) {
         c = {std::max<I>(c.left, v.left), std::max<I>(c.top, v.top), std::min<I>(c.right, v.right),
@@ -40,7 +43,7 @@ Clip currentClip() {
 
 void plot(std::vector<std::uint8_t>& picture, const Clip& clip, I x, I y, std::uint8_t colour) {
     if (clip.contains(x, y)) {
-        picture[static_cast<std::size_t>(y * screen().width + x)] = colour;
+        picture[static_cast<std::size_t>(y * canvas.screen.width + x)] = colour;
     }
 }
 
@@ -135,17 +138,17 @@ void line(std::vector<std::uint8_t>& picture, const Clip& clip, I x1, I y1, I x2
 
 // The slice as the rules state it, on a copy of the screen.
 std::vector<std::uint8_t> referenceSlice(int x, int y, int startAngle, int endAngle, int radius) {
-    std::vector<std::uint8_t> picture = screen().pixels;
+    std::vector<std::uint8_t> picture = canvas.screen.pixels;
     if (radius < 0 || radius > 32767) {
         return picture;
     }
     const Clip clip = currentClip();
-    const auto colour = static_cast<std::uint8_t>(graphicsState().colour);
-    const auto fill = static_cast<std::uint8_t>(graphicsState().fillColour);
-    const I cx = graphicsState().viewport.left + I{x};
-    const I cy = graphicsState().viewport.top + I{y};
+    const auto colour = static_cast<std::uint8_t>(canvas.state.colour);
+    const auto fill = static_cast<std::uint8_t>(canvas.state.fillColour);
+    const I cx = canvas.state.viewport.left + I{x};
+    const I cy = canvas.state.viewport.top + I{y};
     const I rx = radius;
-    const I ry = aspectRadiusY(radius);
+    const I ry = aspectRadiusY(canvas, radius);
     I sweep = I{endAngle} - startAngle;
     if (sweep < 0) {
         sweep = (sweep % 360 + 360) % 360;
@@ -217,8 +220,8 @@ std::string describe(const Slice& s) {
 // drawn over the same picture.
 ::testing::AssertionResult drawnAsStated(const Slice& s) {
     const std::vector<std::uint8_t> expected = referenceSlice(s.x, s.y, s.start, s.end, s.radius);
-    drawPieSlice(s.x, s.y, s.start, s.end, s.radius);
-    const Screen& sc = screen();
+    drawPieSlice(canvas, s.x, s.y, s.start, s.end, s.radius);
+    const Screen& sc = canvas.screen;
     if (sc.pixels == expected) {
         return ::testing::AssertionSuccess();
     }
@@ -239,13 +242,13 @@ std::string describe(const Slice& s) {
 // colour scattered over it, so that a slice painting more or less than its
 // own pixels shows.
 void freshScreen(int height, std::mt19937& random) {
-    resetScreen(640, height);
-    Screen& s = screen();
+    resetCanvas(canvas, 640, height);
+    Screen& s = canvas.screen;
     for (int k = 0; k < 400; ++k) {
         s.pixels[random() % s.pixels.size()] = 9;
     }
-    setColour(15);
-    setFillColour(4);
+    setColour(canvas, 15);
+    setFillColour(canvas, 4);
 }
 
 int pick(std::mt19937& random, int low, int high) {
@@ -307,7 +310,7 @@ TEST(RasterPieExact, PiesOfManyThinSlicesMatchTheRules) {
         for (int i = 1; i <= 3000; ++i) {
             const double share = i % 97 == 0 ? 20.0 : 0.05 * (random() % 8);
             const double end = i == 3000 ? 360.0 : std::min(360.0, start + share);
-            setFillColour(i % 16);
+            setFillColour(canvas, i % 16);
             const Slice s{cx, cy, static_cast<int>(std::lround(start)), static_cast<int>(std::lround(end)), radius};
             ASSERT_TRUE(drawnAsStated(s)) << "slice " << i << " on 640x" << height;
             start = end;
@@ -336,7 +339,7 @@ TEST(RasterPieExact, ViewportsAndClippingMatchTheRules) {
         for (const Case& c : cases) {
             freshScreen(height, random);
             const Viewport& v = c.viewport;
-            setViewport(v.left, v.top, v.right, v.bottom, v.clipping);
+            setViewport(canvas, v.left, v.top, v.right, v.bottom, v.clipping);
             EXPECT_TRUE(drawnAsStated(c.slice)) << "on 640x" << height;
         }
     }

@@ -16,15 +16,18 @@ using ::countColour;
 
 using Art = std::vector<std::string>;
 
+// The canvas the raster tests draw on.
+inline Canvas canvas;
+
 // A blank screen of any size (initGraphics only makes the full-size ones),
 // with every drawing setting at its initial value.
-inline void blankScreen(int width, int height) { resetScreen(width, height); }
+inline void blankScreen(int width, int height) { resetCanvas(canvas, width, height); }
 
 inline char pixelChar(int colour) { return colour == 0 ? '.' : "0123456789ABCDEF"[colour & 15]; }
 
 // The region of the screen as art; pixels off the screen show as '?'.
 inline Art screenArt(int left, int top, int width, int height) {
-    const Screen& s = screen();
+    const Screen& s = canvas.screen;
     Art art;
     for (int y = top; y < top + height; ++y) {
         std::string row;
@@ -37,7 +40,7 @@ inline Art screenArt(int left, int top, int width, int height) {
     return art;
 }
 
-inline Art wholeScreenArt() { return screenArt(0, 0, screen().width, screen().height); }
+inline Art wholeScreenArt() { return screenArt(0, 0, canvas.screen.width, canvas.screen.height); }
 
 inline std::string joined(const Art& art) {
     std::string text;
@@ -85,7 +88,7 @@ struct Box {
 // The smallest rectangle holding every pixel that is not 0; left > right when
 // the screen is blank.
 inline Box inkBox() {
-    const Screen& s = screen();
+    const Screen& s = canvas.screen;
     Box box{s.width, s.height, -1, -1};
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {

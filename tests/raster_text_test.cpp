@@ -8,6 +8,8 @@
 
 namespace {
 
+using rastertest::canvas;
+
 using rastertest::blankScreen;
 using rastertest::Box;
 using rastertest::inkBox;
@@ -15,11 +17,11 @@ using rastertest::screenMatches;
 
 TEST(RasterText, GlyphsAreDrawnUprightWithTheBackgroundKept) {
     blankScreen(24, 10);
-    setFillColour(1);
-    fillBar(0, 0, 23, 9);
-    setColour(14);
+    setFillColour(canvas, 1);
+    fillBar(canvas, 0, 0, 23, 9);
+    setColour(canvas, 14);
     // An asymmetric letter, the right arrow and an unknown code (the hollow box).
-    drawText(1, 1, std::string("R\x1a") + static_cast<char>(200));
+    drawText(canvas, 1, 1, std::string("R\x1a") + static_cast<char>(200));
     EXPECT_TRUE(screenMatches({
         "111111111111111111111111",
         "11EEEE111111111111111111",
@@ -37,7 +39,7 @@ TEST(RasterText, GlyphsAreDrawnUprightWithTheBackgroundKept) {
 TEST(RasterText, EveryCodeOutsideTheFontIsTheHollowBox) {
     for (const int code : {0, 1, 23, 28, 31, 127, 128, 200, 255}) {
         blankScreen(8, 8);
-        drawText(0, 0, std::string(1, static_cast<char>(code)));
+        drawText(canvas, 0, 0, std::string(1, static_cast<char>(code)));
         EXPECT_TRUE(screenMatches({
             "........",
             ".FFFFF..",
@@ -71,14 +73,14 @@ TEST(RasterText, JustificationPlacesTheTextAroundThePoint) {
     };
     // The ink of "Hg" within its cell: 'H' from column 1, 'g' down to the last row.
     blankScreen(64, 40);
-    drawText(0, 0, "Hg");
+    drawText(canvas, 0, 0, "Hg");
     const Box ink = inkBox();
     ASSERT_EQ(ink, (Box{1, 0, 13, 7}));
     for (const Case& c : cases) {
         blankScreen(64, 40);
-        setViewport(2, 3, 63, 39, Clipping::On);
-        setTextJustify(c.horizontal, c.vertical);
-        drawText(28, 17, "Hg");
+        setViewport(canvas, 2, 3, 63, 39, Clipping::On);
+        setTextJustify(canvas, c.horizontal, c.vertical);
+        drawText(canvas, 28, 17, "Hg");
         EXPECT_EQ(inkBox(), (Box{c.left + ink.left, c.top + ink.top, c.left + ink.right, c.top + ink.bottom}))
             << static_cast<int>(c.horizontal) << "," << static_cast<int>(c.vertical);
     }
@@ -86,15 +88,15 @@ TEST(RasterText, JustificationPlacesTheTextAroundThePoint) {
 
 TEST(RasterText, TextIsClippedToTheViewport) {
     blankScreen(24, 12);
-    setViewport(4, 2, 15, 6, Clipping::On);
+    setViewport(canvas, 4, 2, 15, 6, Clipping::On);
     // The screen cells of "EEE" start at (-1, -1): only rows 3..7 of its glyphs
     // show, and just the bottom bar's end of the first one.
-    drawText(-5, -3, "EEE");
-    drawText(2147483600, 0, "E");
-    drawText(-2147483647, 0, std::string(100, 'E'));
-    setTextJustify(HorizontalJustify::Right, VerticalJustify::Bottom);
-    drawText(-2147483647, -2147483647, "E");
-    setViewport(0, 0, 23, 11, Clipping::On);
+    drawText(canvas, -5, -3, "EEE");
+    drawText(canvas, 2147483600, 0, "E");
+    drawText(canvas, -2147483647, 0, std::string(100, 'E'));
+    setTextJustify(canvas, HorizontalJustify::Right, VerticalJustify::Bottom);
+    drawText(canvas, -2147483647, -2147483647, "E");
+    setViewport(canvas, 0, 0, 23, 11, Clipping::On);
     EXPECT_TRUE(screenMatches({
         "........................",
         "........................",

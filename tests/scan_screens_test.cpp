@@ -261,9 +261,9 @@ TEST_F(ScanTree, FirstViewHoldsExtensionAndDirectoryTotalsAscending) {
     EXPECT_EQ(directoryEntry(usage, 1).path, root.string() + "/sub");
     EXPECT_EQ(directoryEntry(usage, 2).path, root.string());
     // Two pies side by side, in the disk view's places.
-    EXPECT_NE(getPixel(159, 201), 0);
-    EXPECT_NE(getPixel(477, 201), 0);
-    EXPECT_EQ(getPixel(319, 201), 0);
+    EXPECT_NE(getPixel(currentRun().canvas, 159, 201), 0);
+    EXPECT_NE(getPixel(currentRun().canvas, 477, 201), 0);
+    EXPECT_EQ(getPixel(currentRun().canvas, 319, 201), 0);
 }
 
 TEST_F(ScanTree, AnyKeyButCodeTwentyFiveGoesOnToTheYearView) {
@@ -287,8 +287,8 @@ TEST_F(ScanTree, AnyKeyButCodeTwentyFiveGoesOnToTheYearView) {
     EXPECT_EQ(pointValue(2, 2), 1150);
     EXPECT_TRUE(fs::exists(png));
     // One pie in the middle.
-    EXPECT_NE(getPixel(319, 239), 0);
-    EXPECT_EQ(getPixel(159, 201), 0);
+    EXPECT_NE(getPixel(currentRun().canvas, 319, 239), 0);
+    EXPECT_EQ(getPixel(currentRun().canvas, 159, 201), 0);
 }
 
 TEST_F(ScanTree, CtrlYAndAltPKeepTheFirstView) {
@@ -305,18 +305,18 @@ TEST_F(ScanTree, CtrlYAndAltPKeepTheFirstView) {
 TEST_F(ScanTree, BarsOfTheYearTotalsAfterTheYearView) {
     makeUsualTree();
     EXPECT_EQ(run("x", true), 0);
-    Screen yearView = screen();
+    Screen yearView = currentRun().canvas.screen;
     EXPECT_EQ(run("xB", true), 0);
     EXPECT_EQ(view.plotType, PlotType::Bar);
     EXPECT_EQ(dataSets.setCount, 1);
     EXPECT_EQ(dataSets.pointCount, 81);
-    EXPECT_NE(screen().pixels, yearView.pixels);
+    EXPECT_NE(currentRun().canvas.screen.pixels, yearView.pixels);
     // Set 1's bars are yellow; the three non-zero years are the last three
     // points, at the right of the plot.
     int yellowLeft = 640;
-    for (int y = 0; y < screen().height; ++y) {
-        for (int x = 0; x < screen().width; ++x) {
-            if (getPixel(x, y) == 14) {
+    for (int y = 0; y < currentRun().canvas.screen.height; ++y) {
+        for (int x = 0; x < currentRun().canvas.screen.width; ++x) {
+            if (getPixel(currentRun().canvas, x, y) == 14) {
                 yellowLeft = std::min(yellowLeft, x);
             }
         }
@@ -330,9 +330,9 @@ TEST_F(ScanTree, ASingleFileGivesTwoFullDiscs) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(dataSets.pointCount, 1);
     for (int x : {159, 477}) {
-        EXPECT_EQ(getPixel(x - 60, 201), 1) << x;
-        EXPECT_EQ(getPixel(x + 60, 201 + 40), 1) << x;
-        EXPECT_EQ(getPixel(x, 201 - 60), 1) << x;
+        EXPECT_EQ(getPixel(currentRun().canvas, x - 60, 201), 1) << x;
+        EXPECT_EQ(getPixel(currentRun().canvas, x + 60, 201 + 40), 1) << x;
+        EXPECT_EQ(getPixel(currentRun().canvas, x, 201 - 60), 1) << x;
     }
 }
 

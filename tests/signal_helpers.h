@@ -8,7 +8,7 @@
 #include <csignal>
 #include <thread>
 
-#include "platform/keyboard.h"
+#include "platform/signals.h"
 
 // The program's signal handlers for one test, taken down again after it.
 struct SignalHandlers {
@@ -16,7 +16,7 @@ struct SignalHandlers {
     ~SignalHandlers() {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
-        resetKeyboard();
+        forgetSignal();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
+#include "platform/screen.h"
 #include "walk_tree.h"
 #include "tests/run_records.h"
 
@@ -35,6 +36,13 @@ void makeTree(const TempTree& tree) {
     tree.file("c", 4);
     tree.dir("sub");
     tree.file("sub/d", 8);
+}
+
+// The walk's stop request as the disk scan hands it down, over a screen that
+// no window shows.
+bool escTyped() {
+    static const Screen shown;
+    return escTypedDuringWalk(shown);
 }
 
 std::int64_t countedBytes() {
@@ -63,13 +71,13 @@ TEST(WalkEsc, KeysTypedBeforeTheWalk) {
         for (const KeyCase& row : cases) {
             SCOPED_TRACE(std::string(row.what) + ", threads " + std::to_string(threads));
             startFreshRun();
-            ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+            ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
             initialiseState(currentRun());
             pushKeyBytes(row.typed);
             if (row.closeWindow) {
                 requestQuit();
             }
-            WalkResult result = walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk, threads));
+            WalkResult result = walkDirectory(tree.root, usage, walktest::stopWhen(escTyped, threads));
             EXPECT_EQ(result.stopped, row.stops);
             EXPECT_EQ(usage.scanAborted, row.stops);
             if (row.stops) {
@@ -109,10 +117,10 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
     for (const KeyCase& row : cases) {
         SCOPED_TRACE(row.what);
         startFreshRun();
-        ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+        ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
         initialiseState(currentRun());
         pushKeyBytes(row.typed);
-        walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTypedDuringWalk, 3));
+        walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTyped, 3));
         EXPECT_EQ(usage.scanAborted, row.stops);
         EXPECT_EQ(countedBytes(), row.stops ? 0 : 3 * files);
         EXPECT_FALSE(keyWaiting());
@@ -125,15 +133,15 @@ TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     TempTree tree;
     makeTree(tree);
     startFreshRun();
-    ASSERT_EQ(initGraphics(Mode640x480, PresenterOptions{}), GraphicsOk);
+    ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
     initialiseState(currentRun());
     setScriptedKeys({'q', 27});
-    walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk));
+    walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
     EXPECT_FALSE(usage.scanAborted);
     EXPECT_EQ(countedBytes(), 15);
     pushKeyBytes({27});
     resetUsageTables();
-    walkDirectory(tree.root, usage, walktest::stopWhen(escTypedDuringWalk));
+    walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
     EXPECT_TRUE(usage.scanAborted);
     EXPECT_EQ(countedBytes(), 1 + 2 + 4);
     EXPECT_TRUE(scriptedKeysLeft());

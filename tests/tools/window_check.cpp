@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/run_state.h"
 #include "platform/console.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
         std::cerr << "window_check: the offscreen run ended with " << code << ": " << output;
         return 1;
     }
-    const Screen& s = screen();
+    const Screen& s = currentRun().canvas.screen;
     // The 4:3 frame inside the window, as the window backend places it.
     int scale = std::min(shot.width / 640, shot.height / 480);
     int fw = scale >= 1 ? 640 * scale : std::min(shot.width, shot.height * 4 / 3);
