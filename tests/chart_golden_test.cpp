@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -100,10 +101,10 @@ TEST(Golden, ScreensMatchTheirPictures) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"vp", "--png", scratch.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        ASSERT_EQ(runProgram(args), 0);
+        Screen s;
+        ASSERT_EQ(runProgram(args, [&s](RunState& ended) { s = std::move(ended.canvas.screen); }), 0);
         Picture golden;
         ASSERT_TRUE(readPng(std::string(VP_SOURCE_DIR) + "/tests/golden/" + c.name + ".png", golden));
-        const Screen& s = currentRun().canvas.screen;
         ASSERT_EQ(golden.width, s.width);
         ASSERT_EQ(golden.height, s.height);
         int differing = 0;

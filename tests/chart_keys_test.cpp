@@ -21,50 +21,10 @@
 
 namespace {
 
-// The run the tests drive and look into.
-RunState& run = currentRun();
-
 struct Rect {
     int left, top, right, bottom;
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
-
-Rect readoutArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 43, run.program.screen.maxX / 3, run.program.screen.maxY - 2}; }
-Rect readoutTextArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 40, run.program.screen.maxX / 3, run.program.screen.maxY - 12}; }
-
-std::vector<std::uint8_t> areaPixels(const Rect& r) {
-    std::vector<std::uint8_t> pixels;
-    for (int y = r.top; y <= r.bottom; ++y) {
-        for (int x = r.left; x <= r.right; ++x) {
-            pixels.push_back(static_cast<std::uint8_t>(getPixel(run.canvas, x, y)));
-        }
-    }
-    return pixels;
-}
-
-// A three-point Line chart as start-up leaves it.
-void setUpLineChart() {
-    startFreshRun();
-    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState(run);
-    run.sets.pointCount = 3;
-    prepareSet(run.sets, 1);
-    setPoint(run.sets, 1, 1, 1.0);
-    setPoint(run.sets, 1, 2, 4.0);
-    setPoint(run.sets, 1, 3, 2.0);
-    run.sets.setCount = 1;
-    run.view.hasNegative = hasNegativeValue(run.sets);
-    drawChart(PlotType::Line, chartScene(run));
-}
-
-// Types the keys and runs the key loop until it wants one more.
-void typeKeys(const std::vector<std::uint8_t>& keys) {
-    pushKeyBytes(keys);
-    try {
-        keyLoop(run);
-    } catch (const ProgramEnd&) {
-    }
-}
 
 // An extended key typed `count` times.
 std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
@@ -76,7 +36,72 @@ std::vector<std::uint8_t> repeatedExtended(std::uint8_t scanCode, int count) {
     return keys;
 }
 
-TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
+// A chart on a run state of the test's own, and the keys typed over it.
+class KeysOnAChart : public ::testing::Test {
+protected:
+    Rect readoutArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 43, run.program.screen.maxX / 3, run.program.screen.maxY - 2}; }
+    Rect readoutTextArea() { return {run.program.screen.maxX / 10, run.program.screen.maxY - 40, run.program.screen.maxX / 3, run.program.screen.maxY - 12}; }
+
+    std::vector<std::uint8_t> areaPixels(const Rect& r) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = r.top; y <= r.bottom; ++y) {
+            for (int x = r.left; x <= r.right; ++x) {
+                pixels.push_back(static_cast<std::uint8_t>(getPixel(run.canvas, x, y)));
+            }
+        }
+        return pixels;
+    }
+
+    // A three-point Line chart as start-up leaves it.
+    void setUpLineChart() {
+        run = RunState{};
+        forgetEarlierRuns();
+        ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
+        initialiseState(run);
+        run.sets.pointCount = 3;
+        prepareSet(run.sets, 1);
+        setPoint(run.sets, 1, 1, 1.0);
+        setPoint(run.sets, 1, 2, 4.0);
+        setPoint(run.sets, 1, 3, 2.0);
+        run.sets.setCount = 1;
+        run.view.hasNegative = hasNegativeValue(run.sets);
+        drawChart(PlotType::Line, chartScene(run));
+    }
+
+    // Types the keys and runs the key loop until it wants one more.
+    void typeKeys(const std::vector<std::uint8_t>& keys) {
+        pushKeyBytes(keys);
+        try {
+            keyLoop(run);
+        } catch (const ProgramEnd&) {
+        }
+    }
+
+    // Two wavy sets of 40 points, shown as a Curve chart.
+    void setUpTwoSets() {
+        run = RunState{};
+        forgetEarlierRuns();
+        ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
+        initialiseState(run);
+        run.sets.pointCount = 40;
+        run.sets.setCount = 2;
+        prepareSet(run.sets, 1);
+        prepareSet(run.sets, 2);
+        for (int p = 1; p <= 40; ++p) {
+            setPoint(run.sets, 1, p, p % 5 * 2.0 + 1);
+            setPoint(run.sets, 2, p, p % 7 + 0.5);
+        }
+        run.view.plotType = PlotType::Curve;
+    }
+
+    // The run the test drives and looks into.
+    RunState run;
+};
+
+class CursorKeys : public KeysOnAChart {};
+class CurveKeys : public KeysOnAChart {};
+
+TEST_F(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
     setUpLineChart();
     const std::vector<std::uint8_t> chart = run.canvas.screen.pixels;
     typeKeys({'H', 0, 0x4D, 0, 0x73, 0, 0x51});  // H, Right, Ctrl+Left, Page Down
@@ -98,7 +123,7 @@ TEST(CursorKeys, ShowMoveAndHideLeaveTheChartAsItWas) {
     }
 }
 
-TEST(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
+TEST_F(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
     setUpLineChart();
     typeKeys(repeatedExtended(0x4B, 319 - 66));
     ASSERT_EQ(run.view.cursorX, 66);
@@ -108,7 +133,7 @@ TEST(CursorKeys, CtrlLeftRefusedThreePixelsFromTheAxis) {
     EXPECT_EQ(run.view.cursorX, 63);
 }
 
-TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
+TEST_F(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
     setUpLineChart();
     typeKeys({'H', 0, 0x48});
     ASSERT_FALSE(run.view.cursorHidden);
@@ -124,23 +149,7 @@ TEST(CursorKeys, BarChartsDropTheCrosshairAndLineChartsBringItBack) {
     EXPECT_GT(countColour(run.canvas.screen, 11), 10);
 }
 
-// Two wavy sets of 40 points, shown as a Curve chart.
-void setUpTwoSets() {
-    startFreshRun();
-    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState(run);
-    run.sets.pointCount = 40;
-    run.sets.setCount = 2;
-    prepareSet(run.sets, 1);
-    prepareSet(run.sets, 2);
-    for (int p = 1; p <= 40; ++p) {
-        setPoint(run.sets, 1, p, p % 5 * 2.0 + 1);
-        setPoint(run.sets, 2, p, p % 7 + 0.5);
-    }
-    run.view.plotType = PlotType::Curve;
-}
-
-TEST(CurveKeys, AKeyTypedDuringTheTraceIsTheNextCommand) {
+TEST_F(CurveKeys, AKeyTypedDuringTheTraceIsTheNextCommand) {
     setUpTwoSets();
     pushKeyBytes({'L'});
     drawChart(PlotType::Curve, chartScene(run));
@@ -149,7 +158,7 @@ TEST(CurveKeys, AKeyTypedDuringTheTraceIsTheNextCommand) {
     EXPECT_EQ(run.view.plotType, PlotType::Line) << "the waiting key was not the next command";
 }
 
-TEST(CurveKeys, SharperKernelRedrawsTheCurveCloserToThePoints) {
+TEST_F(CurveKeys, SharperKernelRedrawsTheCurveCloserToThePoints) {
     setUpTwoSets();
     run.view.smoothness = 4;
     drawChart(PlotType::Curve, chartScene(run));

@@ -17,15 +17,11 @@
 #include "app/run_state.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
-#include "tests/run_records.h"
 
 namespace {
 
-// The run the tests drive and look into.
-RunState& run = currentRun();
-
 TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
-    startFreshRun();
+    RunState run;
     run.program.dataFileName = "dir/data.txt";
     EXPECT_EQ(chartTitle(run), "DATA FILE: DIR/DATA.TXT");
     EXPECT_EQ(run.program.dataFileName, "dir/data.txt");
@@ -33,7 +29,6 @@ TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
     run.scanRoot = "/home/ä/";
     EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/ä/");
     EXPECT_EQ(run.scanRoot, "/home/ä/");
-    startFreshRun();
 }
 
 TEST(ChartTitle, TheTitleOptionReplacesTheFileNameAsItIsWritten) {
@@ -59,7 +54,8 @@ std::vector<int> entriesOf(const std::vector<LegendRow>& rows) {
 }
 
 TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
-    startFreshRun();
+    RunState run;
+    UsageTables& usage = run.usage;
     // As the scan sorted them: ascending, the largest last.
     for (int i = 1; i <= 12; ++i) {
         usage.extensions.push_back(ExtensionEntry{"e" + std::to_string(i), i * 100});
@@ -85,16 +81,14 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     // A year without bytes keeps its place as an empty row.
     EXPECT_EQ(entriesOf(legends.years), (std::vector<int>{81, 0, 79, 0, 0, 0, 0, 0, 0, 72}));
     EXPECT_EQ(legends.years[0].text, yearLegendRow(81, 2024, 3000).text);
-    startFreshRun();
 }
 
 TEST(ChartScene, LegendsOnlyInDiskMode) {
-    startFreshRun();
-    usage.extensions.push_back(ExtensionEntry{"txt", 3});
+    RunState run;
+    run.usage.extensions.push_back(ExtensionEntry{"txt", 3});
     EXPECT_TRUE(chartScene(run).legends.extensions.empty());
     run.view.diskMode = true;
     EXPECT_EQ(chartScene(run).legends.extensions.size(), 1u);
-    startFreshRun();
 }
 
 // The whole program: start-up works out whether the data has a negative
@@ -111,17 +105,20 @@ protected:
         std::ofstream(dataPath) << data;
         std::string output;
         setConsoleCapture(&output);
-        EXPECT_EQ(runProgram({"vp", "--png", pngPath, "--keys", "S", dataPath}), 0);
+        EXPECT_EQ(runProgram({"vp", "--png", pngPath, "--keys", "S", dataPath},
+                             [this](RunState& ended) { view = ended.view; }),
+                  0);
         setConsoleCapture(nullptr);
-        return run.view.plotType;
+        return view.plotType;
     }
+    ViewState view;  // as the last run left it
 };
 
 TEST_F(NegativeAtStartUp, RefusesStackedForNegativeData) {
     EXPECT_EQ(afterS("3 1\n-5 2\n"), PlotType::Line);
-    EXPECT_TRUE(run.view.hasNegative);
+    EXPECT_TRUE(view.hasNegative);
     EXPECT_EQ(afterS("3 1\n5 2\n"), PlotType::Stacked);
-    EXPECT_FALSE(run.view.hasNegative);
+    EXPECT_FALSE(view.hasNegative);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/data_argument.h"
-#include "app/run_state.h"
 #include "data/csv_reader.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
@@ -220,8 +219,7 @@ TEST_F(DataFileRuns, TheHintLinesGoToStandardErrorAndChangeNothingElse) {
         EXPECT_EQ(run({"--csv"}, path).notes, "") << c.bytes;
     }
     // The comma hint's file charts the same one set with or without it.
-    run({}, file("data.txt", "1,5\n2,5\n"));
-    EXPECT_EQ(setsText(currentRun().sets), "15|25");
+    EXPECT_EQ(setsText(run({}, file("data.txt", "1,5\n2,5\n")).ended.sets), "15|25");
 }
 
 // Each note names what the file needs, or tells what was made of it; the
@@ -295,7 +293,7 @@ TEST_F(DataFileRuns, FilesThatChartWithTheCsvOptions) {
     for (const auto& c : cases) {
         RunResult r = run(c.options, file("data.txt", c.bytes));
         EXPECT_EQ(r.exitCode, 0) << c.bytes << "\n" << r.output << r.notes;
-        EXPECT_EQ(setsText(currentRun().sets), c.sets) << c.bytes;
+        EXPECT_EQ(setsText(r.ended.sets), c.sets) << c.bytes;
     }
 }
 
@@ -319,9 +317,9 @@ TEST_F(DataFileRuns, CsvColumnsAndTitleOnAWholeRun) {
     r = run({"--columns", "3-4,2", "--csv", "--title", "Station 4"}, path);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.notes, "");
-    EXPECT_EQ(setsText(currentRun().sets), "6 0 -2.5|7 1.5 _");
-    EXPECT_EQ(currentRun().sets.names[1], "max");
-    EXPECT_EQ(currentRun().sets.names[3], "min");
+    EXPECT_EQ(setsText(r.ended.sets), "6 0 -2.5|7 1.5 _");
+    EXPECT_EQ(r.ended.sets.names[1], "max");
+    EXPECT_EQ(r.ended.sets.names[3], "min");
     // A separator given that the file does not use: one field a line, a header.
     r = run({"--separator", "tab"}, path);
     EXPECT_EQ(r.exitCode, 1);

@@ -15,7 +15,6 @@
 #include "app/data_argument.h"
 #include "app/program.h"
 #include "app/program_end.h"
-#include "app/run_state.h"
 #include "app/scan_root.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
@@ -501,7 +500,7 @@ TEST(DataFileReader, ReadsTheNamedFileWithItsBlanksTrimmed) {
     RunResult r = run({"vp", "--png", png.string(), "  " + (folder / "my data.txt").string() + "   "});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
-    sets = currentRun().sets;
+    sets = r.ended.sets;
     EXPECT_EQ(setsText(), "3 4|5 6");
     std::filesystem::remove_all(folder);
 }
@@ -520,8 +519,8 @@ TEST(DataFileReader, TheExamplesRead) {
         std::filesystem::path path = std::filesystem::path(VP_SOURCE_DIR) / "examples" / example.file;
         RunResult r = run({"vp", "--png", png.string(), path.string()});
         EXPECT_EQ(r.exitCode, 0) << example.file << ": " << r.output;
-        EXPECT_EQ(currentRun().sets.setCount, example.sets) << example.file;
-        EXPECT_EQ(currentRun().sets.pointCount, example.points) << example.file;
+        EXPECT_EQ(r.ended.sets.setCount, example.sets) << example.file;
+        EXPECT_EQ(r.ended.sets.pointCount, example.points) << example.file;
     }
     std::filesystem::remove_all(png.parent_path());
 }
@@ -629,7 +628,7 @@ TEST(DataFileReader, ADirectoryArgumentBecomesTheScanRoot) {
     std::filesystem::path png = folder / "out.png";
     RunResult r = run({"vp", "--png", png.string(), "  " + folder.string() + " "});
     EXPECT_NE(r.output, "Data file not found\n");
-    EXPECT_EQ(currentRun().scanRoot, folder.string());
+    EXPECT_EQ(r.ended.scanRoot, folder.string());
     std::filesystem::remove_all(folder);
 }
 
@@ -638,8 +637,8 @@ TEST(DataFileReader, TheScanRootKeepsItsFullLength) {
     std::filesystem::path deep = folder / std::string(70, 'd') / std::string(70, 'e');
     std::filesystem::create_directories(deep);
     std::filesystem::path png = folder / "out.png";
-    run({"vp", "--png", png.string(), deep.string()});
-    EXPECT_EQ(currentRun().scanRoot, deep.string());
+    RunResult r = run({"vp", "--png", png.string(), deep.string()});
+    EXPECT_EQ(r.ended.scanRoot, deep.string());
     std::filesystem::remove_all(folder);
 }
 

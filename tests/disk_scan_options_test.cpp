@@ -27,7 +27,6 @@
 #include "platform/screen.h"
 #include "program_run.h"
 #include "walk_tree.h"
-#include "tests/run_records.h"
 
 namespace {
 
@@ -157,16 +156,18 @@ TEST(ScanProgress, DrawnBelowTheMessageAndGoneInTheFirstView) {
     tree.file("a.txt", 100, 2020);
     tree.dir("sub");
     tree.file("sub/b.c", 30, 2021);
-    ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", tree.root}).exitCode, 0);
+    RunResult ran = runCaptured({"vp", "--png", "/dev/null", tree.root});
+    ASSERT_EQ(ran.exitCode, 0);
     // The run's records stay as the first view left them.
-    const std::vector<std::uint8_t> firstView = currentRun().canvas.screen.pixels;
+    RunState& run = ran.ended;
+    const std::vector<std::uint8_t> firstView = run.canvas.screen.pixels;
 
-    clearViewport(currentRun().canvas);
-    drawScanProgress(currentRun().canvas, WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, screenSizeFor(Mode640x480));
+    clearViewport(run.canvas);
+    drawScanProgress(run.canvas, WalkProgress{12345, 678, 1234567890, "/some/very/long/path/of/directories/below"}, screenSizeFor(Mode640x480));
     int lit = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            if (getPixel(currentRun().canvas, x, y) != 0) {
+            if (getPixel(run.canvas, x, y) != 0) {
                 ++lit;
                 EXPECT_GE(y, 479 / 2 - 2);
                 EXPECT_LE(y, 479 / 2 + 25);
@@ -174,8 +175,8 @@ TEST(ScanProgress, DrawnBelowTheMessageAndGoneInTheFirstView) {
         }
     }
     EXPECT_GT(lit, 200);
-    drawChart(PlotType::Pie, chartScene(currentRun()));
-    EXPECT_EQ(currentRun().canvas.screen.pixels, firstView);
+    drawChart(PlotType::Pie, chartScene(run));
+    EXPECT_EQ(run.canvas.screen.pixels, firstView);
 }
 
 // The title says when the totals are partial or incomplete; a complete
@@ -219,17 +220,18 @@ TEST(ScanTitle, StoppedWalk) {
     tree.file("a.txt", 10, 2020);
     tree.dir("sub");
     tree.file("sub/b.txt", 5, 2020);
-    startFreshRun();
+    RunState run;
+    forgetEarlierRuns();
     PresenterOptions options;
     options.title = "Vantplot - /usr";
-    ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, options), GraphicsOk);
-    initialiseState(currentRun());
+    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, options), GraphicsOk);
+    initialiseState(run);
     pushKeyBytes({27});
     // Offscreen, the wait for a key after the first view ends the run.
-    EXPECT_THROW((scanRoot = tree.root, runDiskScan(currentRun())), ProgramEnd);
-    EXPECT_TRUE(usage.scanAborted);
+    EXPECT_THROW((run.scanRoot = tree.root, runDiskScan(run)), ProgramEnd);
+    EXPECT_TRUE(run.usage.scanAborted);
     EXPECT_EQ(presenterTitle(), "Vantplot - /usr (stopped, partial totals)");
-    EXPECT_EQ(dirCount(usage), 1);
+    EXPECT_EQ(dirCount(run.usage), 1);
     closeGraphics();
 }
 

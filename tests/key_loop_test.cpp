@@ -26,9 +26,6 @@
 
 namespace {
 
-// The run the tests drive and look into.
-RunState& current = currentRun();
-
 using Keys = std::vector<std::uint8_t>;
 
 Keys text(const std::string& s) { return Keys(s.begin(), s.end()); }
@@ -47,7 +44,8 @@ protected:
     void SetUp() override { start({3, 5, 2, 8, 6}); }
 
     void start(const std::vector<double>& values) {
-        startFreshRun();
+        current = RunState{};
+        forgetEarlierRuns();
         ASSERT_EQ(enterGraphicsMode(current, Mode640x480, PresenterOptions{}), GraphicsOk);
         initialiseState(current);
         prepareSet(current.sets, 1);
@@ -60,7 +58,7 @@ protected:
 
     void TearDown() override {
         closeGraphics();
-        startFreshRun();
+        forgetEarlierRuns();
     }
 
     // Types the keys and runs the loop; the keys must end it with Esc.
@@ -84,6 +82,9 @@ protected:
         }
         return -1;
     }
+
+    // The run the test drives and looks into.
+    RunState current;
 };
 
 struct ViewCase {
@@ -402,7 +403,8 @@ protected:
     int run(const std::string& keys) {
         std::string output;
         setConsoleCapture(&output);
-        int code = runProgram({"vp", "--png", pngPath, "--keys", keys, dataPath});
+        int code = runProgram({"vp", "--png", pngPath, "--keys", keys, dataPath},
+                              [this](RunState& ended) { view = ended.view; });
         setConsoleCapture(nullptr);
         EXPECT_EQ(output, "");
         return code;
@@ -414,20 +416,22 @@ protected:
         in.read(signature, 8);
         return in.gcount() == 8 && std::string(signature + 1, 3) == "PNG";
     }
+
+    ViewState view;  // as the last run left it
 };
 
 TEST_F(KeyLoopProgram, EscWritesThePngAndEndsNormally) {
     EXPECT_EQ(run("B{Esc}"), 0);
     EXPECT_TRUE(pngWritten());
-    EXPECT_EQ(current.view.plotType, PlotType::Bar);
+    EXPECT_EQ(view.plotType, PlotType::Bar);
 }
 
 TEST_F(KeyLoopProgram, UsedUpKeysWriteThePngAndEndNormally) {
     EXPECT_EQ(run("C--{Right 3}W"), 0);
     EXPECT_TRUE(pngWritten());
-    EXPECT_EQ(current.view.plotType, PlotType::Curve);
-    EXPECT_EQ(current.view.smoothness, 5);
-    EXPECT_TRUE(current.view.whiteLines);
+    EXPECT_EQ(view.plotType, PlotType::Curve);
+    EXPECT_EQ(view.smoothness, 5);
+    EXPECT_TRUE(view.whiteLines);
 }
 
 }  // namespace

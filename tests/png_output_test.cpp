@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/run_state.h"
 #include "platform/console.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
@@ -309,7 +308,7 @@ TEST(PngOutput, TheProgramWritesTheScreenAsItIs) {
         EXPECT_EQ(r.output, "");
         DecodedPng png = readPng(path);
         EXPECT_EQ(png.height, c.height);
-        expectSameAsScreen(png, currentRun().canvas.screen);
+        expectSameAsScreen(png, r.ended.canvas.screen);
     }
 }
 

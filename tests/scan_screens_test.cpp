@@ -19,7 +19,6 @@
 
 #include "app/disk_scan_run.h"
 #include "app/program.h"
-#include "app/run_state.h"
 #include "data/data_sets.h"
 #include "diskscan/usage_sort.h"
 #include "tests/exchange_sort.h"
@@ -28,7 +27,6 @@
 #include "platform/screen.h"
 #include "program_run.h"
 #include "walk_tree.h"
-#include "tests/run_records.h"
 
 namespace fs = std::filesystem;
 
@@ -36,14 +34,14 @@ namespace {
 
 // Fills the extension table with entries named "1", "2", ... holding these
 // totals, in this order, as the walk would have met them.
-void fillExtensions(const std::vector<std::int64_t>& totals) {
-    resetUsageTables();
+void fillExtensions(UsageTables& usage, const std::vector<std::int64_t>& totals) {
+    usage = UsageTables{};
     for (std::size_t i = 0; i < totals.size(); ++i) {
         usage.extensions.push_back(ExtensionEntry{std::to_string(i + 1), totals[i]});
     }
 }
 
-std::vector<std::string> extensionOrder() {
+std::vector<std::string> extensionOrder(const UsageTables& usage) {
     std::vector<std::string> names;
     for (int i = 1; i <= extCount(usage); ++i) {
         names.push_back(extensionEntry(usage, i).name);
@@ -69,10 +67,11 @@ TEST(GapSort, OrderOfEntries) {
         {{1, 2, 3, 4, 5}, {"1", "2", "3", "4", "5"}},
         {{5000000000LL, 2, 3000000000LL}, {"2", "3", "1"}},
     };
+    UsageTables usage;
     for (const SortRow& row : rows) {
-        fillExtensions(row.totals);
+        fillExtensions(usage, row.totals);
         sortExtensions(usage);
-        EXPECT_EQ(extensionOrder(), row.order) << "first total " << (row.totals.empty() ? -1 : row.totals[0]);
+        EXPECT_EQ(extensionOrder(usage), row.order) << "first total " << (row.totals.empty() ? -1 : row.totals[0]);
     }
 }
 
@@ -84,7 +83,8 @@ TEST(GapSort, LargeRandomTableEndsAscendingWithEveryEntryKeepingItsTotal) {
     for (int i = 0; i < 20000; ++i) {
         totals.push_back(i % 3 == 0 ? smallTotal(random) : anyTotal(random));
     }
-    fillExtensions(totals);
+    UsageTables usage;
+    fillExtensions(usage, totals);
     sortExtensions(usage);
     std::vector<std::int64_t> expected = totals;
     std::stable_sort(expected.begin(), expected.end());
@@ -113,6 +113,7 @@ std::vector<std::string> orderByExchanges(const std::vector<std::int64_t>& total
 
 TEST(GapSort, EqualTotalsEndAsTheExchangesLeaveThem) {
     std::mt19937 random(7);
+    UsageTables usage;
     for (int round = 0; round < 300; ++round) {
         std::size_t n = round < 200 ? static_cast<std::size_t>(round) : 1000 + random() % 3000;
         std::uniform_int_distribution<std::int64_t> total(0, round % 3 == 0 ? 1 : 6);
@@ -120,14 +121,14 @@ TEST(GapSort, EqualTotalsEndAsTheExchangesLeaveThem) {
         for (std::size_t i = 0; i < n; ++i) {
             totals.push_back(total(random));
         }
-        fillExtensions(totals);
+        fillExtensions(usage, totals);
         sortExtensions(usage);
-        ASSERT_EQ(extensionOrder(), orderByExchanges(totals)) << "n " << n;
+        ASSERT_EQ(extensionOrder(usage), orderByExchanges(totals)) << "n " << n;
     }
 }
 
 TEST(GapSort, DirectoriesExchangeReferencesOnly) {
-    resetUsageTables();
+    UsageTables usage;
     const std::pair<const char*, std::int64_t> met[] = {{"/a", 30}, {"/b", 10}, {"/c", 20}};
     for (const auto& [path, bytes] : met) {
         usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{path, bytes}));
@@ -149,7 +150,7 @@ TEST(GapSort, DirectoriesExchangeReferencesOnly) {
 }
 
 TEST(GapSort, YearsKeepTheirTotals) {
-    resetUsageTables();
+    UsageTables usage;
     fillYearTable(usage);
     yearEntry(usage, 1).bytes = 500;   // 1970
     yearEntry(usage, 55).bytes = 100;  // 2024
@@ -225,8 +226,15 @@ protected:
         RunResult result = runCaptured(args);
         output = result.output;
         notes = result.notes;
+        view = result.ended.view;
+        dataSets = std::move(result.ended.sets);
+        usage = std::move(result.ended.usage);
+        canvas = std::move(result.ended.canvas);
         return result.exitCode;
     }
+
+    bool pointPresent(int s, int p) const { return ::pointPresent(dataSets, s, p); }
+    double pointValue(int s, int p) const { return ::pointValue(dataSets, s, p); }
 
     std::vector<double> setValues(int s) {
         std::vector<double> values;
@@ -240,6 +248,11 @@ protected:
     std::string png;
     std::string output;
     std::string notes;
+    // The records of the last run, as it left them.
+    ViewState view;
+    DataSets dataSets;
+    UsageTables usage;
+    Canvas canvas;
 };
 
 TEST_F(ScanTree, FirstViewHoldsExtensionAndDirectoryTotalsAscending) {
@@ -261,9 +274,9 @@ TEST_F(ScanTree, FirstViewHoldsExtensionAndDirectoryTotalsAscending) {
     EXPECT_EQ(directoryEntry(usage, 1).path, root.string() + "/sub");
     EXPECT_EQ(directoryEntry(usage, 2).path, root.string());
     // Two pies side by side, in the disk view's places.
-    EXPECT_NE(getPixel(currentRun().canvas, 159, 201), 0);
-    EXPECT_NE(getPixel(currentRun().canvas, 477, 201), 0);
-    EXPECT_EQ(getPixel(currentRun().canvas, 319, 201), 0);
+    EXPECT_NE(getPixel(canvas, 159, 201), 0);
+    EXPECT_NE(getPixel(canvas, 477, 201), 0);
+    EXPECT_EQ(getPixel(canvas, 319, 201), 0);
 }
 
 TEST_F(ScanTree, AnyKeyButCodeTwentyFiveGoesOnToTheYearView) {
@@ -287,8 +300,8 @@ TEST_F(ScanTree, AnyKeyButCodeTwentyFiveGoesOnToTheYearView) {
     EXPECT_EQ(pointValue(2, 2), 1150);
     EXPECT_TRUE(fs::exists(png));
     // One pie in the middle.
-    EXPECT_NE(getPixel(currentRun().canvas, 319, 239), 0);
-    EXPECT_EQ(getPixel(currentRun().canvas, 159, 201), 0);
+    EXPECT_NE(getPixel(canvas, 319, 239), 0);
+    EXPECT_EQ(getPixel(canvas, 159, 201), 0);
 }
 
 TEST_F(ScanTree, CtrlYAndAltPKeepTheFirstView) {
@@ -305,18 +318,18 @@ TEST_F(ScanTree, CtrlYAndAltPKeepTheFirstView) {
 TEST_F(ScanTree, BarsOfTheYearTotalsAfterTheYearView) {
     makeUsualTree();
     EXPECT_EQ(run("x", true), 0);
-    Screen yearView = currentRun().canvas.screen;
+    Screen yearView = canvas.screen;
     EXPECT_EQ(run("xB", true), 0);
     EXPECT_EQ(view.plotType, PlotType::Bar);
     EXPECT_EQ(dataSets.setCount, 1);
     EXPECT_EQ(dataSets.pointCount, 81);
-    EXPECT_NE(currentRun().canvas.screen.pixels, yearView.pixels);
+    EXPECT_NE(canvas.screen.pixels, yearView.pixels);
     // Set 1's bars are yellow; the three non-zero years are the last three
     // points, at the right of the plot.
     int yellowLeft = 640;
-    for (int y = 0; y < currentRun().canvas.screen.height; ++y) {
-        for (int x = 0; x < currentRun().canvas.screen.width; ++x) {
-            if (getPixel(currentRun().canvas, x, y) == 14) {
+    for (int y = 0; y < canvas.screen.height; ++y) {
+        for (int x = 0; x < canvas.screen.width; ++x) {
+            if (getPixel(canvas, x, y) == 14) {
                 yellowLeft = std::min(yellowLeft, x);
             }
         }
@@ -330,9 +343,9 @@ TEST_F(ScanTree, ASingleFileGivesTwoFullDiscs) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(dataSets.pointCount, 1);
     for (int x : {159, 477}) {
-        EXPECT_EQ(getPixel(currentRun().canvas, x - 60, 201), 1) << x;
-        EXPECT_EQ(getPixel(currentRun().canvas, x + 60, 201 + 40), 1) << x;
-        EXPECT_EQ(getPixel(currentRun().canvas, x, 201 - 60), 1) << x;
+        EXPECT_EQ(getPixel(canvas, x - 60, 201), 1) << x;
+        EXPECT_EQ(getPixel(canvas, x + 60, 201 + 40), 1) << x;
+        EXPECT_EQ(getPixel(canvas, x, 201 - 60), 1) << x;
     }
 }
 

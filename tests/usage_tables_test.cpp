@@ -4,13 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/disk_scan_run.h"
 #include "diskscan/usage_tables.h"
-#include "tests/run_records.h"
 
 namespace {
 
-std::vector<std::pair<std::string, std::int64_t>> extensionRows() {
+std::vector<std::pair<std::string, std::int64_t>> extensionRows(const UsageTables& usage) {
     std::vector<std::pair<std::string, std::int64_t>> rows;
     for (int i = 1; i <= extCount(usage); ++i) {
         rows.emplace_back(extensionEntry(usage, i).name, extensionEntry(usage, i).bytes);
@@ -18,7 +16,7 @@ std::vector<std::pair<std::string, std::int64_t>> extensionRows() {
     return rows;
 }
 
-std::vector<std::pair<std::string, std::int64_t>> directoryRows() {
+std::vector<std::pair<std::string, std::int64_t>> directoryRows(const UsageTables& usage) {
     std::vector<std::pair<std::string, std::int64_t>> rows;
     for (int i = 1; i <= dirCount(usage); ++i) {
         rows.emplace_back(directoryEntry(usage, i).path, directoryEntry(usage, i).bytes);
@@ -27,7 +25,7 @@ std::vector<std::pair<std::string, std::int64_t>> directoryRows() {
 }
 
 TEST(UsageTables, ExtensionsInFirstMetOrderWithLongNamesSharingAfterTheCut) {
-    resetUsageTables();
+    UsageTables usage;
     const std::pair<const char*, std::int64_t> added[] = {
         {"txt", 10}, {"   ", 1}, {"TXT", 2}, {"txt", 5}, {"", 7},
         {"abcdefghijklmnop", 100}, {"abcdefghijklXYZ", 20}, {"abcdefghijkl", 3},
@@ -39,11 +37,11 @@ TEST(UsageTables, ExtensionsInFirstMetOrderWithLongNamesSharingAfterTheCut) {
     std::vector<std::pair<std::string, std::int64_t>> expected = {
         {"txt", 15}, {"   ", 1}, {"TXT", 2}, {"", 7}, {"abcdefghijkl", 123}, {"big", 10'000'000'000LL},
     };
-    EXPECT_EQ(extensionRows(), expected);
+    EXPECT_EQ(extensionRows(usage), expected);
 }
 
 TEST(UsageTables, DirectoriesFoundAgainAfterOthers) {
-    resetUsageTables();
+    UsageTables usage;
     addDirectory(usage, "/a", 1);
     addDirectory(usage, "/a", 2);
     EXPECT_EQ(usage.lastDirIndex, 1);
@@ -55,13 +53,13 @@ TEST(UsageTables, DirectoriesFoundAgainAfterOthers) {
     addDirectory(usage, "/a/b", 0);
     EXPECT_EQ(usage.lastDirIndex, 2);
     std::vector<std::pair<std::string, std::int64_t>> expected = {{"/a", 19}, {"/a/b", 4}, {"/c", 8}};
-    EXPECT_EQ(directoryRows(), expected);
+    EXPECT_EQ(directoryRows(usage), expected);
 }
 
 // Callers empty the tables before a walk; a stale index must not lead an
 // add to an entry that no longer exists or holds another path.
 TEST(UsageTables, EmptiedTablesAreNotMisreadThroughTheIndex) {
-    resetUsageTables();
+    UsageTables usage;
     addDirectory(usage, "/x", 1);
     addDirectory(usage, "/y", 2);
     addExtension(usage, "c", 3);
@@ -71,8 +69,8 @@ TEST(UsageTables, EmptiedTablesAreNotMisreadThroughTheIndex) {
     addExtension(usage, "c", 6);
     std::vector<std::pair<std::string, std::int64_t>> dirs = {{"/y", 5}};
     std::vector<std::pair<std::string, std::int64_t>> exts = {{"c", 6}};
-    EXPECT_EQ(directoryRows(), dirs);
-    EXPECT_EQ(extensionRows(), exts);
+    EXPECT_EQ(directoryRows(usage), dirs);
+    EXPECT_EQ(extensionRows(usage), exts);
     EXPECT_EQ(usage.lastDirIndex, 1);
 }
 

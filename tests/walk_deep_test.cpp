@@ -5,12 +5,10 @@
 
 #include <string>
 
-#include "app/disk_scan_run.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/keyboard.h"
 #include "walk_tree.h"
-#include "tests/run_records.h"
 
 namespace {
 
@@ -46,7 +44,7 @@ TEST(WalkDeep, FiveThousandLevels) {
     rlimit tight = saved;
     tight.rlim_cur = 256;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    resetUsageTables();
+    UsageTables usage;
     fillYearTable(usage);
     resetKeyboard();
     walkDirectory(tree.root, usage);
@@ -85,7 +83,7 @@ TEST(WalkDeep, MemoryGrowsWithTheDepthNotItsSquare) {
 
     rusage before{};
     ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
-    resetUsageTables();
+    UsageTables usage;
     fillYearTable(usage);
     resetKeyboard();
     walkDirectory(tree.root, usage);

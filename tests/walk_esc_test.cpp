@@ -16,7 +16,6 @@
 #include "platform/presenter.h"
 #include "platform/screen.h"
 #include "walk_tree.h"
-#include "tests/run_records.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ bool escTyped() {
     return escTypedDuringWalk(shown);
 }
 
-std::int64_t countedBytes() {
+std::int64_t countedBytes(const UsageTables& usage) {
     std::int64_t total = 0;
     for (int i = 1; i <= dirCount(usage); ++i) {
         total += directoryEntry(usage, i).bytes;
@@ -70,9 +69,11 @@ TEST(WalkEsc, KeysTypedBeforeTheWalk) {
     for (int threads : {1, 4}) {
         for (const KeyCase& row : cases) {
             SCOPED_TRACE(std::string(row.what) + ", threads " + std::to_string(threads));
-            startFreshRun();
-            ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
-            initialiseState(currentRun());
+            RunState run;
+            UsageTables& usage = run.usage;
+            forgetEarlierRuns();
+            ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
+            initialiseState(run);
             pushKeyBytes(row.typed);
             if (row.closeWindow) {
                 requestQuit();
@@ -81,10 +82,10 @@ TEST(WalkEsc, KeysTypedBeforeTheWalk) {
             EXPECT_EQ(result.stopped, row.stops);
             EXPECT_EQ(usage.scanAborted, row.stops);
             if (row.stops) {
-                EXPECT_EQ(countedBytes(), 1 + 2 + 4);
+                EXPECT_EQ(countedBytes(usage), 1 + 2 + 4);
                 EXPECT_EQ(dirCount(usage), 1);
             } else {
-                EXPECT_EQ(countedBytes(), 15);
+                EXPECT_EQ(countedBytes(usage), 15);
             }
             if (!row.closeWindow) {
                 EXPECT_FALSE(keyWaiting());
@@ -116,13 +117,15 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
     };
     for (const KeyCase& row : cases) {
         SCOPED_TRACE(row.what);
-        startFreshRun();
-        ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState(currentRun());
+        RunState run;
+        UsageTables& usage = run.usage;
+        forgetEarlierRuns();
+        ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
+        initialiseState(run);
         pushKeyBytes(row.typed);
         walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTyped, 3));
         EXPECT_EQ(usage.scanAborted, row.stops);
-        EXPECT_EQ(countedBytes(), row.stops ? 0 : 3 * files);
+        EXPECT_EQ(countedBytes(usage), row.stops ? 0 : 3 * files);
         EXPECT_FALSE(keyWaiting());
         closeGraphics();
     }
@@ -132,18 +135,20 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
 TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     TempTree tree;
     makeTree(tree);
-    startFreshRun();
-    ASSERT_EQ(enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState(currentRun());
+    RunState run;
+    UsageTables& usage = run.usage;
+    forgetEarlierRuns();
+    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
+    initialiseState(run);
     setScriptedKeys({'q', 27});
     walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
     EXPECT_FALSE(usage.scanAborted);
-    EXPECT_EQ(countedBytes(), 15);
+    EXPECT_EQ(countedBytes(usage), 15);
     pushKeyBytes({27});
-    resetUsageTables();
+    usage = UsageTables{};
     walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
     EXPECT_TRUE(usage.scanAborted);
-    EXPECT_EQ(countedBytes(), 1 + 2 + 4);
+    EXPECT_EQ(countedBytes(usage), 1 + 2 + 4);
     EXPECT_TRUE(scriptedKeysLeft());
     EXPECT_EQ(readScriptedByte(), 'q');
     closeGraphics();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/disk_scan_run.h"
-#include "app/run_state.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
@@ -137,9 +136,9 @@ TEST(WalkThreads, EveryPictureIsTheSameWhateverTheThreadCount) {
                 {"vp", "--png", tree.at("out.png"), "--threads", threads, "--keys", keys, tree.root});
             ASSERT_EQ(run.exitCode, 0) << run.output << run.notes;
             if (first.empty()) {
-                first = currentRun().canvas.screen.pixels;
+                first = run.ended.canvas.screen.pixels;
             } else {
-                EXPECT_EQ(currentRun().canvas.screen.pixels, first) << "threads " << threads;
+                EXPECT_EQ(run.ended.canvas.screen.pixels, first) << "threads " << threads;
             }
             unlink(tree.at("out.png").c_str());
         }

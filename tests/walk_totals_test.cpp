@@ -11,22 +11,24 @@
 
 #include "app/disk_scan_run.h"
 #include "app/program.h"
+#include "app/run_state.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "walk_tree.h"
-#include "tests/run_records.h"
 
 namespace {
 
 using walktest::TempTree;
 using Rows = std::vector<std::pair<std::string, std::int64_t>>;
 
+// The tables of the last walk, and what it said.
+UsageTables usage;
 WalkResult lastWalk;
 
 void walkFresh(const std::string& root) {
-    resetUsageTables();
+    usage = UsageTables{};
     fillYearTable(usage);
     resetKeyboard();
     lastWalk = walkDirectory(root, usage);
@@ -342,7 +344,7 @@ TEST(WalkTotals, WholeProgramScan) {
     std::string png = tree.at("scan.png");
     std::string output;
     setConsoleCapture(&output);
-    int code = runProgram({"vp", "--png", png, tree.root});
+    int code = runProgram({"vp", "--png", png, tree.root}, [](RunState& ended) { usage = std::move(ended.usage); });
     setConsoleCapture(nullptr);
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(access(png.c_str(), R_OK), 0);
