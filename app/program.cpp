@@ -50,8 +50,9 @@ void warnAboutExtraArguments(const CommandLine& line) {
 }
 
 // Once the command line is known: graphics mode, the data file read and its
-// first chart drawn (or the disk scan run), then the keys until Esc, and the
-// normal end.
+// first chart drawn (or the disk scan run), then the keys until Esc or until
+// no key will come (--png with its keys used up), and the normal end, which
+// writes the PNG.
 void startUp(RunState& run) {
     const CommandLine& line = run.commandLine;
     if (!isEgaOrVga(line)) {

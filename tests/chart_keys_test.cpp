@@ -9,7 +9,6 @@
 #include "app/run_scene.h"
 #include "app/key_loop.h"
 #include "app/program.h"
-#include "app/program_end.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -68,13 +67,10 @@ protected:
         drawChart(PlotType::Line, chartScene(run));
     }
 
-    // Types the keys and runs the key loop until it wants one more.
+    // Types the keys and runs the key loop until no key is left.
     void typeKeys(const std::vector<std::uint8_t>& keys) {
         pushKeyBytes(keys);
-        try {
-            keyLoop(run);
-        } catch (const ProgramEnd&) {
-        }
+        keyLoop(run);
     }
 
     // Two wavy sets of 40 points, shown as a Curve chart.

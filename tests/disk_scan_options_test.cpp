@@ -15,7 +15,6 @@
 #include "app/run_scene.h"
 #include "app/disk_scan_run.h"
 #include "app/program.h"
-#include "app/program_end.h"
 #include "app/run_state.h"
 #include "app/scan_progress.h"
 #include "chart/chart_driver.h"
@@ -227,8 +226,11 @@ TEST(ScanTitle, StoppedWalk) {
     ASSERT_EQ(enterGraphicsMode(run, Mode640x480, options), GraphicsOk);
     initialiseState(run);
     pushKeyBytes({27});
-    // Offscreen, the wait for a key after the first view ends the run.
-    EXPECT_THROW((run.scanRoot = tree.root, runDiskScan(run)), ProgramEnd);
+    // Offscreen, no key comes at the wait after the first view: the scan
+    // returns with the first view shown, for the run's normal end.
+    run.scanRoot = tree.root;
+    EXPECT_NO_THROW(runDiskScan(run));
+    EXPECT_EQ(run.sets.setCount, 2);
     EXPECT_TRUE(run.usage.scanAborted);
     EXPECT_EQ(presenterTitle(), "Vantplot - /usr (stopped, partial totals)");
     EXPECT_EQ(dirCount(run.usage), 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ Keys operator+(Keys a, const Keys& b) {
 }
 
 const Keys esc = {27};
+// A key that no command uses.
+constexpr std::uint8_t UnusedKey = 0xFF;
 
 // A chart as start-up leaves it: one set of a few points, drawn as a Line
 // chart, on the offscreen 640x480 screen.
@@ -61,18 +64,30 @@ protected:
         forgetEarlierRuns();
     }
 
-    // Types the keys and runs the loop; the keys must end it with Esc.
+    // Types the keys and runs the loop; the keys must end it with Esc.  A
+    // key of its own typed after them tells: the loop stopped at Esc leaves
+    // it waiting, behind what followed Esc, which is left as it was.
     void run(const Keys& keys) {
-        pushKeyBytes(keys);
-        try {
-            keyLoop(current);
-        } catch (const ProgramEnd&) {
+        pushKeyBytes(keys + Keys{UnusedKey});
+        keyLoop(current);
+        Keys left;
+        bool stoppedAtEsc = false;
+        while (!stoppedAtEsc && keyWaiting()) {
+            const std::uint8_t key = readKey();
+            stoppedAtEsc = key == UnusedKey;
+            if (!stoppedAtEsc) {
+                left.push_back(key);
+            }
+        }
+        pushKeyBytes(left);
+        if (!stoppedAtEsc) {
             FAIL() << "the loop asked for another key after the last one";
         }
     }
 
-    // Types the keys and runs the loop until it asks for one more key, which
-    // offscreen ends the program normally; returns the exit code.
+    // Types the keys and runs the loop until no key is left, where the run's
+    // normal end (0) follows, or until the run ends on its own; returns the
+    // exit code.
     int runOut(const Keys& keys) {
         pushKeyBytes(keys);
         try {
@@ -80,7 +95,7 @@ protected:
         } catch (const ProgramEnd& end) {
             return end.exitCode;
         }
-        return -1;
+        return 0;
     }
 
     // The run the test drives and looks into.
@@ -214,12 +229,11 @@ TEST_F(KeyLoop, ScriptedKeysComeFirst) {
 TEST_F(KeyLoop, OffscreenWithNoKeyLeftEndsNormally) {
     setScriptedKeys({'B'});
     EXPECT_EQ(waitKey(current), (KeyPress{'B', false}));
-    try {
-        waitKey(current);
-        FAIL() << "waitKey returned with no key left";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 0);
-    }
+    // No key will come: the wait says so, and the loop returns to the run's
+    // normal end, which writes the PNG.
+    EXPECT_EQ(waitKey(current), std::nullopt);
+    EXPECT_EQ(runOut({}), 0);
+    EXPECT_EQ(current.view.plotType, PlotType::Line);
 }
 
 // A signal recorded while the chart was drawn (the curve's stop request
