@@ -21,6 +21,10 @@
 
 namespace {
 
+// What draws the pictures again after a deliberate change, run from the
+// source tree with the program just built.
+const std::string RedrawCommand = std::string("tools/regen-goldens.sh ") + VP_BINARY;
+
 struct GoldenCase {
     std::string name;
     std::vector<std::string> args;
@@ -104,7 +108,8 @@ TEST(Golden, ScreensMatchTheirPictures) {
         Screen s;
         ASSERT_EQ(runProgram(args, [&s](RunState& ended) { s = std::move(ended.canvas.screen); }), 0);
         Picture golden;
-        ASSERT_TRUE(readPng(std::string(VP_SOURCE_DIR) + "/tests/golden/" + c.name + ".png", golden));
+        ASSERT_TRUE(readPng(std::string(VP_SOURCE_DIR) + "/tests/golden/" + c.name + ".png", golden))
+            << "no picture for " << c.name << "; " << RedrawCommand << " draws it";
         ASSERT_EQ(golden.width, s.width);
         ASSERT_EQ(golden.height, s.height);
         int differing = 0;
@@ -131,7 +136,8 @@ TEST(Golden, ScreensMatchTheirPictures) {
             writeScreenPng(differencePicture(s, golden), diff, error);
             ADD_FAILURE() << differing << " pixels differ, the first at (" << firstX << ", " << firstY
                           << "); the program's picture is " << actual << ", the differing pixels are white in "
-                          << diff;
+                          << diff << "; if the change is meant, " << RedrawCommand
+                          << " draws the pictures again (look at each one that changed before committing it)";
         }
     }
 }

@@ -471,10 +471,7 @@ TEST(DataFileReader, ShowsTheReadingMessageFirst) {
     for (std::uint8_t pixel : shown.pixels) {
         outside += pixel != 0;
     }
-    if (outside == 0) {
-        GTEST_SKIP() << "the raster draws no text yet";
-    }
-    EXPECT_GT(lit, 0);
+    EXPECT_GT(lit, 0) << "the reading message was not drawn";
     EXPECT_EQ(outside, lit);
 }
 
