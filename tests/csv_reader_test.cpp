@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_argument.h"
+#include "data/data_file_reader.h"
 #include "data/csv_reader.h"
 #include "data/data_sets.h"
 #include "platform/text_file.h"

@@ -18,7 +18,6 @@
 #include "app/run_state.h"
 #include "app/scan_progress.h"
 #include "chart/chart_driver.h"
-#include "diskscan/usage_report.h"
 #include "diskscan/usage_sort.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -36,17 +35,6 @@ std::string readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-TEST(ReportField, EscapesTabsLineEndsAndBackslashes) {
-    const std::pair<const char*, const char*> rows[] = {
-        {"plain", "plain"},     {"a\tb", "a\\tb"},   {"a\nb", "a\\nb"},
-        {"a\\b", "a\\\\b"},     {"\\t", "\\\\t"},    {"\t\n\\", "\\t\\n\\\\"},
-        {"", ""},               {"   ", "   "},      {"caf\xc3\xa9", "caf\xc3\xa9"},
-    };
-    for (const auto& [text, field] : rows) {
-        EXPECT_EQ(reportField(text), field) << text;
-    }
 }
 
 // The whole report of a small tree: every table largest first, the real

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "tests/scan_export_support.h"
@@ -153,6 +154,10 @@ struct RealExport {
     bool firstLinkUnmarked;
     bool keepsNameBytes;  // gdu writes U+FFFD for bytes that are not UTF-8
 };
+
+// A case is named by its tool and options, so that its test's name stays the
+// same from one build to the next (the bytes of the record hold pointers).
+void PrintTo(const RealExport& real, std::ostream* out) { *out << real.what; }
 
 class ScanExportRealExports : public ::testing::TestWithParam<RealExport> {};
 

@@ -1,6 +1,6 @@
 // The field echoed by "Error in number" as the user's terminal gets it: the
 // program runs with its standard output on a pseudo-terminal, and on a pipe
-// for comparison.  The notes on standard error never carry control bytes.
+// for comparison.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "platform/console.h"
 
 extern char** environ;
 
@@ -125,20 +123,6 @@ TEST(TerminalEcho, ControlBytesOfTheFieldReachATerminalAsQuestionMarks) {
     EXPECT_EQ(runWithOutputOn(terminal.slave, dataFile, png), 1);
     EXPECT_EQ(drain(terminal.master), heading);
     std::filesystem::remove_all(folder);
-}
-
-}  // namespace
-
-namespace {
-
-// A note names files and folders of anyone's making: it stays one line and
-// sends no control sequence, wherever standard error goes.
-TEST(TerminalEcho, NotesShowControlBytesAsQuestionMarks) {
-    std::string notes;
-    setNoteCapture(&notes);
-    writeNote("/tmp/a\x1b]0;title\x07/b\nc: Permission denied\x7f\xc3\xa9");
-    setNoteCapture(nullptr);
-    EXPECT_EQ(notes, "vp: /tmp/a?]0;title?/b?c: Permission denied?\xc3\xa9\n");
 }
 
 }  // namespace

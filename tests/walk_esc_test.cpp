@@ -15,7 +15,8 @@
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
-#include "walk_tree.h"
+#include "tests/walk_stop.h"
+#include "tests/walk_tree.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <tuple>
 #include <vector>
 
-#include "app/disk_scan_run.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
 #include "platform/screen.h"
-#include "program_run.h"
-#include "walk_tree.h"
+#include "tests/random_tree.h"
+#include "tests/walk_stop.h"
+#include "tests/walk_tree.h"
 
 namespace {
 
@@ -45,50 +45,8 @@ TableRows rowsOf(const UsageTables& tables) {
     return rows;
 }
 
-const char* const extensions[] = {"c", "h", "txt", "", "tar.gz", "verylongextension1", "verylongextension2",
-                                  "TXT", "o", "md"};
-
-// A tree of random shape: nesting up to eight deep, directories of up to
-// sixty entries, names without or with odd extensions, dot files, equal
-// sizes (so that the sorts meet equal totals), hard links between
-// directories, symbolic links, read-only and empty directories.
-void makeRandomTree(const TempTree& tree, std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<std::string> directories = {""};
-    std::vector<std::string> files;
-    auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    for (int d = 0; d < 120; ++d) {
-        const std::string& parent = directories[pick(directories.size())];
-        if (std::count(parent.begin(), parent.end(), '/') >= 8) {
-            continue;
-        }
-        std::string name = (parent.empty() ? "" : parent + "/") + "d" + std::to_string(d);
-        tree.dir(name, 2000 + static_cast<int>(pick(30)));
-        directories.push_back(name);
-    }
-    for (int f = 0; f < 1500; ++f) {
-        const std::string& dir = directories[pick(directories.size())];
-        std::string name = (dir.empty() ? "" : dir + "/") + (pick(10) == 0 ? "." : "") + "f" + std::to_string(f);
-        const char* extension = extensions[pick(std::size(extensions))];
-        if (*extension != '\0' || pick(2) == 0) {
-            name += std::string(".") + extension;
-        }
-        const std::int64_t size = pick(3) == 0 ? 100 : static_cast<std::int64_t>(pick(5000));
-        tree.file(name, size, 1965 + static_cast<int>(pick(90)));
-        files.push_back(name);
-    }
-    for (int l = 0; l < 60; ++l) {
-        const std::string& dir = directories[pick(directories.size())];
-        tree.hardLink(files[pick(files.size())], (dir.empty() ? "" : dir + "/") + "hard" + std::to_string(l) + ".lnk");
-    }
-    for (int l = 0; l < 20; ++l) {
-        const std::string& dir = directories[pick(directories.size())];
-        tree.link("../somewhere" + std::to_string(l), (dir.empty() ? "" : dir + "/") + "sym" + std::to_string(l));
-    }
-    for (int r = 0; r < 5; ++r) {
-        tree.mode(directories[1 + pick(directories.size() - 1)], 0555);
-    }
-}
+using walktest::extensions;
+using walktest::makeRandomTree;
 
 TableRows walkWith(const std::string& root, int threads, bool sorted) {
     UsageTables tables;
@@ -119,28 +77,6 @@ TEST(WalkThreads, EveryTableIsTheSameWhateverTheThreadCount) {
         }
         for (int r = 0; r < 120; ++r) {
             fchmodat(AT_FDCWD, tree.at("d" + std::to_string(r)).c_str(), 0755, 0);
-        }
-    }
-}
-
-// The whole program: both views, and the bar chart of the years, pixel for
-// pixel the same on 1, 2 and 16 threads.
-TEST(WalkThreads, EveryPictureIsTheSameWhateverTheThreadCount) {
-    TempTree tree;
-    makeRandomTree(tree, 4);
-    for (const char* keys : {"", "x", "xB"}) {
-        SCOPED_TRACE(std::string("keys ") + keys);
-        std::vector<std::uint8_t> first;
-        for (const char* threads : {"1", "2", "16"}) {
-            RunResult run = runCaptured(
-                {"vp", "--png", tree.at("out.png"), "--threads", threads, "--keys", keys, tree.root});
-            ASSERT_EQ(run.exitCode, 0) << run.output << run.notes;
-            if (first.empty()) {
-                first = run.ended.canvas.screen.pixels;
-            } else {
-                EXPECT_EQ(run.ended.canvas.screen.pixels, first) << "threads " << threads;
-            }
-            unlink(tree.at("out.png").c_str());
         }
     }
 }

@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/disk_scan_run.h"
-#include "app/program.h"
-#include "app/run_state.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
-#include "platform/console.h"
 #include "platform/keyboard.h"
-#include "walk_tree.h"
+#include "tests/usage_rows.h"
+#include "tests/walk_tree.h"
 
 namespace {
 
 using walktest::TempTree;
-using Rows = std::vector<std::pair<std::string, std::int64_t>>;
+using Rows = UsageRows;
+using ::directoryRows;
+using ::extensionRows;
+using ::yearTotals;
 
 // The tables of the last walk, and what it said.
 UsageTables usage;
@@ -34,38 +34,9 @@ void walkFresh(const std::string& root) {
     lastWalk = walkDirectory(root, usage);
 }
 
-Rows extensionRows() {
-    Rows rows;
-    for (int i = 1; i <= extCount(usage); ++i) {
-        rows.emplace_back(extensionEntry(usage, i).name, extensionEntry(usage, i).bytes);
-    }
-    return rows;
-}
-
-// Directory paths shown below the tree's root as "~".
-Rows directoryRows(const std::string& root) {
-    Rows rows;
-    for (int i = 1; i <= dirCount(usage); ++i) {
-        std::string path = directoryEntry(usage, i).path;
-        if (path.compare(0, root.size(), root) == 0) {
-            std::string shown(1, '~');
-            shown.append(path, root.size(), std::string::npos);
-            path = std::move(shown);
-        }
-        rows.emplace_back(path, directoryEntry(usage, i).bytes);
-    }
-    return rows;
-}
-
-std::map<int, std::int64_t> yearTotals() {
-    std::map<int, std::int64_t> totals;
-    for (int i = 1; i <= YearCount; ++i) {
-        if (yearEntry(usage, i).bytes != 0) {
-            totals[yearEntry(usage, i).year] = yearEntry(usage, i).bytes;
-        }
-    }
-    return totals;
-}
+Rows extensionRows() { return extensionRows(usage); }
+Rows directoryRows(const std::string& root) { return directoryRows(usage, root); }
+std::map<int, std::int64_t> yearTotals() { return yearTotals(usage); }
 
 TEST(WalkTotals, ByExtensionDirectoryAndYearDepthFirst) {
     TempTree tree;
@@ -326,34 +297,6 @@ TEST(WalkTotals, ExtensionOfAName) {
     for (const auto& [name, extension] : rows) {
         EXPECT_EQ(extensionOf(name), extension) << name;
     }
-}
-
-}  // namespace
-
-namespace {
-
-// The whole program on a small tree: the scan finds every directory with
-// files and ends normally with the year view written.
-TEST(WalkTotals, WholeProgramScan) {
-    TempTree tree;
-    tree.dir("a");
-    tree.dir("a/b");
-    tree.file("a/b/x.log", 300, 2022);
-    tree.file("a/y.log", 20, 2023);
-    tree.file("z", 1, 2023);
-    std::string png = tree.at("scan.png");
-    std::string output;
-    setConsoleCapture(&output);
-    int code = runProgram({"vp", "--png", png, tree.root}, [](RunState& ended) { usage = std::move(ended.usage); });
-    setConsoleCapture(nullptr);
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_EQ(access(png.c_str(), R_OK), 0);
-    std::map<std::string, std::int64_t> directories;
-    for (const auto& [path, bytes] : directoryRows(tree.root)) {
-        directories[path] = bytes;
-    }
-    EXPECT_EQ(directories, (std::map<std::string, std::int64_t>{{"~", 1}, {"~/a", 20}, {"~/a/b", 300}}));
-    EXPECT_EQ(yearTotals(), (std::map<int, std::int64_t>{{2022, 300}, {2023, 21}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A temporary directory tree for the directory search and walk tests: files
-// of chosen sizes (sparse, so large sizes cost no disk) and dates.
+// of chosen sizes (sparse, so large sizes cost no disk) and dates.  Made
+// with the system's calls alone, so that a test of any layer can use it.
 #pragma once
 
 #include <dirent.h>
@@ -9,23 +10,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "diskscan/directory_walk.h"
-
 namespace walktest {
-
-// A walk that stops when stop says so, on this many threads.
-inline WalkControl stopWhen(std::function<bool()> stop, int threads = 1) {
-    WalkControl control;
-    control.stopRequested = std::move(stop);
-    control.threads = threads;
-    return control;
-}
 
 // Noon on the first of July of the year in local time: the same calendar
 // year in every time zone.
