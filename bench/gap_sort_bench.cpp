@@ -10,7 +10,7 @@
 
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
-#include "tests/exchange_sort.h"
+#include "tests/diskscan/exchange_sort.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void sortNearlySortedDirectories(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The passes of exchanges one by one (tests/exchange_sort.h) are the
+// The passes of exchanges one by one (tests/diskscan/exchange_sort.h) are the
 // baseline the table sort is measured against.
 std::int64_t directoryBytes(const DirectoryEntry* entry) { return entry->bytes; }
 
