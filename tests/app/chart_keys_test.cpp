@@ -12,11 +12,12 @@
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
-#include "tests/support/colour_count.h"
 #include "data/data_sets.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "tests/app/driven_run.h"
+#include "tests/support/colour_count.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ protected:
 
     // A three-point Line chart as start-up leaves it.
     void setUpLineChart() {
-        run = RunState{};
-        forgetEarlierRuns();
-        ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState(run);
+        ASSERT_TRUE(startDrivenRun(run));
         run.sets.pointCount = 3;
         prepareSet(run.sets, 1);
         setPoint(run.sets, 1, 1, 1.0);
@@ -75,10 +73,7 @@ protected:
 
     // Two wavy sets of 40 points, shown as a Curve chart.
     void setUpTwoSets() {
-        run = RunState{};
-        forgetEarlierRuns();
-        ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState(run);
+        ASSERT_TRUE(startDrivenRun(run));
         run.sets.pointCount = 40;
         run.sets.setCount = 2;
         prepareSet(run.sets, 1);

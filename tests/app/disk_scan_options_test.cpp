@@ -23,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
+#include "tests/app/driven_run.h"
 #include "tests/app/program_run.h"
 #include "tests/support/walk_tree.h"
 
@@ -208,11 +209,9 @@ TEST(ScanTitle, StoppedWalk) {
     tree.dir("sub");
     tree.file("sub/b.txt", 5, 2020);
     RunState run;
-    forgetEarlierRuns();
     PresenterOptions options;
     options.title = "Vantplot - /usr";
-    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, options), GraphicsOk);
-    initialiseState(run);
+    ASSERT_TRUE(startDrivenRun(run, options));
     pushKeyBytes({27});
     // Offscreen, no key comes at the wait after the first view: the scan
     // returns with the first view shown, for the run's normal end.

@@ -23,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "tests/app/driven_run.h"
 #include "tests/support/signal_helpers.h"
 
 namespace {
@@ -47,10 +48,7 @@ protected:
     void SetUp() override { start({3, 5, 2, 8, 6}); }
 
     void start(const std::vector<double>& values) {
-        current = RunState{};
-        forgetEarlierRuns();
-        ASSERT_EQ(enterGraphicsMode(current, Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState(current);
+        ASSERT_TRUE(startDrivenRun(current));
         prepareSet(current.sets, 1);
         for (std::size_t p = 0; p < values.size(); ++p) setPoint(current.sets, 1, static_cast<int>(p) + 1, values[p]);
         current.sets.setCount = 1;

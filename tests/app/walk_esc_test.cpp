@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
+#include "tests/app/driven_run.h"
 #include "tests/support/walk_stop.h"
 #include "tests/support/walk_tree.h"
 
@@ -72,9 +73,7 @@ TEST(WalkEsc, KeysTypedBeforeTheWalk) {
             SCOPED_TRACE(std::string(row.what) + ", threads " + std::to_string(threads));
             RunState run;
             UsageTables& usage = run.usage;
-            forgetEarlierRuns();
-            ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
-            initialiseState(run);
+            ASSERT_TRUE(startDrivenRun(run));
             pushKeyBytes(row.typed);
             if (row.closeWindow) {
                 requestQuit();
@@ -120,9 +119,7 @@ TEST(WalkEsc, LargeDirectoryReadIsCutShortByAKey) {
         SCOPED_TRACE(row.what);
         RunState run;
         UsageTables& usage = run.usage;
-        forgetEarlierRuns();
-        ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
-        initialiseState(run);
+        ASSERT_TRUE(startDrivenRun(run));
         pushKeyBytes(row.typed);
         walkDirectory(tree.at("big"), usage, walktest::stopWhen(escTyped, 3));
         EXPECT_EQ(usage.scanAborted, row.stops);
@@ -138,9 +135,7 @@ TEST(WalkEsc, ScriptedKeysAreLeftForTheScreens) {
     makeTree(tree);
     RunState run;
     UsageTables& usage = run.usage;
-    forgetEarlierRuns();
-    ASSERT_EQ(enterGraphicsMode(run, Mode640x480, PresenterOptions{}), GraphicsOk);
-    initialiseState(run);
+    ASSERT_TRUE(startDrivenRun(run));
     setScriptedKeys({'q', 27});
     walkDirectory(tree.root, usage, walktest::stopWhen(escTyped));
     EXPECT_FALSE(usage.scanAborted);

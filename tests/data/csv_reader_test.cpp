@@ -2,7 +2,6 @@
 // values), the names of a header, and the failures with their line numbers.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +10,11 @@
 #include "data/csv_reader.h"
 #include "data/data_sets.h"
 #include "platform/text_file.h"
+#include "tests/support/sets_text.h"
 
 namespace {
+
+using ::setsText;
 
 DataSets sets;
 
@@ -35,27 +37,10 @@ Outcome readCsv(std::string_view bytes, const CsvOptions& options = {}, MemoryEn
     return outcome;
 }
 
-std::string shortest(double value) {
-    char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 // Points separated by "|", each point's sets 1 to setCount separated by
 // blanks, "_" for an absent value; then the names, if any, after "; ".
 std::string setsText() {
-    std::string text;
-    for (int p = 1; p <= sets.pointCount; ++p) {
-        if (p > 1) {
-            text += "|";
-        }
-        for (int s = 1; s <= sets.setCount; ++s) {
-            if (s > 1) {
-                text += " ";
-            }
-            text += pointPresent(sets, s, p) ? shortest(pointValue(sets, s, p)) : "_";
-        }
-    }
+    const std::string text = setsText(sets);
     std::string names;
     for (int s = 1; s <= MaxSets; ++s) {
         if (!sets.names[static_cast<std::size_t>(s)].empty()) {
