@@ -42,28 +42,6 @@ struct FileCloser {
 
 }  // namespace
 
-std::string readFailureLine(const ReadFailure& failure) {
-    switch (failure.kind) {
-    case ReadFailureKind::None:
-    case ReadFailureKind::Stopped:
-    case ReadFailureKind::LineTooLong:  // no text of the format: a note says it
-        break;
-    case ReadFailureKind::ReadError:
-        return "Error reading data file";
-    case ReadFailureKind::BadNumber:
-        return "Error in number, line " + std::to_string(failure.line);
-    case ReadFailureKind::TooManySets:
-        return "Too many sets (columns) of data.  Max = " + std::to_string(MaxSets) + ".";
-    case ReadFailureKind::TooManyPoints:
-        return "Too many points (lines) of data.  Max = " + std::to_string(MaxPoints) + ".";
-    case ReadFailureKind::NoPoints:
-        return "No points to plot";
-    case ReadFailureKind::OutOfMemory:
-        return "Not enough memory.";
-    }
-    return std::string();
-}
-
 void endOnReadFailure(const ReadFailure& failure) {
     // A signal that came while the file was read is the real end of the run,
     // whatever the read met after it.

@@ -33,10 +33,6 @@ std::string csvHintFor(const ReadFailure& failure, const ReadHints& hints = {});
 // line of too many has, a --columns list beyond the lines, and the fields
 // read as absent.
 std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& hints, const CommandLine& options);
-// The line of standard output that tells of a failed read (without its line
-// end).  After "Error in number, line N" the field follows on its own,
-// with no line end.
-std::string readFailureLine(const ReadFailure& failure);
 // Leaves graphics mode, writes the failure's message and ends with 1; a
 // signal that came during the read ends the program first.
 [[noreturn]] void endOnReadFailure(const ReadFailure& failure);

@@ -209,7 +209,15 @@ void runDiskScan(RunState& run) {
         failWithMessage("No files found");
     }
     drawChart(PlotType::Pie, chartScene(run));
-    while (waitKey(run).code == KeptViewKey) {
+    for (;;) {
+        const std::optional<KeyPress> key = waitKey(run);
+        if (!key) {
+            // No key will come: the first view is what the run ends on.
+            return;
+        }
+        if (key->code != KeptViewKey) {
+            break;
+        }
     }
     fillYearViewSet(tables, sets);
     view.hasNegative = view.hasNegative || hasNegativeValue(sets);

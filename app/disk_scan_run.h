@@ -12,8 +12,10 @@ struct RunState;
 struct Screen;
 
 // Runs the whole analysis of the tree below the run's scan root into its
-// usage tables.  Ends the program itself when no file was found or memory
-// runs out.
+// usage tables, up to the year view, which the key loop takes over; when no
+// key will come at the first view's wait (offscreen, the --keys keys used
+// up), it returns with the first view shown.  Ends the program itself when
+// no file was found or memory runs out.
 void runDiskScan(RunState& run);
 
 // The stop request of a walk the user watches, showing `shown` at the

@@ -166,7 +166,7 @@ bool drawingOffscreen(const CommandLine& line) {
 
 }  // namespace
 
-KeyPress waitKey(RunState& run) {
+std::optional<KeyPress> waitKey(RunState& run) {
     // What came while the chart was drawn (a signal, a window that could not
     // be opened) ends the run before any key is taken.
     endIfInterrupted();
@@ -176,7 +176,7 @@ KeyPress waitKey(RunState& run) {
     }
     if (scriptedKeysLeft()) return scriptedKey();
     const Screen& shown = run.canvas.screen;
-    if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) finishNormally(run.commandLine, shown);
+    if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) return std::nullopt;
     // The idle call may block for a moment, so a key already typed ahead is
     // taken at once; the polls present the screen in the meantime.
     while (!pollKeyboard(shown)) {
@@ -193,9 +193,12 @@ void keyLoop(RunState& run) {
     // the loop either way.
     std::uint8_t code = 0;
     do {
-        const KeyPress key = waitKey(run);
-        code = upperCode(key.code);
-        if (key.extended) {
+        const std::optional<KeyPress> key = waitKey(run);
+        if (!key) {
+            return;
+        }
+        code = upperCode(key->code);
+        if (key->extended) {
             moveCommand(run, code);
         } else {
             keyCommand(run, code);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct RunState;
 
@@ -14,8 +15,9 @@ struct KeyPress {
 };
 
 // Waits for a key (a --keys key first, then the keyboard) and returns it.
-// With --png and no --keys key left, the screen is written and the program
-// ends instead; a signal or a window that could not be opened ends it too.
-KeyPress waitKey(RunState& run);
-// Runs the commands until Esc.
+// Offscreen (with --png) with no --keys key left, no key will ever come: it
+// returns none, and the run goes on to its normal end.  A signal or a window
+// that could not be opened ends the run instead.
+std::optional<KeyPress> waitKey(RunState& run);
+// Runs the commands until Esc, or until no key will come.
 void keyLoop(RunState& run);

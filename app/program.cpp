@@ -50,8 +50,9 @@ void warnAboutExtraArguments(const CommandLine& line) {
 }
 
 // Once the command line is known: graphics mode, the data file read and its
-// first chart drawn (or the disk scan run), then the keys until Esc, and the
-// normal end.
+// first chart drawn (or the disk scan run), then the keys until Esc or until
+// no key will come (--png with its keys used up), and the normal end, which
+// writes the PNG.
 void startUp(RunState& run) {
     const CommandLine& line = run.commandLine;
     if (!isEgaOrVga(line)) {
@@ -123,19 +124,20 @@ void readArgument(RunState& run) {
     run.program.dataFileName = run.commandLine.argument;
 }
 
+namespace {
+
+// What a failed allocation anywhere in the run comes to (runProgram catches
+// the std::bad_alloc): leaves graphics mode, writes "Not enough memory." and
+// gives the exit code, 1.
 int outOfMemory() {
     closeGraphics();
     writeLine("Not enough memory.");
     return 1;
 }
 
-namespace {
-
 // The whole run for one command line; ends by returning the exit code or by
 // a ProgramEnd.
-int runCommandLine(const std::vector<std::string>& args) {
-    startFreshRun();
-    RunState& run = currentRun();
+int runCommandLine(RunState& run, const std::vector<std::string>& args) {
     CommandLineResult parsed = parseCommandLine(args);
     switch (parsed.action) {
     case CommandLineAction::Help:
@@ -160,11 +162,11 @@ int runCommandLine(const std::vector<std::string>& args) {
 
 // Everything the run does, reading the command line included, happens inside
 // this catch, so a failed allocation anywhere ends with the message.
-template <typename Run>
-int runCatchingTheEnd(Run run) {
+template <typename Body>
+int runCatchingTheEnd(Body body) {
     int exitCode = 0;
     try {
-        exitCode = run();
+        exitCode = body();
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {
@@ -176,21 +178,35 @@ int runCatchingTheEnd(Run run) {
 
 // A message that never reached standard output fails the run, and so does a
 // report that could not be written (the views were still shown).
-int withOutputChecked(int exitCode) {
+int withOutputChecked(int exitCode, const RunState& run) {
     const bool outputFailed = reportOutputFailure();
-    if ((outputFailed || currentRun().reportFailed) && exitCode == 0) {
+    if ((outputFailed || run.reportFailed) && exitCode == 0) {
         return 1;
     }
     return exitCode;
 }
 
+// One run on a run state of its own, which lives as long as the run and the
+// look at its end.
+template <typename Body>
+int runOnItsOwnState(Body body, const RunObserver& atEnd) {
+    RunState run;
+    forgetEarlierRuns();
+    const int exitCode = runCatchingTheEnd([&run, &body] { return body(run); });
+    if (atEnd) {
+        atEnd(run);
+    }
+    return withOutputChecked(exitCode, run);
+}
+
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args) {
-    return withOutputChecked(runCatchingTheEnd([&args] { return runCommandLine(args); }));
+int runProgram(const std::vector<std::string>& args, const RunObserver& atEnd) {
+    return runOnItsOwnState([&args](RunState& run) { return runCommandLine(run, args); }, atEnd);
 }
 
 int runProgram(int argc, char** argv) {
-    return withOutputChecked(
-        runCatchingTheEnd([argc, argv] { return runCommandLine(std::vector<std::string>(argv, argv + argc)); }));
+    return runOnItsOwnState(
+        [argc, argv](RunState& run) { return runCommandLine(run, std::vector<std::string>(argv, argv + argc)); },
+        RunObserver{});
 }

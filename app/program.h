@@ -1,6 +1,7 @@
 // Start-up, the program's entry, and the screen size every layout uses.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@ struct ProgramRecord {
     ScreenSize screen;         // the screen of the graphics mode, maxX and maxY
 };
 
+// Handed the run's state once the run has ended, however it ended, before
+// runProgram returns: how a whole-program test or tool looks at the records
+// (the sets, the usage tables, the screen) that a run left.
+using RunObserver = std::function<void(RunState& ended)>;
+
 // Runs the whole program for these arguments (args[0] is the program name)
-// and returns the exit code.  Every run starts from a fresh run state, so one
-// process can run it many times.
-int runProgram(const std::vector<std::string>& args);
+// and returns the exit code.  Each run owns a fresh run state of its own, so
+// one process can run it many times; atEnd, when given, sees it last.
+int runProgram(const std::vector<std::string>& args, const RunObserver& atEnd = {});
 // The same for main's own arguments, copied inside the program's catch: a
 // long command line that cannot be copied ends with "Not enough memory.".
 int runProgram(int argc, char** argv);
@@ -33,10 +39,5 @@ void initialiseState(RunState& run);
 // The argument becomes the data file name; without one, the usage text is
 // written and the program ends (exit 2).
 void readArgument(RunState& run);
-// What a failed allocation anywhere in the run comes to (runProgram catches
-// the std::bad_alloc): leaves graphics mode, writes "Not enough memory." and
-// gives the exit code, 1.
-int outOfMemory();
-
 // The usage text, line by line.
 std::vector<std::string> usageLines();

@@ -36,7 +36,7 @@ void endIfInterrupted();
 // The window was closed while the data file was read: leaves graphics mode
 // and ends with 0.
 [[noreturn]] void endAsWindowClosed();
-// The normal end (Esc, or the --keys script used up with --png): writes the
-// screen as the PNG when one was asked for, then ends with 0 (or 1 when it
-// cannot be written).
+// The normal end, once the key loop is over (Esc, or the --keys script used
+// up with --png): writes the screen as the PNG when one was asked for, then
+// ends with 0 (or 1 when it cannot be written).
 [[noreturn]] void finishNormally(const CommandLine& line, const Screen& shown);

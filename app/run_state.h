@@ -1,6 +1,6 @@
-// The state of one run: every record the program reads and changes.  Each
-// run of the program starts from a fresh one, and the program's steps are
-// handed it (or the records they need) by reference.
+// The state of one run: every record the program reads and changes.
+// runProgram owns one for each run, made fresh, and hands it (or the records
+// they need) to the program's steps by reference.
 #pragma once
 
 #include <string>
@@ -29,8 +29,8 @@ struct RunState {
     bool reportFailed = false;  // the --report file could not be written: the run ends with 1
 };
 
-// The run in progress; the tests that drive a whole run look into it here.
-RunState& currentRun();
-// Replaces the run in progress with a fresh one and forgets the keyboard's
-// keys and signals: what a new run starts from.
-void startFreshRun();
+// What a run starts from beside a fresh RunState: the keys and the signal
+// that the keyboard and the signal handler recorded in an earlier run of this
+// process are forgotten.  runProgram calls it for every run; so does a test
+// that drives a part of a run on a run state of its own.
+void forgetEarlierRuns();

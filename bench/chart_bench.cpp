@@ -23,11 +23,12 @@
 namespace {
 
 // The run the benchmarks draw from.
-RunState& run = currentRun();
+RunState run;
 
 // Waves with some noise, all values above 0 so every kind can be drawn.
 void prepare(int sets, int points) {
-    startFreshRun();
+    run = RunState{};
+    forgetEarlierRuns();
     enterGraphicsMode(run, Mode640x480, PresenterOptions{});
     initialiseState(run);
     run.program.dataFileName = "bench.txt";

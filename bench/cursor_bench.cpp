@@ -14,10 +14,11 @@
 namespace {
 
 // The run the benchmarks draw from.
-RunState& run = currentRun();
+RunState run;
 
 void cursorMove(benchmark::State& state) {
-    startFreshRun();
+    run = RunState{};
+    forgetEarlierRuns();
     enterGraphicsMode(run, Mode640x480, PresenterOptions{});
     initialiseState(run);
     run.sets.pointCount = 500;

@@ -15,10 +15,11 @@
 namespace {
 
 // The run the benchmarks draw from.
-RunState& run = currentRun();
+RunState run;
 
 void fillSixSets(int pointCount = MaxPoints) {
-    startFreshRun();
+    run = RunState{};
+    forgetEarlierRuns();
     enterGraphicsMode(run, Mode640x480, PresenterOptions{});
     initialiseState(run);
     run.sets.pointCount = pointCount;

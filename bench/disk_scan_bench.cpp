@@ -25,7 +25,6 @@
 #include "app/disk_scan_run.h"
 #include "app/program.h"
 #include "app/run_state.h"
-#include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/pie.h"
 #include "chart/plot_frame.h"
@@ -35,7 +34,6 @@
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
-#include "tests/run_records.h"
 
 namespace {
 
@@ -48,13 +46,25 @@ const char* const extensions[] = {
     "JAVA", "CLASS", "SH", "MK", "IN",  "AM",  "CFG",  "INI",  "XML", "YML", "TOML", "LOCK", "",
 };
 
+// The run the benchmarks draw from, and its records by short names.
+RunState run;
+UsageTables& usage = run.usage;
+ProgramRecord& program = run.program;
+ViewState& view = run.view;
+DataSets& dataSets = run.sets;
+
+void prepareSet(int s, int capacity) { prepareSet(dataSets, s, capacity); }
+void setPoint(int s, int p, double v) { setPoint(dataSets, s, p, v); }
+double pointValue(int s, int p) { return pointValue(dataSets, s, p); }
+
 // The tables as the walk leaves them, unsorted; the years added to the
 // buckets start-up made.
 void fillTables() {
-    startFreshRun();
-    enterGraphicsMode(currentRun(), Mode640x480, PresenterOptions{});
-    initialiseState(currentRun());
-    resetUsageTables();
+    run = RunState{};
+    forgetEarlierRuns();
+    enterGraphicsMode(run, Mode640x480, PresenterOptions{});
+    initialiseState(run);
+    usage = UsageTables{};
     fillYearTable(usage);
     std::mt19937_64 random(20261230);
     for (int d = 0; d < Directories; ++d) {
@@ -120,7 +130,7 @@ void BM_SortTables(benchmark::State& state) {
 void BM_FirstView(benchmark::State& state) {
     fillTables();
     fillFirstView();
-    const ChartScene scene = chartScene(currentRun());
+    const ChartScene scene = chartScene(run);
     for (auto _ : state) {
         drawChart(PlotType::Pie, scene);
         benchmark::ClobberMemory();
@@ -131,7 +141,7 @@ void BM_YearView(benchmark::State& state) {
     fillTables();
     fillFirstView();
     fillYearView();
-    const ChartScene scene = chartScene(currentRun());
+    const ChartScene scene = chartScene(run);
     for (auto _ : state) {
         drawChart(PlotType::Pie, scene);
         benchmark::ClobberMemory();
@@ -162,7 +172,7 @@ void BM_DirectoryPie(benchmark::State& state) {
     for (const Angles& a : slices) {
         zeroWidth += a.start == a.end ? 1 : 0;
     }
-    Canvas& canvas = currentRun().canvas;
+    Canvas& canvas = run.canvas;
     setColour(canvas, 15);
     for (auto _ : state) {
         for (std::size_t i = 0; i < slices.size(); ++i) {
@@ -178,11 +188,11 @@ void BM_DirectoryPie(benchmark::State& state) {
 void BM_WritePng(benchmark::State& state) {
     fillTables();
     fillFirstView();
-    drawChart(PlotType::Pie, chartScene(currentRun()));
+    drawChart(PlotType::Pie, chartScene(run));
     const std::string path = (std::filesystem::temp_directory_path() / "vp_disk_scan_bench.png").string();
     std::string error;
     for (auto _ : state) {
-        writeScreenPng(currentRun().canvas.screen, path, error);
+        writeScreenPng(run.canvas.screen, path, error);
     }
 }
 

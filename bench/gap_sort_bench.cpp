@@ -8,16 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/disk_scan_run.h"
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
-#include "tests/exchange_sort.h"
-#include "tests/run_records.h"
+#include "tests/diskscan/exchange_sort.h"
 
 namespace {
 
+// The tables the benchmarks sort.
+UsageTables usage;
+
 void fillDirectories(std::int64_t count, bool nearlySorted) {
-    resetUsageTables();
+    usage = UsageTables{};
     std::mt19937_64 random(42);
     std::uniform_int_distribution<std::int64_t> total(0, std::int64_t{1} << 40);
     for (std::int64_t i = 0; i < count; ++i) {
@@ -47,7 +48,7 @@ void sortNearlySortedDirectories(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The passes of exchanges one by one (tests/exchange_sort.h) are the
+// The passes of exchanges one by one (tests/diskscan/exchange_sort.h) are the
 // baseline the table sort is measured against.
 std::int64_t directoryBytes(const DirectoryEntry* entry) { return entry->bytes; }
 

@@ -35,7 +35,6 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "tests/run_records.h"
 
 namespace {
 
@@ -49,8 +48,11 @@ std::string benchTree() {
     return tree ? tree : "";
 }
 
+// The tables the walks fill.
+UsageTables usage;
+
 void freshTables() {
-    resetUsageTables();
+    usage = UsageTables{};
     fillYearTable(usage);
     resetKeyboard();
 }

@@ -1,6 +1,6 @@
 // Reading a data file into the data sets.  The reader only reads: the caller
-// opens the file, shows that it is reading, and turns a failure into the
-// message the user sees.
+// opens the file, shows that it is reading, and shows the user the message
+// of a failure (readFailureLine) and ends the run.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,12 @@ struct ReadFailure {
     std::string field;  // BadNumber: the field as it stands, at most 255 bytes
     int columns = 0;    // TooManySets: how many fields the line holds
 };
+
+// The line of standard output that tells of a failed read (without its line
+// end), in the format's own words; empty for None, Stopped and LineTooLong,
+// which have none.  After "Error in number, line N" the field follows on
+// its own, with no line end.
+std::string readFailureLine(const ReadFailure& failure);
 
 // Asked between two lines; true ends the reading with Stopped.  An empty
 // function never stops it.

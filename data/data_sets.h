@@ -40,7 +40,6 @@ bool slotHasStorage(const DataSets& sets, int s);
 bool hasNegativeValue(const DataSets& sets);
 
 // Point p of set s (1-based); the slot must have storage for p.
-inline PointRecord& pointAt(DataSets& sets, int s, int p) { return sets.slots[s][p]; }
 inline bool pointPresent(const DataSets& sets, int s, int p) { return sets.slots[s][p].present; }
 inline double pointValue(const DataSets& sets, int s, int p) { return sets.slots[s][p].value; }
 inline void setPoint(DataSets& sets, int s, int p, double v) { sets.slots[s][p] = PointRecord{true, v}; }

@@ -1,5 +1,6 @@
-// SDL2 is loaded only when a window is wanted, so offscreen runs (--png, the
-// tests) never pay for loading it and the many libraries behind it.
+// SDL2 is loaded only when a window is wanted (at the start-up check for a
+// display of a run without --png), so offscreen runs (--png, the tests)
+// never pay for loading it and the many libraries behind it.
 #pragma once
 
 #include <SDL.h>

@@ -20,7 +20,7 @@
 #include "data/data_sets.h"
 #include "data/number_field.h"
 #include "platform/text_file.h"
-#include "tests/reader_reference.h"
+#include "tests/data/reader_reference.h"
 
 namespace {
 

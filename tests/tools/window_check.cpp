@@ -12,6 +12,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -99,14 +100,14 @@ int main(int argc, char** argv) {
     args.insert(args.end(), argv + 3, argv + argc);
     std::string output;
     setConsoleCapture(&output);
-    int code = runProgram(args);
+    Screen s;
+    int code = runProgram(args, [&s](RunState& ended) { s = std::move(ended.canvas.screen); });
     setConsoleCapture(nullptr);
     std::remove("/tmp/window_check_reference.png");
     if (code != 0) {
         std::cerr << "window_check: the offscreen run ended with " << code << ": " << output;
         return 1;
     }
-    const Screen& s = currentRun().canvas.screen;
     // The 4:3 frame inside the window, as the window backend places it.
     int scale = std::min(shot.width / 640, shot.height / 480);
     int fw = scale >= 1 ? 640 * scale : std::min(shot.width, shot.height * 4 / 3);

@@ -1,0 +1,29 @@
+// Running the whole program in-process with its standard output and its
+// notes on standard error captured, and its run state kept as the run left
+// it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/program.h"
+#include "app/run_state.h"
+#include "platform/console.h"
+
+struct RunResult {
+    int exitCode = 0;
+    std::string output;  // standard output
+    std::string notes;   // the "vp: " lines of standard error
+    RunState ended;      // the run's records at its end
+};
+
+inline RunResult runCaptured(const std::vector<std::string>& args) {
+    RunResult result;
+    setConsoleCapture(&result.output);
+    setNoteCapture(&result.notes);
+    result.exitCode = runProgram(args, [&result](RunState& ended) { result.ended = std::move(ended); });
+    setConsoleCapture(nullptr);
+    setNoteCapture(nullptr);
+    return result;
+}
