@@ -31,7 +31,7 @@ TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
     EXPECT_EQ(run.program.dataFileName, "dir/data.txt");
     run.view.diskMode = true;
     run.scanRoot = "/home/ä/";
-    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/ä/");
+    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/Ä/");
     EXPECT_EQ(run.scanRoot, "/home/ä/");
     startFreshRun();
 }

@@ -54,13 +54,13 @@ TEST(Legend, OneSetHasNone) {
 }
 
 // A name from a header line stands where the set's number would, cut to
-// the seven characters left of the plot; a set without a name keeps its
-// number.
+// the seven characters (not bytes) left of the plot; a set without a name
+// keeps its number.
 TEST(Legend, NamesStandWhereTheNumbersWould) {
     startScreen();
     fillSets(equalSets(3));
-    sets.names[1] = "Temperature";
-    sets.names[3] = "Rain";
+    sets.names[1] = "Temp\xc3\xa9rature";
+    sets.names[3] = "\xc2\xb5s";
     drawKind(PlotType::Line);
     std::vector<std::uint8_t> charted = canvas.screen.pixels;
 
@@ -68,7 +68,7 @@ TEST(Legend, NamesStandWhereTheNumbersWould) {
         int set;
         std::string text;
         int colour;
-    } rows[] = {{1, "Tempera", 14}, {2, "2", 2}, {3, "Rain", 15}};
+    } rows[] = {{1, "Temp\xc3\xa9ra", 14}, {2, "2", 2}, {3, "\xc2\xb5s", 15}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         const int bottom = 428 + 15 * row.set;

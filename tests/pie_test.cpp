@@ -394,6 +394,18 @@ TEST_F(PieLegend, LongDirectoryNamesStopBeforeTheirTotals) {
               referenceText(639, y, HorizontalJustify::Right, 7, "23,571,457", 560, y, 639, y + 7));
 }
 
+// The same in characters: a path of accented letters is upper-cased,
+// shortened and cut by letters, not bytes.
+TEST_F(PieLegend, DirectoryNamesAreCutByCharacters) {
+    firstView({3}, {23571457});
+    records.legends.directories = {
+        directoryLegendRow(1, "/donn\xc3\xa9" "es/temp\xc3\xa9ratures-de-la-station-m\xc3\xa9t\xc3\xa9o", 23571457)};
+    drawPie(scene(), 2);
+    expectRow(1, DirectoryX + 11, DirectoryX + 5, 559, " /../TEMP\xc3\x89RATURES-DE-LA-ST");
+    int y = RowY(1);
+    EXPECT_EQ(region(552, y, 559, y + 7), std::vector<std::uint8_t>(64, 0));
+}
+
 TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
     setUp({});
     view.diskMode = true;
