@@ -190,6 +190,18 @@ TEST(Title, TheTextItIsHandedCentredAtTheTop) {
     EXPECT_EQ(countColour(canvas.screen, 3, 315 + 93, 0, 639, 40), 0);
 }
 
+// A title of accented letters is centred by its characters, not its bytes.
+TEST(Title, CentredByCharacters) {
+    startScreen();
+    fillSets({{1, 2}});
+    records.title = "Temp\xc3\xa9rature \xc2\xb0" "C, Gr\xc3\xb6\xc3\x9f" "e";  // 21 characters, 25 bytes
+    drawKind(PlotType::Line);
+    EXPECT_TRUE(textAt(3, 315 - 84, 315 - 77, 22));
+    EXPECT_TRUE(textAt(3, 315 + 76, 315 + 83, 22));
+    EXPECT_EQ(countColour(canvas.screen, 3, 0, 0, 315 - 85, 40), 0);
+    EXPECT_EQ(countColour(canvas.screen, 3, 315 + 84, 0, 639, 40), 0);
+}
+
 TEST(Title, TheFirstDiskViewHintsAtTheYearView) {
     for (int sets : {1, 2}) {
         startScreen();
