@@ -1,5 +1,7 @@
 #include "app/run_scene.h"
 
+#include <vector>
+
 #include "app/run_polls.h"
 #include "app/run_state.h"
 #include "text/path_text.h"
@@ -18,10 +20,12 @@ DiskLegends diskLegends(const UsageTables& tables) {
     DiskLegends legends;
     // The tables are sorted ascending: the largest entries are the last.
     const int extensions = static_cast<int>(tables.extensions.size());
+    std::vector<ExtensionTotal> largest;
     for (int j = extensions; j >= 1 && j > extensions - LegendRows; --j) {
         const ExtensionEntry& entry = tables.extensions[static_cast<std::size_t>(j - 1)];
-        legends.extensions.push_back(extensionLegendRow(j, entry.name, entry.bytes));
+        largest.push_back(ExtensionTotal{j, entry.name, entry.bytes});
     }
+    legends.extensions = extensionLegendRows(largest);
     const int directories = static_cast<int>(tables.directories.size());
     for (int j = directories; j >= 1 && j > directories - LegendRows; --j) {
         const DirectoryEntry& entry = *tables.directories[static_cast<std::size_t>(j - 1)];

@@ -1,10 +1,12 @@
 // The legend rows of the disk usage views.  The caller takes the entries from
-// its usage tables, largest first, and makes each row with one of the row
-// functions below; the pie places the rows and draws them.
+// its usage tables, largest first, and makes the rows with the functions
+// below; the pie places the rows and draws them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // At most this many rows a pie; later rows are not drawn.
@@ -27,8 +29,22 @@ struct DiskLegends {
     std::vector<LegendRow> years;
 };
 
-// " EXE    1,234,567": the name cut to 3 characters, then the byte count.
-LegendRow extensionLegendRow(int entry, const std::string& name, std::int64_t bytes);
+// One extension as its legend row is made of it.
+struct ExtensionTotal {
+    int entry = 0;
+    std::string_view name;  // UTF-8, as the walk found it
+    std::int64_t bytes = 0;
+};
+
+// The longest name an extension row shows, in characters: the room its row
+// has before the directory legend beside it.
+inline constexpr std::size_t ExtensionNameRoom = 7;
+
+// The rows of the largest extensions, largest first (the first LegendRows
+// of them): " EXE    1,234,567", the name cut to 7 characters and padded on
+// the left to the longest name among these rows (3 to 7 characters), so the
+// byte counts stand in one column, then the byte count padded to 12.
+std::vector<LegendRow> extensionLegendRows(const std::vector<ExtensionTotal>& largestFirst);
 // The path upper-cased and shortened, the byte count at the right edge.
 LegendRow directoryLegendRow(int entry, const std::string& path, std::int64_t bytes);
 // " 2024 3,000,000,000"; a year without bytes leaves its row empty.

@@ -9,6 +9,7 @@
 #include "chart/axes.h"
 #include "chart/chart_scene.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 #include "text/number_format.h"
 
 namespace {
@@ -27,7 +28,8 @@ static_assert(chartKindsHelp.size() == 46);
 static_assert(smoothnessHelp.size() == 20);
 
 // A set's name in the legend stands where its number would, and only its
-// first characters fit in the room left of the plot.
+// first characters (not bytes: a name is UTF-8) fit in the room left of the
+// plot.
 constexpr std::size_t LegendNameLength = 7;
 
 // The characters of a name on the legend row whose text ends at the height
@@ -163,7 +165,7 @@ void drawHelpAndLegend(const ChartScene& scene) {
             if (labels.empty()) {
                 labels = scaleLabels(scene.frame, view.hasNegative, scene.frame.tickStep);
             }
-            drawText(canvas, 8, rowY, name.substr(0, legendNameRoom(labels, rowY)));
+            drawText(canvas, 8, rowY, leadingCharacters(name, legendNameRoom(labels, rowY)));
         }
         setColour(canvas, 7);
     }

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "chart/chart_scene.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 #include "text/number_format.h"
 
 namespace {
@@ -43,12 +45,9 @@ constexpr int KeyEntries = 16;
 // A shortened path still keeps its whole last component, and names here
 // have no length limit: the text is cut so that a blank's width stays free
 // before the byte count at the right, instead of running into it.
-std::string fitBefore(std::string text, int left, int limit) {
+std::string_view fitBefore(std::string_view text, int left, int limit) {
     const int room = (limit - left) / 8 - 1;
-    if (room >= 0 && static_cast<int>(text.size()) > room) {
-        text.resize(static_cast<std::size_t>(room));
-    }
-    return text;
+    return room >= 0 ? leadingCharacters(text, static_cast<std::size_t>(room)) : text;
 }
 
 struct PieSum {

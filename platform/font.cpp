@@ -1,11 +1,15 @@
-// The 8x8 font, drawn as a sheet: each band lists its character codes, then
-// eight rows showing those glyphs side by side, one blank between glyphs.
+// The 8x8 font, drawn as a sheet: each band lists its characters (in UTF-8),
+// then eight rows showing those glyphs side by side, one blank between glyphs.
 // 'X' is a set pixel.  Glyphs keep the right column blank, and all but the
 // descenders the bottom row, so neighbouring characters and lines never touch.
+// An accented capital is a row shorter than the plain one, its accent in the
+// top row; a small letter's accent takes the two rows above it.
 #include "platform/font.h"
 
 #include <cstddef>
 #include <string_view>
+
+#include "platform/utf8.h"
 
 namespace {
 
@@ -146,18 +150,142 @@ constexpr FontBand fontSheet[] = {
          "..X.X... ..XXXX.. ..X..... ...X.... ...X.... ...X.... ........",
          ".X...X.. .....X.. .XXXXX.. ....XX.. ...X.... .XX..... ........",
          "........ ..XXX... ........ ........ ........ ........ ........"}}},
+    // the no-break space U+00A0 draws as a blank, the soft hyphen U+00AD as a short hyphen
+    {"\u00A0¡¢£¤¥¦§",
+     {{
+         "........ ...X.... ........ ...XX... ........ .X...X.. ...X.... ..XXX...",
+         "........ ........ ...X.... ..X..X.. .X...X.. ..X.X... ...X.... .X......",
+         "........ ...X.... ..XXXX.. ..X..... ..XXX... .XXXXX.. ...X.... ..XXX...",
+         "........ ...X.... .X.X.... .XXXX... ..X.X... ...X.... ........ .X...X..",
+         "........ ...X.... .X.X.... ..X..... ..XXX... .XXXXX.. ...X.... ..XXX...",
+         "........ ...X.... ..XXXX.. ..X..X.. .X...X.. ...X.... ...X.... .....X..",
+         "........ ...X.... ...X.... .X.XX... ........ ...X.... ...X.... ..XXX...",
+         "........ ........ ........ ........ ........ ........ ........ ........"}}},
+    {"¨©ª«¬\u00AD®¯",
+     {{
+         "..X.X... ..XXX... .XXX.... ........ ........ ........ ..XXX... .XXXXX..",
+         "........ .X...X.. ....X... ...X..X. ........ ........ .X...X.. ........",
+         "........ X..XX.X. ..XXX... ..X..X.. ........ ........ X.XX..X. ........",
+         "........ X.X...X. .X..X... .X..X... .XXXXX.. ..XXX... X.X.X.X. ........",
+         "........ X..XX.X. ..XXX... ..X..X.. .....X.. ........ X.XX..X. ........",
+         "........ .X...X.. ........ ...X..X. .....X.. ........ .XX.XX.. ........",
+         "........ ..XXX... .XXXX... ........ ........ ........ ..XXX... ........",
+         "........ ........ ........ ........ ........ ........ ........ ........"}}},
+    {"°±²³´µ¶·",
+     {{
+         "..XX.... ...X.... ..XX.... ..XX.... ....X... ........ ..XXXX.. ........",
+         ".X..X... ...X.... ....X... ....X... ...X.... ........ .XXX.X.. ........",
+         ".X..X... .XXXXX.. ...X.... ...X.... ........ .X...X.. .XXX.X.. ........",
+         "..XX.... ...X.... ..X..... ....X... ........ .X...X.. ..XX.X.. ...X....",
+         "........ ...X.... ..XXX... ..XX.... ........ .X...X.. ...X.X.. ........",
+         "........ ........ ........ ........ ........ .X..XX.. ...X.X.. ........",
+         "........ .XXXXX.. ........ ........ ........ .XXX.X.. ...X.X.. ........",
+         "........ ........ ........ ........ ........ .X...... ........ ........"}}},
+    {"¸¹º»¼½¾¿",
+     {{
+         "........ ...X.... ..XX.... ........ .X....X. .X....X. XX....X. ...X....",
+         "........ ..XX.... .X..X... .X..X... XX...X.. XX...X.. ..X..X.. ........",
+         "........ ...X.... .X..X... ..X..X.. .X..X... .X..X... .X..X... ...X....",
+         "........ ...X.... .X..X... ...X..X. .X.X.X.. .X.X.XX. ..XX.X.. ..X.....",
+         "........ ..XXX... ..XX.... ..X..X.. ..X.XX.. ..X...X. XX..XX.. .X......",
+         "........ ........ ........ .X..X... .X.X.X.. .X...X.. .X.X.X.. .X...X..",
+         "...X.... ........ .XXXX... ........ X..XXXX. X...XXX. X..XXXX. ..XXX...",
+         "..XX.... ........ ........ ........ .....X.. ........ .....X.. ........"}}},
+    {"ÀÁÂÃÄÅÆÇ",
+     {{
+         ".X...... .....X.. ...X.... ..XX.X.. .X...X.. ..XXX... ..XXXX.. ..XXX...",
+         "..XXX... ..XXX... ..XXX... .X..X... ..XXX... ..X.X... .X.X.... .X...X..",
+         ".X...X.. .X...X.. .X...X.. ..XXX... .X...X.. ..XXX... .X.X.... .X......",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .XXXXX.. .X......",
+         ".XXXXX.. .XXXXX.. .XXXXX.. .XXXXX.. .XXXXX.. .XXXXX.. .X.X.... .X......",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X.X.... .X...X..",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X.XXX.. ..XXX...",
+         "........ ........ ........ ........ ........ ........ ........ ..XX...."}}},
+    {"ÈÉÊËÌÍÎÏ",
+     {{
+         "..X..... ....X... ...X.... ..X.X... .X...... .....X.. ...X.... .X...X..",
+         ".XXXXX.. .XXXXX.. .XXXXX.. .XXXXX.. ..XXX... ..XXX... ..XXX... ..XXX...",
+         ".X...... .X...... .X...... .X...... ...X.... ...X.... ...X.... ...X....",
+         ".XXXX... .XXXX... .XXXX... .XXXX... ...X.... ...X.... ...X.... ...X....",
+         ".X...... .X...... .X...... .X...... ...X.... ...X.... ...X.... ...X....",
+         ".X...... .X...... .X...... .X...... ...X.... ...X.... ...X.... ...X....",
+         ".XXXXX.. .XXXXX.. .XXXXX.. .XXXXX.. ..XXX... ..XXX... ..XXX... ..XXX...",
+         "........ ........ ........ ........ ........ ........ ........ ........"}}},
+    {"ÐÑÒÓÔÕÖ×",
+     {{
+         ".XXX.... ..XX.X.. .X...... .....X.. ...X.... ..XX.X.. .X...X.. ........",
+         ".X..X... .X..X... ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... .X...X..",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. ..X.X...",
+         "XXX..X.. .XX..X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. ...X....",
+         ".X...X.. .X.X.X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. ..X.X...",
+         ".X..X... .X..XX.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X..",
+         ".XXX.... .X...X.. ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ........",
+         "........ ........ ........ ........ ........ ........ ........ ........"}}},
+    {"ØÙÚÛÜÝÞß",
+     {{
+         "..XXX.X. ..X..... ....X... ...X.... ..X.X... ....X... .X...... ..XXX...",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .XXXX... .X...X..",
+         ".X..XX.. .X...X.. .X...X.. .X...X.. .X...X.. ..X.X... .X...X.. .X..X...",
+         ".X.X.X.. .X...X.. .X...X.. .X...X.. .X...X.. ...X.... .X...X.. .X.XX...",
+         ".XX..X.. .X...X.. .X...X.. .X...X.. .X...X.. ...X.... .XXXX... .X...X..",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. ...X.... .X...... .X...X..",
+         "X.XXX... ..XXX... ..XXX... ..XXX... ..XXX... ...X.... .X...... .X.XX...",
+         "........ ........ ........ ........ ........ ........ ........ ........"}}},
+    {"àáâãäåæç",
+     {{
+         "..X..... ....X... ...X.... ..XX.X.. ..X.X... ..XXX... ........ ........",
+         "...X.... ...X.... ..X.X... .X..X... ........ ..X.X... ........ ........",
+         "..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... .XX.XX.. ..XXX...",
+         ".....X.. .....X.. .....X.. .....X.. .....X.. .....X.. ...X..X. .X......",
+         "..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. .XXXXXX. .X......",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. X..X.... .X...X..",
+         "..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. .XX.XXX. ..XXX...",
+         "........ ........ ........ ........ ........ ........ ........ ..XX...."}}},
+    {"èéêëìíîï",
+     {{
+         "..X..... ....X... ...X.... ..X.X... ..X..... ....X... ...X.... ..X.X...",
+         "...X.... ...X.... ..X.X... ........ ...X.... ...X.... ..X.X... ........",
+         "..XXX... ..XXX... ..XXX... ..XXX... ........ ........ ........ ..XX....",
+         ".X...X.. .X...X.. .X...X.. .X...X.. ..XX.... ..XX.... ..XX.... ...X....",
+         ".XXXXX.. .XXXXX.. .XXXXX.. .XXXXX.. ...X.... ...X.... ...X.... ...X....",
+         ".X...... .X...... .X...... .X...... ...X.... ...X.... ...X.... ...X....",
+         "..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ..XXX...",
+         "........ ........ ........ ........ ........ ........ ........ ........"}}},
+    {"ðñòóôõö÷",
+     {{
+         "..X.X... ..XX.X.. ..X..... ....X... ...X.... ..XX.X.. ..X.X... ........",
+         "...X.... .X..X... ...X.... ...X.... ..X.X... .X..X... ........ ...X....",
+         "..X.X... .X.XX... ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ........",
+         ".....X.. .XX..X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .XXXXX..",
+         "..XXXX.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. ........",
+         ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. ...X....",
+         "..XXX... .X...X.. ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ........",
+         "........ ........ ........ ........ ........ ........ ........ ........"}}},
+    {"øùúûüýþÿ",
+     {{
+         "........ ..X..... ....X... ...X.... ..X.X... ....X... .X...... ..X.X...",
+         "........ ...X.... ...X.... ..X.X... ........ ...X.... .X...... ........",
+         "..XXXX.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .XXXX... .X...X..",
+         ".X..XX.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X..",
+         ".X.X.X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X..",
+         ".XX..X.. .X..XX.. .X..XX.. .X..XX.. .X..XX.. ..XXXX.. .XXXX... ..XXXX..",
+         ".XXXX... ..XX.X.. ..XX.X.. ..XX.X.. ..XX.X.. .....X.. .X...... .....X..",
+         "........ ........ ........ ........ ........ ..XXX... .X...... ..XXX..."}}},
 };
-
-constexpr Glyph hollowBox = {0x00, 0x7C, 0x44, 0x44, 0x44, 0x44, 0x7C, 0x00};
 
 constexpr std::size_t glyphCount() {
     std::size_t count = 0;
     for (const FontBand& band : fontSheet) {
-        count += band.codes.size();
+        for (std::size_t at = 0; at < band.codes.size(); at += characterAt(band.codes, at).length) {
+            ++count;
+        }
     }
     return count;
 }
-static_assert(glyphCount() == 4 + 95, "the font holds the four arrows and printable ASCII");
+static_assert(glyphCount() == 4 + 95 + 96, "the font holds the four arrows, printable ASCII and printable Latin-1");
+
+// The characters of the font are those of U+0000..U+00FF it draws.
+constexpr std::size_t FontCodes = 256;
 
 // A malformed sheet row stops the build here rather than drawing garbage.
 constexpr std::uint8_t rowBits(std::string_view row, std::size_t glyph) {
@@ -172,35 +300,45 @@ constexpr std::uint8_t rowBits(std::string_view row, std::size_t glyph) {
     return bits;
 }
 
-constexpr std::array<Glyph, 256> buildFont() {
-    std::array<Glyph, 256> font{};
-    std::array<bool, 256> seen{};
-    for (Glyph& g : font) {
-        g = hollowBox;
-    }
+constexpr std::array<Glyph, FontCodes> buildFont() {
+    std::array<Glyph, FontCodes> font{};
+    std::array<bool, FontCodes> seen{};
     for (const FontBand& band : fontSheet) {
-        for (const std::string_view row : band.rows) {
-            if (row.size() != band.codes.size() * 9 - 1) {
-                throw "a font sheet row must be as wide as its band";
+        std::size_t glyphs = 0;
+        for (std::size_t at = 0; at < band.codes.size(); at += characterAt(band.codes, at).length) {
+            const char32_t code = characterAt(band.codes, at).code;
+            if (code >= FontCodes) {
+                throw "the font sheet holds only characters of U+0000..U+00FF";
             }
-        }
-        for (std::size_t i = 0; i < band.codes.size(); ++i) {
-            const auto code = static_cast<unsigned char>(band.codes[i]);
             if (seen[code]) {
                 throw "a character appears twice in the font sheet";
             }
             seen[code] = true;
             for (std::size_t r = 0; r < 8; ++r) {
-                font[code][r] = rowBits(band.rows[r], i);
+                if (band.rows[r].size() < glyphs * 9 + 8) {
+                    throw "a font sheet row must be as wide as its band";
+                }
+                font[code][r] = rowBits(band.rows[r], glyphs);
             }
+            ++glyphs;
+        }
+        for (const std::string_view row : band.rows) {
+            if (row.size() != glyphs * 9 - 1) {
+                throw "a font sheet row must be as wide as its band";
+            }
+        }
+    }
+    // What the font does not draw is a question mark.
+    for (std::size_t code = 0; code < FontCodes; ++code) {
+        if (!seen[code]) {
+            font[code] = font['?'];
         }
     }
     return font;
 }
 
-constexpr std::array<Glyph, 256> fontTable = buildFont();
-static_assert(fontTable.size() == 256);
+constexpr std::array<Glyph, FontCodes> fontTable = buildFont();
 
 }  // namespace
 
-const Glyph& glyphFor(unsigned char code) { return fontTable[code]; }
+const Glyph& glyphFor(char32_t code) { return fontTable[code < FontCodes ? code : U'?']; }

@@ -1,5 +1,6 @@
-// The 8x8 bitmap font: printable ASCII 32..126 and the arrows 24..27; every
-// other code is drawn as a small hollow box.
+// The 8x8 bitmap font: printable ASCII 32..126, the arrows 24..27 and the
+// printable Latin-1 characters U+00A0..U+00FF (the accented letters, ß, °,
+// µ and the other signs); every other character is drawn as "?".
 #pragma once
 
 #include <array>
@@ -8,4 +9,5 @@
 // Eight rows, top first; bit 7 of a row is the leftmost pixel.
 using Glyph = std::array<std::uint8_t, 8>;
 
-const Glyph& glyphFor(unsigned char code);
+// The glyph of a character code (a Unicode code point).
+const Glyph& glyphFor(char32_t code);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/key_codes.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
 
@@ -45,6 +46,18 @@ bool pollKeyboard(const Screen& shown) {
     }
     servicePresenter(shown);
     return keyWaiting();
+}
+
+bool escapeTyped() {
+    const std::deque<std::uint8_t>& typed = keyboard.typed;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == 0) {
+            ++i;  // the scan code of an extended key
+        } else if (typed[i] == KeyEsc) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::uint8_t readKey() {

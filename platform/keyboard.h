@@ -23,6 +23,9 @@ bool keyWaiting();
 // The poll of long loops: shows `shown` (at most about 60 times a second),
 // takes in window events, then says whether keyWaiting.
 bool pollKeyboard(const Screen& shown);
+// True when an Esc (an ordinary key 27, not a scan code) waits among the
+// typed keys: the run is about to end.
+bool escapeTyped();
 // The next typed byte, without waiting: Esc (27) when none is typed and the
 // window was closed, otherwise 0 when none is typed.  The scan code of an
 // extended key is always typed together with its 0.

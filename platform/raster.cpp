@@ -102,5 +102,3 @@ void putPixel(Canvas& canvas, int x, int y, int colour) {
     }
     *raster::pixelAt(canvas.screen, sx, sy) = static_cast<std::uint8_t>(colour & 15);
 }
-
-int textWidth(std::string_view text) { return static_cast<int>(text.size()) * 8; }

@@ -1,16 +1,18 @@
-// Text in the 8x8 font.
+// Text in the 8x8 font, a character at a time: a text is UTF-8, and each of
+// its characters takes one 8-pixel cell whatever its bytes.
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/font.h"
 #include "platform/raster_internal.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 
 using raster::Coord;
 
 void drawText(Canvas& canvas, int x, int y, std::string_view text) {
     const GraphicsState& state = canvas.state;
-    const auto width = static_cast<Coord>(text.size()) * 8;
+    const auto width = static_cast<Coord>(characterCount(text)) * 8;
     Coord left = raster::originX(canvas) + x;
     Coord top = raster::originY(canvas) + y;
     switch (state.horizontal) {
@@ -41,11 +43,14 @@ void drawText(Canvas& canvas, int x, int y, std::string_view text) {
     }
     Screen& s = canvas.screen;
     const auto colour = static_cast<std::uint8_t>(state.colour);
-    const Coord firstChar = (visible.left - left) / 8;
-    const Coord lastChar = (visible.right - left) / 8;
-    for (Coord i = firstChar; i <= lastChar; ++i) {
-        const Glyph& glyph = glyphFor(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
-        const Coord glyphLeft = left + i * 8;
+    Coord glyphLeft = left;
+    for (std::size_t at = 0; at < text.size() && glyphLeft <= visible.right; glyphLeft += 8) {
+        const TextCharacter character = characterAt(text, at);
+        at += character.length;
+        if (glyphLeft + 7 < visible.left) {
+            continue;
+        }
+        const Glyph& glyph = glyphFor(character.code);
         const Coord columnFrom = std::max(visible.left, glyphLeft) - glyphLeft;
         const Coord columnTo = std::min(visible.right, glyphLeft + 7) - glyphLeft;
         for (Coord sy = visible.top; sy <= visible.bottom; ++sy) {
@@ -58,3 +63,5 @@ void drawText(Canvas& canvas, int x, int y, std::string_view text) {
         }
     }
 }
+
+int textWidth(std::string_view text) { return static_cast<int>(characterCount(text)) * 8; }

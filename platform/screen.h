@@ -175,6 +175,8 @@ void putPixel(Canvas& canvas, int x, int y, int colour);  // colour taken mod 16
 // justification in force: Left puts its first column at x, Right its last,
 // Centre its column width/2 at x; Top puts its first row at y, Bottom its
 // last, Centre its row 4 at y.  Only the glyphs' set pixels are drawn; the
-// background stays.  Does not move the current position.
+// background stays.  Does not move the current position.  The text is
+// UTF-8: each character (platform/utf8.h) is one glyph 8 pixels wide, and
+// one the font lacks, or a byte that is no UTF-8, is drawn as "?".
 void drawText(Canvas& canvas, int x, int y, std::string_view text);
-int textWidth(std::string_view text);  // 8 pixels a character
+int textWidth(std::string_view text);  // 8 pixels a character, not a byte

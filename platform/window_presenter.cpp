@@ -62,6 +62,10 @@ struct WindowRecord {
     std::vector<std::uint8_t> shown;  // the colour numbers last put in the window
     std::vector<int> sourceColumn;    // for each column of the frame, the screen's column
     WindowPlace windowed;
+    // An odd number of full-screen toggles was typed since the last one was
+    // made: only the state they lead to is made, once.
+    bool toggleWanted = false;
+    std::uint64_t lastToggleTicks = 0;  // when the last toggle key came
     SignalWake wake;
     bool videoStarted = false;
     std::string videoProblem;         // why the video subsystem gave no screen
@@ -71,6 +75,11 @@ WindowRecord win;
 
 constexpr int FrameWidth = 640;   // the 4:3 frame every screen is shown on
 constexpr int FrameHeight = 480;
+
+std::uint64_t millisecondsNow() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 // Libraries behind SDL write to standard error while a video driver starts
 // (the Wayland client's XDG_RUNTIME_DIR line, GL driver warnings), and none
@@ -341,14 +350,39 @@ void toggleFullscreen(const Screen& s) {
     refreshWindow(s);
 }
 
+// A toggle costs the window system's round trip, which cannot be cut short
+// (SDL waits up to 100 ms for the window manager, the whole time on a bare X
+// server), so typed-ahead toggles are only counted while the events are
+// taken in, and the state they lead to is made once, when the toggle keys
+// have paused this long: a flood of them never holds up what comes behind.
+constexpr std::uint64_t ToggleSettleMs = 40;
+
+// Makes a wanted toggle once the toggle keys have paused, unless the run is
+// about to end (a closed window, a signal, an Esc waiting), which is acted
+// on first; a toggle still wanted then is made at a later look at the
+// events.  Returns the milliseconds until a settling toggle is due, or -1.
+int makeWantedToggle(const Screen& s) {
+    if (!win.toggleWanted || quitRequested() || pendingSignal() != 0 || escapeTyped()) {
+        return -1;
+    }
+    const std::uint64_t quiet = millisecondsNow() - win.lastToggleTicks;
+    if (quiet < ToggleSettleMs) {
+        return static_cast<int>(ToggleSettleMs - quiet);
+    }
+    win.toggleWanted = false;
+    toggleFullscreen(s);
+    return -1;
+}
+
 // Keys that produce no text: control keys, extended keys and Alt+letter.
-void handleKeyDown(const SDL_KeyboardEvent& event, const Screen& s) {
+void handleKeyDown(const SDL_KeyboardEvent& event) {
     SDL_Keycode key = event.keysym.sym;
     Uint16 mod = event.keysym.mod;
     bool alt = (mod & KMOD_ALT) != 0;
     bool ctrl = (mod & KMOD_CTRL) != 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-        toggleFullscreen(s);
+        win.toggleWanted = !win.toggleWanted;
+        win.lastToggleTicks = millisecondsNow();
         return;
     }
     if (pushFunctionKey(key, mod)) {
@@ -402,7 +436,7 @@ void handleEvent(const SDL_Event& event, const Screen& s) {
         requestQuit();
         break;
     case SDL_KEYDOWN:
-        handleKeyDown(event.key, s);
+        handleKeyDown(event.key);
         break;
     case SDL_TEXTINPUT:
         handleText(event.text.text);
@@ -540,6 +574,11 @@ void presentChanged(const Screen& s) {
 }
 
 void takeEvents(const Screen& s, int timeoutMs) {
+    // A wait ends when a settling toggle is due.
+    const int toggleDue = makeWantedToggle(s);
+    if (toggleDue >= 0 && timeoutMs != 0) {
+        timeoutMs = timeoutMs < 0 ? toggleDue : std::min(timeoutMs, toggleDue);
+    }
     SDL_Event event;
     if (timeoutMs < 0) {
         if (sdl.SDL_WaitEvent(&event) != 0) {
@@ -553,6 +592,7 @@ void takeEvents(const Screen& s, int timeoutMs) {
     while (sdl.SDL_PollEvent(&event) != 0) {
         handleEvent(event, s);
     }
+    makeWantedToggle(s);
 }
 
 void destroyWindow() {
@@ -562,6 +602,7 @@ void destroyWindow() {
     }
     win.window = nullptr;
     win.shown.clear();
+    win.toggleWanted = false;
     // The video subsystem stays up until the process ends, which closes the
     // display connection anyway.
 }
@@ -569,11 +610,6 @@ void destroyWindow() {
 // When the window is shown: it is created at the first picture, presented
 // about 60 times a second at most, and its events are taken in at most every
 // 2 ms by the long loops' polls.
-
-std::uint64_t millisecondsNow() {
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 struct WindowPace {
     PresenterOptions options;

@@ -27,7 +27,7 @@ TEST(ChartTitle, UpperCasesTheNameForTheTitleOnly) {
     EXPECT_EQ(run.program.dataFileName, "dir/data.txt");
     run.view.diskMode = true;
     run.scanRoot = "/home/ä/";
-    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/ä/");
+    EXPECT_EQ(chartTitle(run), "DISK SCAN FROM /HOME/Ä/");
     EXPECT_EQ(run.scanRoot, "/home/ä/");
 }
 
@@ -60,6 +60,8 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     for (int i = 1; i <= 12; ++i) {
         usage.extensions.push_back(ExtensionEntry{"e" + std::to_string(i), i * 100});
     }
+    // The smallest is not shown, so its long name does not widen the column.
+    usage.extensions.front().name = "markdown";
     for (int i = 1; i <= 3; ++i) {
         usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{"/d" + std::to_string(i), i}));
         usage.directories.push_back(usage.directoryRecords.back().get());
@@ -73,8 +75,8 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
 
     const DiskLegends legends = diskLegends(run.usage);
     EXPECT_EQ(entriesOf(legends.extensions), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
-    EXPECT_EQ(legends.extensions[0].text, extensionLegendRow(12, "e12", 1200).text);
-    EXPECT_EQ(legends.extensions[9].text, extensionLegendRow(3, "e3", 300).text);
+    EXPECT_EQ(legends.extensions[0].text, " e12        1,200");
+    EXPECT_EQ(legends.extensions[9].text, "  e3          300");
     EXPECT_EQ(entriesOf(legends.directories), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(legends.directories[0].text, " /D3");
     EXPECT_EQ(legends.directories[0].rightText, "3");

@@ -54,13 +54,13 @@ TEST(Legend, OneSetHasNone) {
 }
 
 // A name from a header line stands where the set's number would, cut to
-// the seven characters left of the plot; a set without a name keeps its
-// number.
+// the seven characters (not bytes) left of the plot; a set without a name
+// keeps its number.
 TEST(Legend, NamesStandWhereTheNumbersWould) {
     startScreen();
     fillSets(equalSets(3));
-    sets.names[1] = "Temperature";
-    sets.names[3] = "Rain";
+    sets.names[1] = "Temp\xc3\xa9rature";
+    sets.names[3] = "\xc2\xb5s";
     drawKind(PlotType::Line);
     std::vector<std::uint8_t> charted = canvas.screen.pixels;
 
@@ -68,7 +68,7 @@ TEST(Legend, NamesStandWhereTheNumbersWould) {
         int set;
         std::string text;
         int colour;
-    } rows[] = {{1, "Tempera", 14}, {2, "2", 2}, {3, "Rain", 15}};
+    } rows[] = {{1, "Temp\xc3\xa9ra", 14}, {2, "2", 2}, {3, "\xc2\xb5s", 15}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         const int bottom = 428 + 15 * row.set;
@@ -188,6 +188,18 @@ TEST(Title, TheTextItIsHandedCentredAtTheTop) {
     EXPECT_TRUE(textAt(3, 315 - 92, 315 - 85, 22));
     EXPECT_EQ(countColour(canvas.screen, 3, 0, 0, 315 - 93, 40), 0);
     EXPECT_EQ(countColour(canvas.screen, 3, 315 + 93, 0, 639, 40), 0);
+}
+
+// A title of accented letters is centred by its characters, not its bytes.
+TEST(Title, CentredByCharacters) {
+    startScreen();
+    fillSets({{1, 2}});
+    records.title = "Temp\xc3\xa9rature \xc2\xb0" "C, Gr\xc3\xb6\xc3\x9f" "e";  // 21 characters, 25 bytes
+    drawKind(PlotType::Line);
+    EXPECT_TRUE(textAt(3, 315 - 84, 315 - 77, 22));
+    EXPECT_TRUE(textAt(3, 315 + 76, 315 + 83, 22));
+    EXPECT_EQ(countColour(canvas.screen, 3, 0, 0, 315 - 85, 40), 0);
+    EXPECT_EQ(countColour(canvas.screen, 3, 315 + 84, 0, 639, 40), 0);
 }
 
 TEST(Title, TheFirstDiskViewHintsAtTheYearView) {

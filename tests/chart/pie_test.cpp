@@ -324,19 +324,14 @@ protected:
 
 TEST_F(PieLegend, ExtensionRowsLargestFirst) {
     firstView({10, 500, 77777, 1234567}, {1312854});
-    records.legends.extensions = {
-        extensionLegendRow(4, "EXE", 1234567),
-        extensionLegendRow(3, "c", 77777),
-        extensionLegendRow(2, "jpeg", 500),
-        extensionLegendRow(1, "   ", 10),
-    };
+    records.legends.extensions = extensionLegendRows({{4, "EXE", 1234567}, {3, "c", 77777}, {2, "jpeg", 500}, {1, "   ", 10}});
     records.legends.directories = {directoryLegendRow(1, "/tmp", 1312854)};
     setColour(canvas, 14);
     drawPie(scene(), 1);
-    expectRow(1, ExtensionX + 11, ExtensionX + 5, 319, " EXE    1,234,567");
-    expectRow(2, ExtensionX + 11, ExtensionX + 5, 319, "   c       77,777");
-    expectRow(3, ExtensionX + 11, ExtensionX + 5, 319, " jpe          500");
-    expectRow(4, ExtensionX + 11, ExtensionX + 5, 319, "               10");
+    expectRow(1, ExtensionX + 11, ExtensionX + 5, 319, "  EXE    1,234,567");
+    expectRow(2, ExtensionX + 11, ExtensionX + 5, 319, "    c       77,777");
+    expectRow(3, ExtensionX + 11, ExtensionX + 5, 319, " jpeg          500");
+    expectRow(4, ExtensionX + 11, ExtensionX + 5, 319, "                10");
     expectBox(ExtensionX, 1, 4);
     expectBox(ExtensionX, 2, 3);
     expectBox(ExtensionX, 3, 2);
@@ -355,7 +350,7 @@ TEST_F(PieLegend, ExtensionRowsLargestFirst) {
 
 TEST_F(PieLegend, DirectoryRowsWithShortenedPathsAndRightAlignedTotals) {
     firstView({3}, {1, 2});
-    records.legends.extensions = {extensionLegendRow(1, "txt", 3)};
+    records.legends.extensions = extensionLegendRows({{1, "txt", 3}});
     records.legends.directories = {
         directoryLegendRow(2, "c:\\dos\\windows\\system\\drivers\\video", 2),
         directoryLegendRow(1, "/tmp", 1),
@@ -392,6 +387,18 @@ TEST_F(PieLegend, LongDirectoryNamesStopBeforeTheirTotals) {
     EXPECT_EQ(region(552, y, 559, y + 7), std::vector<std::uint8_t>(64, 0));
     EXPECT_EQ(region(560, y, 639, y + 7),
               referenceText(639, y, HorizontalJustify::Right, 7, "23,571,457", 560, y, 639, y + 7));
+}
+
+// The same in characters: a path of accented letters is upper-cased,
+// shortened and cut by letters, not bytes.
+TEST_F(PieLegend, DirectoryNamesAreCutByCharacters) {
+    firstView({3}, {23571457});
+    records.legends.directories = {
+        directoryLegendRow(1, "/donn\xc3\xa9" "es/temp\xc3\xa9ratures-de-la-station-m\xc3\xa9t\xc3\xa9o", 23571457)};
+    drawPie(scene(), 2);
+    expectRow(1, DirectoryX + 11, DirectoryX + 5, 559, " /../TEMP\xc3\x89RATURES-DE-LA-ST");
+    int y = RowY(1);
+    EXPECT_EQ(region(552, y, 559, y + 7), std::vector<std::uint8_t>(64, 0));
 }
 
 TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
@@ -434,7 +441,7 @@ TEST_F(PieLegend, YearRowsOnlyForYearsWithBytes) {
 
 TEST_F(PieLegend, NoneWithoutPoints) {
     firstView({}, {});
-    records.legends.extensions = {extensionLegendRow(1, "txt", 3)};
+    records.legends.extensions = extensionLegendRows({{1, "txt", 3}});
     drawPie(scene(), 1);
     EXPECT_EQ(countColourInRows(canvas.screen, 7, RowY(1) - 1, 479), 0);
 }
@@ -459,6 +466,42 @@ TEST(PieLegendText, ByteCounts) {
     }
 }
 
+// An extension shows up to 7 characters, and the names stand right-aligned
+// in a column as wide as the longest of them, so the byte counts line up.
+TEST(PieLegendText, ExtensionNamesInAColumnOfTheLongest) {
+    struct Case {
+        std::vector<ExtensionTotal> totals;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {{{4, "exe", 1234567}, {3, "c", 77777}, {2, "   ", 10}, {1, "", 0}},
+         {" exe    1,234,567", "   c       77,777", "               10", "                0"}},
+        {{{2, "desktop", 500}, {1, "json", 3}},
+         {" desktop          500", "    json            3"}},
+        // Longer names are cut to 7 characters, not bytes.
+        {{{3, "markdown", 5}, {2, "donn\xc3\xa9" "es", 4}, {1, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 3}},
+         {" markdow            5", " donn\xc3\xa9" "es            4", " \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9            3"}},
+        // A name of 3 letters in 6 bytes is 3 characters wide.
+        {{{2, "n\xc3\xa9\xc3\xa9", 2}, {1, "c", 1}},
+         {" n\xc3\xa9\xc3\xa9            2", "   c            1"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        for (const LegendRow& row : extensionLegendRows(c.totals)) {
+            texts.push_back(row.text);
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+    // Only the rows shown count: an eleventh, longer name neither widens the
+    // column nor makes a row.
+    std::vector<ExtensionTotal> eleven(10, ExtensionTotal{5, "txt", 9});
+    eleven.push_back({1, "desktop", 1});
+    const std::vector<LegendRow> rows = extensionLegendRows(eleven);
+    ASSERT_EQ(rows.size(), 10U);
+    EXPECT_EQ(rows.front().text, " txt            9");
+    EXPECT_EQ(rows.front().entry, 5);
+}
+
 // On 640x350 the vertical distances shrink with the pies: the titles stay
 // between the screen title and the pie, and all ten legend rows fit.
 TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
@@ -473,10 +516,16 @@ TEST(PieOn640x350, FirstViewTitlesAndAllLegendRowsFit) {
     }
     fillDiskSet(1, extensions);
     fillDiskSet(2, directories);
+    std::vector<std::string> names;
     for (int j = 12; j > 2; --j) {
-        records.legends.extensions.push_back(extensionLegendRow(j, "e" + std::to_string(j), j * 1000));
+        names.push_back("e" + std::to_string(j));
+    }
+    std::vector<ExtensionTotal> largest;
+    for (int j = 12; j > 2; --j) {
+        largest.push_back({j, names[static_cast<std::size_t>(12 - j)], j * 1000});
         records.legends.directories.push_back(directoryLegendRow(j, "/d" + std::to_string(j), j));
     }
+    records.legends.extensions = extensionLegendRows(largest);
     drawPie(scene(), 1);
     drawPie(scene(), 2);
     PiePlace place = piePlace(2, 1, 639, 349, true);

@@ -26,6 +26,11 @@ void drawShowcase() {
     drawText(canvas, 8, 60, "The quick brown fox jumps over the lazy dog. 0123456789");
     drawText(canvas, 8, 72, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG! %&@#$*+-=/\\|_~^`'\"");
     drawText(canvas, 8, 84, "Pie by extension: 12,345,678 bytes (42.5%) [a] {b} <c> (d);");
+    for (char32_t code = 0xA0; code <= 0xFF; ++code) {
+        const char bytes[] = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+        drawText(canvas, 340 + static_cast<int>(code % 32) * 9, 8 + static_cast<int>((code - 0xA0) / 32) * 12,
+                 std::string_view(bytes, 2));
+    }
 
     for (int i = 0; i < 16; ++i) {
         setColour(canvas, i == 0 ? 8 : i);
@@ -99,20 +104,36 @@ TEST(RasterShowcase, EveryPrintableGlyphIsDrawnAndDistinct) {
         ASSERT_TRUE(writeScreenPng(canvas.screen, path, error)) << error;
     }
     std::set<Glyph> seen;
-    for (int code = 33; code <= 126; ++code) {
-        const Glyph& g = glyphFor(static_cast<unsigned char>(code));
+    auto expectDrawnAndNew = [&seen](char32_t code) {
+        const Glyph& g = glyphFor(code);
         int ink = 0;
         for (const std::uint8_t row : g) {
             ink += row != 0 ? 1 : 0;
-            EXPECT_EQ(row & 1, 0) << "glyph " << code << " touches its right neighbour";
+            EXPECT_EQ(row & 1, 0) << "glyph " << static_cast<unsigned>(code) << " touches its right neighbour";
         }
-        EXPECT_GT(ink, 0) << "glyph " << code << " is blank";
-        EXPECT_TRUE(seen.insert(g).second) << "glyph " << code << " repeats an earlier one";
+        EXPECT_GT(ink, 0) << "glyph " << static_cast<unsigned>(code) << " is blank";
+        EXPECT_TRUE(seen.insert(g).second) << "glyph " << static_cast<unsigned>(code) << " repeats an earlier one";
+    };
+    for (char32_t code = 33; code <= 126; ++code) {
+        expectDrawnAndNew(code);
     }
-    for (int code = 24; code <= 27; ++code) {
-        EXPECT_TRUE(seen.insert(glyphFor(static_cast<unsigned char>(code))).second) << "arrow " << code;
+    for (char32_t code = 24; code <= 27; ++code) {
+        expectDrawnAndNew(code);
     }
-    EXPECT_EQ(seen.count(glyphFor(200)), 0u) << "the box for unknown codes looks like a character";
+    // The no-break space is a blank like the space.
+    EXPECT_EQ(glyphFor(0xA0), glyphFor(U' '));
+    for (char32_t code = 0xA1; code <= 0xFF; ++code) {
+        expectDrawnAndNew(code);
+    }
+    // A small letter is never the capital drawn again, nor the reverse.
+    for (char32_t code = 0xC0; code <= 0xDE; ++code) {
+        if (code != 0xD7) {
+            EXPECT_NE(glyphFor(code), glyphFor(code + 0x20)) << "glyph " << static_cast<unsigned>(code);
+        }
+    }
+    for (const char32_t code : {0U, 23U, 28U, 31U, 127U, 0x80U, 0x9FU, 0x100U, 0x20ACU, 0x10FFFFU, 0xFFFFFFFFU}) {
+        EXPECT_EQ(glyphFor(code), glyphFor(U'?')) << "code " << static_cast<unsigned>(code);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 # The real window under Xvfb: start vp on an example, type keys with xdotool,
 # take a screenshot of the window and check that it shows the screen, go to
 # full screen and back, then Esc must end the program with exit code 0.
+# Full-screen toggles typed ahead by the thousand (on this bare X server each
+# toggle the window system makes waits for a window manager that never
+# answers) add up to one state, and hold up neither Esc nor SIGTERM.
 set -u
 vp=$1
 source_dir=$2
@@ -97,14 +100,19 @@ wait_for_end() {
     vp_pid=""
 }
 
-"$vp" "$example" >"$work/vp.out" 2>&1 &
-vp_pid=$!
-window=$(timeout 20 xdotool search --sync --name "^Vantplot - " | head -n1)
-[ -n "$window" ] || fail "no window titled 'Vantplot - ...' appeared"
+# Starts vp with these arguments and waits for its window, which gets the
+# keyboard; sets vp_pid and window.
+start_window() {
+    "$vp" "$@" >"$work/vp.out" 2>&1 &
+    vp_pid=$!
+    window=$(timeout 20 xdotool search --sync --name "^Vantplot - " | head -n1)
+    [ -n "$window" ] || fail "no window titled 'Vantplot - ...' appeared for vp $*"
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+}
+
+start_window "$example"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Vantplot - $example" ] || fail "window title is '$title'"
-
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 # Bar chart, then show the cursor and move it five pixels right.
 type_keys b h ctrl+Right
 window_shows "$window" 6 --keys "bh{CtrlRight}" || fail "the window does not show the screen"
@@ -124,11 +132,7 @@ wait_for_end
 [ "$code" -eq 0 ] || fail "vp ended with exit code $code after Esc: $(cat "$work/vp.out")"
 
 # Started in full screen, F11 leaves it for the window of the usual size.
-"$vp" --fullscreen "$example" >"$work/vp.out" 2>&1 &
-vp_pid=$!
-window=$(timeout 20 xdotool search --sync --name "^Vantplot - " | head -n1)
-[ -n "$window" ] || fail "no window for --fullscreen"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+start_window --fullscreen "$example"
 sleep 0.5
 type_keys F11
 window_shows "$window" 4 || fail "after leaving --fullscreen the window does not show the whole screen"
@@ -136,11 +140,73 @@ type_keys Escape
 wait_for_end
 [ "$code" -eq 0 ] || fail "vp --fullscreen ended with exit code $code after Esc: $(cat "$work/vp.out")"
 
+# F11 pressed and released count times, as fast as the X server takes them.
+queue_toggles() {
+    local count=$1 keys=()
+    for _ in $(seq "$count"); do
+        keys+=(F11)
+    done
+    xdotool key --delay 0 "${keys[@]}"
+}
+
+# Full screen here shows a corner of the full-screen frame in the window of
+# the usual size (the X server without a window manager keeps its size), so
+# a window in full screen is one that does not show the whole screen.
+window_in_full_screen() {
+    local window=$1 tries=$2
+    for _ in $(seq "$tries"); do
+        sleep 0.5
+        xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not take the screenshot"
+        "$check" "$work/shot.xwd" vp "$example" >/dev/null 2>&1 || return 0
+    done
+    return 1
+}
+
+now_ms() { date +%s%3N; }
+
+# How soon the run must end after Esc or SIGTERM with thousands of toggles
+# queued: the program acts on them within about 100 ms (it took minutes when
+# each toggle was made in turn); the bound leaves room for a loaded machine.
+bound_ms=${VP_TOGGLE_BOUND_MS:-1500}
+toggles=2000
+
+# Waits for vp to end, at most bound_ms after the moment given; sets code.
+end_within_bound() {
+    local from=$1 what=$2
+    while kill -0 "$vp_pid" 2>/dev/null; do
+        [ $(($(now_ms) - from)) -le "$bound_ms" ] ||
+            fail "vp did not end within $bound_ms ms of $what with $toggles toggles queued"
+        sleep 0.01
+    done
+    echo "$what behind $toggles queued toggles: vp ended after $(($(now_ms) - from)) ms"
+    wait "$vp_pid"
+    code=$?
+    vp_pid=""
+}
+
+# An odd number of toggles is full screen, as many again the window back.
+start_window "$example"
+window_shows "$window" 6 || fail "the window does not show the screen before the toggles"
+queue_toggles $((toggles + 1))
+window_in_full_screen "$window" 12 || fail "$((toggles + 1)) toggles do not leave the window in full screen"
+queue_toggles $((toggles + 1))
+window_shows "$window" 6 || fail "$((2 * toggles + 2)) toggles do not bring the whole window back"
+queue_toggles "$toggles"
+sent=$(now_ms)
+xdotool key Escape
+end_within_bound "$sent" Esc
+[ "$code" -eq 0 ] || fail "vp ended with exit code $code after Esc behind toggles: $(cat "$work/vp.out")"
+
+start_window "$example"
+sleep 0.5
+queue_toggles "$toggles"
+sent=$(now_ms)
+kill -TERM "$vp_pid"
+end_within_bound "$sent" SIGTERM
+[ "$code" -eq 143 ] || fail "vp ended with exit code $code after SIGTERM behind toggles"
+
 # SIGTERM leaves graphics mode and ends with 128 + 15.
-"$vp" "$example" >"$work/vp2.out" 2>&1 &
-vp_pid=$!
-window=$(timeout 20 xdotool search --sync --name "^Vantplot - " | head -n1)
-[ -n "$window" ] || fail "no window for the signal test"
+start_window "$example"
 kill -TERM "$vp_pid"
 wait "$vp_pid"
 code=$?
