@@ -175,7 +175,7 @@ std::uint8_t waitKey(RunState& run) {
         return KeyEsc;
     }
     if (scriptedKeysLeft()) return scriptedKey(view);
-    if (drawingOffscreen(run.commandLine) && !keyWaiting()) finishNormally(run.commandLine);
+    if (drawingOffscreen(run.commandLine) && !keyWaiting()) finishNormally(run.commandLine, run.exitCode);
     // The idle call may block for a moment, so a key already typed ahead is
     // taken at once; the polls present the screen in the meantime.
     while (!keyWaiting()) idleCall();

@@ -74,7 +74,7 @@ void startUp(RunState& run) {
         drawHelpAndLegend(chartScene(run));
     }
     keyLoop(run);
-    finishNormally(line);
+    finishNormally(line, run.exitCode);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void failWithMessage(std::string_view line) {
     endProgram(1);
 }
 
-void finishNormally(const CommandLine& line) {
+void finishNormally(const CommandLine& line, int exitCode) {
     if (line.png) {
         std::string error;
         if (!writeScreenPng(screen(), line.pngPath, error)) {
@@ -26,5 +26,5 @@ void finishNormally(const CommandLine& line) {
         }
     }
     closeGraphics();
-    endProgram(0);
+    endProgram(exitCode);
 }

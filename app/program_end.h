@@ -11,6 +11,6 @@ struct CommandLine;
 // Leaves graphics mode, writes the line to standard output and ends with 1.
 [[noreturn]] void failWithMessage(std::string_view line);
 // The normal end (Esc, or the --keys script used up with --png): writes the
-// PNG when one was asked for, then ends with 0 (or 1 when it cannot be
-// written).
-[[noreturn]] void finishNormally(const CommandLine& line);
+// PNG when one was asked for, then ends with exitCode (or 1 when it cannot
+// be written).
+[[noreturn]] void finishNormally(const CommandLine& line, int exitCode = 0);

@@ -22,6 +22,7 @@ struct RunState {
     DataSets sets;
     std::string scanRoot;     // the root of the directory walk in disk mode
     UsageTables usage;        // filled by the disk scan's walk
+    int exitCode = 0;         // of a normal end: 1 after a partial scan written out
 };
 
 // The run in progress; the tests that drive a whole run look into it here.

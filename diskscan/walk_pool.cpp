@@ -11,6 +11,8 @@ namespace {
 
 constexpr auto WaitSlice = std::chrono::milliseconds(5);
 
+bool lacksDescriptors(int error) { return error == EMFILE || error == ENFILE; }
+
 // Roughly the bytes a read node holds until it is fed.
 std::size_t readAheadSize(const WalkNode& node) {
     constexpr std::size_t PerEntry = 64;
@@ -18,75 +20,210 @@ std::size_t readAheadSize(const WalkNode& node) {
            PerEntry * (static_cast<std::size_t>(node.summary.countedEntries) + node.children.size() + 1);
 }
 
-// Puts the node's path together from the names above it, in a buffer each
-// thread keeps: nodes hold only their names, so a deep tree costs no copy
-// of the path at every level.  A thread mostly reads a child or a sibling
-// of the directory it read last, whose path only grows or changes its last
-// name; any other node's path is put together from the root.  Nodes are
-// told apart by number, not by address, since a freed node's address may
-// come back.
-struct PathBuffer {
-    std::string path;
-    std::uint64_t lastId = 0;        // the node whose path it holds
-    std::uint64_t lastParentId = 0;  // and its parent
-    std::size_t parentLength = 0;    // the length of the parent's path
-    std::vector<const WalkNode*> chain;
-};
-
-const std::string& pathOf(const WalkNode& node) {
-    thread_local PathBuffer buffer;
-    const WalkNode* parent = node.parent;
-    if (parent != nullptr && (parent->id == buffer.lastId || parent->id == buffer.lastParentId)) {
-        if (parent->id == buffer.lastParentId) {
-            buffer.path.resize(buffer.parentLength);
-        }
-        buffer.parentLength = buffer.path.size();
-    } else {
-        buffer.chain.clear();
-        for (const WalkNode* at = parent; at != nullptr; at = at->parent) {
-            buffer.chain.push_back(at);
-        }
-        buffer.path.clear();
-        for (auto it = buffer.chain.rbegin(); it != buffer.chain.rend(); ++it) {
-            appendToWalkPath(buffer.path, (*it)->name, it == buffer.chain.rbegin());
-        }
-        buffer.parentLength = buffer.path.size();
+// Closes a descriptor of the walk's, unless it is the root's, which stays
+// open until the walk ends.
+void letGo(const WalkPool& pool, int fd) {
+    if (fd != pool.rootFd) {
+        closeDirectory(fd);
     }
-    appendToWalkPath(buffer.path, node.name, parent == nullptr);
-    buffer.lastId = node.id;
-    buffer.lastParentId = parent != nullptr ? parent->id : 0;
-    return buffer.path;
 }
 
-// Reads the node's directory and makes the nodes of its subdirectories.
-// Runs without the lock: nobody else touches a claimed node until it is
-// marked read.
-void readNode(WalkNode& node, const ListingStop* stop) {
-    try {
-        const DirectorySnapshot* listing = nullptr;
-        node.status = readDirectoryListing(pathOf(node), stop, node.error, listing);
-        if (node.status != SearchOk) {
+void releaseCursor(const WalkPool& pool, WalkCursor& cursor) {
+    letGo(pool, cursor.fd);
+    cursor.fd = -1;
+    cursor.chain.clear();
+}
+
+// The nodes a reader opens on its way to a directory, the deepest first.
+thread_local std::vector<const WalkNode*> route;
+
+// Opens the node's directory from where the cursor stands: up through ".."
+// to the nearest directory both ways share and down from there, or down
+// from the root when that is shorter or the way up is not what it was.
+// Every step is checked against the identity the listing above it saw.  The
+// cursor then stands at the node, its directory open (or nowhere, when the
+// way failed).
+OpenedDirectory openNode(WalkPool& pool, WalkCursor& cursor, const WalkNode& target) {
+    std::vector<CursorStep>& chain = cursor.chain;
+    route.clear();
+    const WalkNode* shared = nullptr;
+    for (const WalkNode* at = &target; at != nullptr; at = at->parent) {
+        if (cursor.fd >= 0 && at->depth < chain.size() && chain[at->depth].nodeId == at->id) {
+            shared = at;
+            break;
+        }
+        route.push_back(at);
+    }
+    int current = -1;
+    bool climbed = false;
+    if (shared != nullptr && chain.size() - 1 - shared->depth + route.size() <= target.depth) {
+        current = cursor.fd;
+        cursor.fd = -1;
+        climbed = true;
+        for (std::size_t level = chain.size() - 1; level > shared->depth; --level) {
+            OpenedDirectory parent = openSubdirectory(current, "..", chain[level - 1].identity, pool.rules);
+            letGo(pool, current);
+            current = parent.fd;
+            if (parent.outcome != OpenOutcome::Opened) {
+                climbed = false;
+                break;
+            }
+        }
+        if (climbed) {
+            chain.resize(shared->depth + 1);
+        }
+    }
+    if (!climbed) {
+        letGo(pool, cursor.fd);
+        cursor.fd = -1;
+        route.clear();
+        const WalkNode* at = &target;
+        for (; at->parent != nullptr; at = at->parent) {
+            route.push_back(at);
+        }
+        chain.assign(1, CursorStep{at->id, at->identity});
+        current = pool.rootFd;
+        if (route.empty()) {
+            // The root itself, read through its own descriptor (nothing
+            // else reads from it; the others only open from it).
+            return OpenedDirectory{pool.rootFd, OpenOutcome::Opened, 0};
+        }
+    }
+    OpenedDirectory opened{current, OpenOutcome::Opened, 0};
+    for (auto it = route.rbegin(); it != route.rend(); ++it) {
+        const WalkNode& next = **it;
+        opened = openSubdirectory(current, next.name, next.identity, pool.rules);
+        letGo(pool, current);
+        if (opened.outcome != OpenOutcome::Opened) {
+            // A directory above the target that is not what it was leaves
+            // the target out of the tree.
+            if (&next != &target && opened.outcome == OpenOutcome::OtherMount) {
+                opened.outcome = OpenOutcome::Changed;
+            }
+            chain.clear();
+            return opened;
+        }
+        current = opened.fd;
+        chain.push_back(CursorStep{next.id, next.identity});
+    }
+    return opened;
+}
+
+// The subdirectory of node with this identity is a directory on its own
+// path.  With the identities lock held.
+bool onOwnPath(const WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
+    auto [first, last] = pool.liveNodes.equal_range(identity);
+    for (auto it = first; it != last; ++it) {
+        const WalkNode* same = it->second;
+        for (const WalkNode* at = &node; at != nullptr && at->depth >= same->depth; at = at->parent) {
+            if (at == same) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Makes the nodes of the subdirectories the listing holds, leaving out any
+// that is a directory on its own path.
+void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing) {
+    const std::vector<std::uint32_t>& subdirectories = node.summary.subdirectories;
+    if (subdirectories.empty()) {
+        return;
+    }
+    node.children.reserve(subdirectories.size());
+    std::lock_guard<std::mutex> held(pool.identitiesLock);
+    for (std::uint32_t index : subdirectories) {
+        const ListedEntry& entry = listing.entries[index];
+        const FileIdentity& identity = listing.identities[entry.identityNumber - 1];
+        if (onOwnPath(pool, node, identity)) {
+            ++node.loops;
+            continue;
+        }
+        auto child = std::make_unique<WalkNode>();
+        child->name = std::string_view(listing.names).substr(entry.nameOffset, entry.nameLength);
+        child->identity = identity;
+        child->parent = &node;
+        child->indexInParent = static_cast<std::uint32_t>(node.children.size());
+        child->depth = node.depth + 1;
+        pool.liveNodes.emplace(identity, child.get());
+        node.children.push_back(std::move(child));
+    }
+}
+
+void forgetNode(WalkPool& pool, const WalkNode& node) {
+    auto [first, last] = pool.liveNodes.equal_range(node.identity);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &node) {
+            pool.liveNodes.erase(it);
             return;
         }
-        summariseDirectory(*listing, node.summary);
-        node.children.reserve(node.summary.subdirectories.size());
-        for (std::uint32_t index : node.summary.subdirectories) {
-            const ListedEntry& entry = listing->entries[index];
-            auto child = std::make_unique<WalkNode>();
-            child->name = std::string_view(listing->names).substr(entry.nameOffset, entry.nameLength);
-            child->parent = &node;
-            child->indexInParent = static_cast<std::uint32_t>(node.children.size());
-            child->depth = node.depth + 1;
-            node.children.push_back(std::move(child));
+    }
+}
+
+enum class ReadResult { Done, NeedsDescriptors };
+
+// Reads the node's directory and makes the nodes of its subdirectories.
+// Runs without the pool's lock: nobody else touches a claimed node until it
+// is marked read.  Out of descriptors, the cursor lets go of its own and
+// tries once more from the root before it gives up.
+ReadResult readNode(WalkPool& pool, WalkCursor& cursor, WalkNode& node, const ListingStop* stop) {
+    try {
+        OpenedDirectory opened = openNode(pool, cursor, node);
+        if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
+            releaseCursor(pool, cursor);
+            opened = openNode(pool, cursor, node);
+            if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
+                releaseCursor(pool, cursor);
+                return ReadResult::NeedsDescriptors;
+            }
         }
+        switch (opened.outcome) {
+        case OpenOutcome::Opened:
+            break;
+        case OpenOutcome::Changed:
+            node.outcome = NodeOutcome::Changed;
+            return ReadResult::Done;
+        case OpenOutcome::OtherMount:
+            node.outcome = NodeOutcome::OtherMount;
+            return ReadResult::Done;
+        case OpenOutcome::Failed:
+            node.outcome = NodeOutcome::Unreadable;
+            node.error = opened.error;
+            return ReadResult::Done;
+        }
+        cursor.fd = opened.fd;
+        const DirectorySnapshot* listing = nullptr;
+        const int status = readDirectoryListing(opened.fd, pool.rules, stop, node.error, listing);
+        if (status == ListingInterrupted) {
+            node.outcome = NodeOutcome::Interrupted;
+            return ReadResult::Done;
+        }
+        if (status == ListingFailed) {
+            node.outcome = NodeOutcome::Unreadable;
+            if (lacksDescriptors(node.error)) {
+                return ReadResult::NeedsDescriptors;
+            }
+            return ReadResult::Done;
+        }
+        node.outcome = NodeOutcome::Read;
+        summariseDirectory(*listing, node.summary);
+        makeChildren(pool, node, *listing);
         std::vector<std::uint32_t>().swap(node.summary.subdirectories);
     } catch (const std::bad_alloc&) {
-        // The directory is then one that could not be read for want of memory.
+        // The walk ends with the lack of memory once it comes to this node.
+        {
+            std::lock_guard<std::mutex> held(pool.identitiesLock);
+            for (const auto& child : node.children) {
+                forgetNode(pool, *child);
+            }
+        }
         node.children.clear();
         node.summary = DirectorySummary{};
-        node.status = SearchNoMoreEntries;
+        node.outcome = NodeOutcome::Unreadable;
         node.error = ENOMEM;
     }
+    return ReadResult::Done;
 }
 
 // True when a comes before b in the walk's depth-first order.  Neither may
@@ -118,6 +255,16 @@ WalkNode* takeFirstTask(WalkPool& pool) {
     WalkNode* node = pool.tasks.back();
     pool.tasks.pop_back();
     return node;
+}
+
+// With the lock held: a claimed node goes back among the tasks.
+void giveBack(WalkPool& pool, WalkNode& node) {
+    node.claimed = false;
+    pool.tasks.push_back(&node);
+    std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+    if (pool.awaited == &node) {
+        pool.nodeRead.notify_one();
+    }
 }
 
 // With the lock held: the node is read; its subdirectories become tasks.
@@ -153,34 +300,127 @@ WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
     return kept;
 }
 
+// With the lock held: the thread ends, giving back the node it kept.
+void endReader(WalkPool& pool, WalkNode* kept, bool shed) {
+    if (kept != nullptr) {
+        giveBack(pool, *kept);
+        pool.workWaiting.notify_one();
+    }
+    --pool.liveThreads;
+    if (shed) {
+        ++pool.threadsShed;
+    }
+    pool.threadEnded.notify_all();
+}
+
 void runReader(WalkPool& pool) {
-    setScanRootDevice(pool.root, pool.sizeKind);
+    WalkCursor cursor;
     const ListingStop stop = [&pool] { return pool.stopping.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> held(pool.lock);
     WalkNode* next = nullptr;
     for (;;) {
+        if (pool.leaveRequests > 0 && !pool.finished) {
+            --pool.leaveRequests;
+            endReader(pool, next, true);
+            break;
+        }
         if (next == nullptr) {
             ++pool.idleThreads;
             pool.workWaiting.wait(held, [&pool] {
-                return pool.finished || (!pool.tasks.empty() && pool.bufferedBytes < pool.bufferLimit);
+                return pool.finished || pool.leaveRequests > 0 ||
+                       (!pool.tasks.empty() && pool.bufferedBytes < pool.bufferLimit);
             });
             --pool.idleThreads;
             if (pool.finished) {
+                endReader(pool, nullptr, false);
                 break;
+            }
+            if (pool.leaveRequests > 0) {
+                continue;
             }
             next = takeFirstTask(pool);
             next->claimed = true;
         } else if (pool.finished) {
+            endReader(pool, nullptr, false);
             break;
         }
         WalkNode* node = next;
         held.unlock();
-        readNode(*node, &stop);
+        const ReadResult result = readNode(pool, cursor, *node, &stop);
         held.lock();
+        if (result == ReadResult::NeedsDescriptors) {
+            // Another thread, or the walk, reads it with the descriptors this
+            // one lets go of.
+            endReader(pool, node, true);
+            break;
+        }
         next = publish(pool, *node, true);
     }
     held.unlock();
-    endDirectoryScan();
+    releaseCursor(pool, cursor);
+    endDirectoryReading();
+}
+
+// With the lock held: asks one reading thread to end and waits until one
+// has, asking wait meanwhile.  False when no thread is left to end, or wait
+// said to stop.
+bool shedReader(WalkPool& pool, std::unique_lock<std::mutex>& held, const ListingStop& wait) {
+    if (pool.liveThreads - pool.leaveRequests <= 0) {
+        return false;
+    }
+    const int before = pool.liveThreads;
+    ++pool.leaveRequests;
+    pool.workWaiting.notify_all();
+    while (pool.liveThreads >= before) {
+        if (pool.threadEnded.wait_for(held, WaitSlice) == std::cv_status::timeout) {
+            held.unlock();
+            const bool stopped = wait();
+            held.lock();
+            if (stopped) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// With the lock held: the walk reads the node itself, making room among the
+// threads' descriptors when it has none.
+bool readItself(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode& node, const ListingStop& stop,
+                const ListingStop& wait) {
+    node.claimed = true;
+    for (;;) {
+        held.unlock();
+        const ReadResult result = readNode(pool, pool.callerCursor, node, &stop);
+        held.lock();
+        if (result == ReadResult::Done) {
+            break;
+        }
+        if (!shedReader(pool, held, wait)) {
+            if (pool.stopping || wait()) {
+                return false;
+            }
+            // Even one reader alone finds no descriptors.
+            node.outcome = NodeOutcome::Unreadable;
+            if (!lacksDescriptors(node.error)) {
+                node.error = EMFILE;
+            }
+            break;
+        }
+    }
+    publish(pool, node, false);
+    return node.outcome != NodeOutcome::Interrupted;
+}
+
+void removeTask(WalkPool& pool, WalkNode& node) {
+    // Every node before it in the walk's order has been fed, so a node
+    // nobody has claimed is the first task.
+    if (!pool.tasks.empty() && pool.tasks.front() == &node) {
+        takeFirstTask(pool);
+    } else if (auto it = std::find(pool.tasks.begin(), pool.tasks.end(), &node); it != pool.tasks.end()) {
+        pool.tasks.erase(it);
+        std::make_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+    }
 }
 
 }  // namespace
@@ -192,13 +432,23 @@ void appendToWalkPath(std::string& path, std::string_view name, bool root) {
     path.append(name);
 }
 
-void startWalkPool(WalkPool& pool, int count) {
+void startWalkPool(WalkPool& pool, WalkNode& root, int count) {
+    {
+        std::lock_guard<std::mutex> held(pool.identitiesLock);
+        pool.liveNodes.emplace(root.identity, &root);
+    }
     pool.threads.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         try {
+            {
+                std::lock_guard<std::mutex> held(pool.lock);
+                ++pool.liveThreads;
+            }
             pool.threads.emplace_back(runReader, std::ref(pool));
         } catch (const std::system_error&) {
             // Fewer threads read ahead; the walk reads what they do not.
+            std::lock_guard<std::mutex> held(pool.lock);
+            --pool.liveThreads;
             break;
         }
     }
@@ -215,38 +465,31 @@ void stopWalkPool(WalkPool& pool) {
         thread.join();
     }
     pool.threads.clear();
+    releaseCursor(pool, pool.callerCursor);
+    endDirectoryReading();
+    std::lock_guard<std::mutex> held(pool.identitiesLock);
+    pool.liveNodes.clear();
 }
 
 bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const ListingStop& wait) {
     // Mostly a thread has read the node already: no lock is needed then.
     if (node.read.load(std::memory_order_acquire)) {
-        return node.status != SearchInterrupted;
+        return node.outcome != NodeOutcome::Interrupted;
     }
     std::unique_lock<std::mutex> held(pool.lock);
-    if (!node.claimed) {
-        // Every node before it in the walk's order has been fed, so a node
-        // nobody has claimed is the first task.
-        if (!pool.tasks.empty() && pool.tasks.front() == &node) {
-            takeFirstTask(pool);
-        } else if (auto it = std::find(pool.tasks.begin(), pool.tasks.end(), &node); it != pool.tasks.end()) {
-            pool.tasks.erase(it);
-            std::make_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
-        }
-        node.claimed = true;
-        held.unlock();
-        readNode(node, &stop);
-        held.lock();
-        publish(pool, node, false);
-        return node.status != SearchInterrupted;
-    }
     while (!node.read) {
+        if (!node.claimed) {
+            removeTask(pool, node);
+            pool.awaited = nullptr;
+            return readItself(pool, held, node, stop, wait);
+        }
         pool.awaited = &node;
         pool.nodeRead.wait_for(held, WaitSlice);
         if (node.read) {
             break;
         }
         held.unlock();
-        bool stopped = wait();
+        const bool stopped = wait();
         held.lock();
         if (stopped) {
             pool.awaited = nullptr;
@@ -254,7 +497,7 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
         }
     }
     pool.awaited = nullptr;
-    return node.status != SearchInterrupted;
+    return node.outcome != NodeOutcome::Interrupted;
 }
 
 void releaseNode(WalkPool& pool, WalkNode& node) {
@@ -271,7 +514,11 @@ void releaseNode(WalkPool& pool, WalkNode& node) {
     }
 }
 
-void freeNodes(std::unique_ptr<WalkNode> node) {
+void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node) {
+    std::unique_lock<std::mutex> held;
+    if (pool != nullptr) {
+        held = std::unique_lock<std::mutex>(pool->identitiesLock);
+    }
     std::vector<std::unique_ptr<WalkNode>> pending;
     pending.push_back(std::move(node));
     while (!pending.empty()) {
@@ -279,6 +526,9 @@ void freeNodes(std::unique_ptr<WalkNode> node) {
         pending.pop_back();
         if (next == nullptr) {
             continue;
+        }
+        if (pool != nullptr) {
+            forgetNode(*pool, *next);
         }
         for (auto& child : next->children) {
             pending.push_back(std::move(child));

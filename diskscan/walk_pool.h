@@ -7,6 +7,14 @@
 // read just ahead of the walk.  The walk itself takes the nodes in its
 // order and reads a node itself when no thread has taken it yet, so it
 // never waits on a node nobody reads.
+//
+// Every directory is opened from an open directory above it, name by name
+// with the identity its parent's listing saw (platform/dir_search.h): each
+// reader keeps the directory it read last open and finds its way from there
+// (down, or up through ".." and down again), or from the root, which stays
+// open for the whole walk.  A reader holds at most two descriptors.  One that
+// runs out of descriptors gives its directory back and ends, so the pool
+// shrinks until what is left has the descriptors it needs.
 #pragma once
 
 #include <atomic>
@@ -16,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "diskscan/directory_summary.h"
@@ -27,14 +36,26 @@ inline std::uint64_t newNodeId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+enum class NodeOutcome : std::uint8_t {
+    Read,         // summary and children are there
+    Unreadable,   // error says why
+    Interrupted,  // the stop request came during the read
+    Changed,      // no longer the directory its parent listed
+    OtherMount,   // the root of another mount of the same file system
+};
+
 struct WalkNode {
     std::uint64_t id = newNodeId();
     // The root's path as it was passed in, or the subdirectory's name: the
     // path is the parent's path, a "/" unless it ends in one, and the name.
     std::string name;
+    FileIdentity identity;     // as the parent's listing saw it (the root: as opened)
     DirectorySummary summary;  // after a complete read
-    int status = SearchOk;  // of readDirectorySnapshot
-    int error = 0;          // its errno
+    NodeOutcome outcome = NodeOutcome::Read;
+    int error = 0;             // the errno of an unreadable node
+    // Subdirectories left out because each is a directory on its own path
+    // (a file system loop).
+    std::int32_t loops = 0;
     std::vector<std::unique_ptr<WalkNode>> children;  // the subdirectories, in order
     // Where the node stands in the tree, for the order of the tasks.  The
     // parent of a node not yet fed is always there.
@@ -48,15 +69,38 @@ struct WalkNode {
     std::size_t readAhead = 0;  // what it adds to the pool's read-ahead
 };
 
+// One step of the way from the root to the directory a reader holds open.
+struct CursorStep {
+    std::uint64_t nodeId;
+    FileIdentity identity;
+};
+
+// Where a reader stands: the directory it read last, held open, and the
+// nodes from the root down to it.
+struct WalkCursor {
+    int fd = -1;
+    std::vector<CursorStep> chain;
+};
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const {
+        return std::hash<std::uint64_t>{}(identity.inode * 0x9E3779B97F4A7C15ULL ^ identity.device);
+    }
+};
+
 struct WalkPool {
-    std::string root;
-    SizeKind sizeKind = SizeKind::Apparent;
+    ScanRules rules;
+    int rootFd = -1;  // the root, open for the whole walk; every thread opens from it
     std::mutex lock;
-    std::condition_variable workWaiting;  // tasks came, or the walk ends
-    std::condition_variable nodeRead;     // the node the walk waits for was read
+    std::condition_variable workWaiting;  // tasks came, a thread is to end, or the walk ends
+    std::condition_variable nodeRead;     // the node the walk waits for was read, or given back
+    std::condition_variable threadEnded;
     std::vector<WalkNode*> tasks;         // nodes nobody has claimed: a heap, the first in walk order on top
     WalkNode* awaited = nullptr;
     std::size_t idleThreads = 0;  // waiting for a task
+    int liveThreads = 0;          // reading threads that have not ended
+    int leaveRequests = 0;        // threads asked to end, to free their descriptors
+    int threadsShed = 0;          // threads that ended for want of descriptors
     // About the bytes of the nodes read but not yet fed into the tables; the
     // threads stop reading ahead while there are this many, so memory stays
     // bounded when the tables are fed more slowly than the disk is read.
@@ -65,11 +109,18 @@ struct WalkPool {
     bool finished = false;
     std::atomic<bool> stopping{false};  // reads under way give up
     std::vector<std::thread> threads;
+    WalkCursor callerCursor;  // the walking thread's own
+    // The nodes not yet freed by identity, for telling a directory met again
+    // on its own path (a file system loop).
+    std::mutex identitiesLock;
+    std::unordered_multimap<FileIdentity, WalkNode*, FileIdentityHash> liveNodes;
 };
 
-// Starts count reading threads (none for count 0: the walk reads alone).
-void startWalkPool(WalkPool& pool, int count);
-// Stops the threads and waits for them: reads under way give up.
+// Starts count reading threads (none for count 0: the walk reads alone),
+// with the root open as rootFd and its node, which the walk reads first.
+void startWalkPool(WalkPool& pool, WalkNode& root, int count);
+// Stops the threads and waits for them (reads under way give up), and
+// closes every descriptor of the walk but the root's.
 void stopWalkPool(WalkPool& pool);
 
 // Makes node read, by the caller when no thread has claimed it (with stop
@@ -84,5 +135,6 @@ void releaseNode(WalkPool& pool, WalkNode& node);
 // Adds a level to a path as above (the root's name is the path itself).
 void appendToWalkPath(std::string& path, std::string_view name, bool root);
 
-// Frees a tree of nodes of any depth without deep recursion.
-void freeNodes(std::unique_ptr<WalkNode> node);
+// Frees a tree of nodes of any depth without deep recursion; pool (when not
+// null) forgets them first.
+void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node);

@@ -11,6 +11,7 @@
 
 #include "app/disk_scan_run.h"
 #include "app/program.h"
+#include "diskscan/directory_summary.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
