@@ -91,6 +91,7 @@ void recordOutcome(WalkRecord& walk, const WalkNode& node, bool root) {
             recordUnreadable(walk, walk.path, node.error, root);
         }
         walk.result.loops += node.loops;
+        walk.result.otherMounts += node.mountPoints;
         break;
     case NodeOutcome::Unreadable:
         recordUnreadable(walk, walk.path, node.error, root);

@@ -208,6 +208,7 @@ ReadResult readNode(WalkPool& pool, WalkCursor& cursor, WalkNode& node, const Li
         }
         node.outcome = NodeOutcome::Read;
         summariseDirectory(*listing, node.summary);
+        node.mountPoints = listing->mountRoots;
         makeChildren(pool, node, *listing);
         std::vector<std::uint32_t>().swap(node.summary.subdirectories);
     } catch (const std::bad_alloc&) {
@@ -317,11 +318,17 @@ void runReader(WalkPool& pool) {
     WalkCursor cursor;
     const ListingStop stop = [&pool] { return pool.stopping.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> held(pool.lock);
+    // The descriptors go before the thread counts as ended, so that whoever
+    // waits for them finds them free.
+    auto leave = [&pool, &cursor](WalkNode* kept, bool shed) {
+        releaseCursor(pool, cursor);
+        endReader(pool, kept, shed);
+    };
     WalkNode* next = nullptr;
     for (;;) {
         if (pool.leaveRequests > 0 && !pool.finished) {
             --pool.leaveRequests;
-            endReader(pool, next, true);
+            leave(next, true);
             break;
         }
         if (next == nullptr) {
@@ -332,7 +339,7 @@ void runReader(WalkPool& pool) {
             });
             --pool.idleThreads;
             if (pool.finished) {
-                endReader(pool, nullptr, false);
+                leave(nullptr, false);
                 break;
             }
             if (pool.leaveRequests > 0) {
@@ -341,7 +348,7 @@ void runReader(WalkPool& pool) {
             next = takeFirstTask(pool);
             next->claimed = true;
         } else if (pool.finished) {
-            endReader(pool, nullptr, false);
+            leave(nullptr, false);
             break;
         }
         WalkNode* node = next;
@@ -351,13 +358,12 @@ void runReader(WalkPool& pool) {
         if (result == ReadResult::NeedsDescriptors) {
             // Another thread, or the walk, reads it with the descriptors this
             // one lets go of.
-            endReader(pool, node, true);
+            leave(node, true);
             break;
         }
         next = publish(pool, *node, true);
     }
     held.unlock();
-    releaseCursor(pool, cursor);
     endDirectoryReading();
 }
 

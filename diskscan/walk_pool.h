@@ -56,6 +56,8 @@ struct WalkNode {
     // Subdirectories left out because each is a directory on its own path
     // (a file system loop).
     std::int32_t loops = 0;
+    // Subdirectories that are the root of another mount of the file system.
+    std::uint32_t mountPoints = 0;
     std::vector<std::unique_ptr<WalkNode>> children;  // the subdirectories, in order
     // Where the node stands in the tree, for the order of the tasks.  The
     // parent of a node not yet fed is always there.

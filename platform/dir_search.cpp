@@ -157,6 +157,7 @@ void clearSnapshot(DirectorySnapshot& snapshot) {
     snapshot.entries.clear();
     snapshot.names.clear();
     snapshot.identities.clear();
+    snapshot.mountRoots = 0;
 }
 
 // The bytes a file or link counts: its length, or the blocks given to it.
@@ -178,8 +179,11 @@ void addListed(DirectorySnapshot& snapshot, const EntryStat& st, std::string_vie
         if (readOnly) {
             entry.attribute |= AttributeReadOnly;
         }
-        if (st.identity.device != rules.root.device || st.mountRoot) {
+        if (st.identity.device != rules.root.device) {
             entry.attribute |= AttributeSystem;
+        } else if (st.mountRoot) {
+            entry.attribute |= AttributeSystem;
+            ++snapshot.mountRoots;
         } else {
             entry.identityNumber = addIdentity(snapshot, st.identity);
         }

@@ -55,6 +55,9 @@ struct DirectorySnapshot {
     std::string names;
     // Only the directories and the files with several links need one.
     std::vector<FileIdentity> identities;
+    // The directories among the entries that are the root of another mount
+    // of the scan root's device (a bind mount): listed with the system bit.
+    std::uint32_t mountRoots = 0;
 };
 
 // The directories a walk enters: plain (16) or read-only (17) ones.
