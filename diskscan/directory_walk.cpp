@@ -99,9 +99,6 @@ void recordOutcome(WalkRecord& walk, const WalkNode& node, bool root) {
     case NodeOutcome::Changed:
         ++walk.result.changed;
         break;
-    case NodeOutcome::OtherMount:
-        ++walk.result.otherMounts;
-        break;
     case NodeOutcome::Interrupted:
         break;
     }

@@ -28,95 +28,120 @@ void letGo(const WalkPool& pool, int fd) {
     }
 }
 
-void releaseCursor(const WalkPool& pool, WalkCursor& cursor) {
-    letGo(pool, cursor.fd);
-    cursor.fd = -1;
-    cursor.chain.clear();
+// Takes a use of the node's kept descriptor; false when it has none (any
+// more).
+bool acquire(WalkNode& node) {
+    if (!node.keptOpen) {
+        return false;
+    }
+    std::uint32_t users = node.users.load(std::memory_order_acquire);
+    while (users > 0) {
+        if (node.users.compare_exchange_weak(users, users + 1, std::memory_order_acq_rel)) {
+            return true;
+        }
+    }
+    return false;
 }
 
-// The nodes a reader opens on its way to a directory, the deepest first.
-thread_local std::vector<const WalkNode*> route;
+// Gives a use back; the last one closes the descriptor.
+void release(WalkPool& pool, WalkNode& node) {
+    if (node.users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        letGo(pool, node.fd);
+        pool.keptDescriptors.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
 
-// Opens the node's directory from where the cursor stands: up through ".."
-// to the nearest directory both ways share and down from there, or down
-// from the root when that is shorter or the way up is not what it was.
-// Every step is checked against the identity the listing above it saw.  The
-// cursor then stands at the node, its directory open (or nowhere, when the
-// way failed).
-OpenedDirectory openNode(WalkPool& pool, WalkCursor& cursor, const WalkNode& target) {
-    std::vector<CursorStep>& chain = cursor.chain;
+// After the read: the descriptor stays open for the subdirectories when
+// there are any and the budget allows.
+void keepForChildren(WalkPool& pool, WalkNode& node, int fd) {
+    if (node.parent == nullptr) {
+        return;  // the root's stays open anyway
+    }
+    if (!node.children.empty() &&
+        pool.keptDescriptors.fetch_add(1, std::memory_order_relaxed) < pool.descriptorBudget.load()) {
+        node.fd = fd;
+        node.users.store(static_cast<std::uint32_t>(node.children.size()), std::memory_order_release);
+        node.keptOpen = true;
+        return;
+    }
+    if (!node.children.empty()) {
+        pool.keptDescriptors.fetch_sub(1, std::memory_order_relaxed);
+    }
+    letGo(pool, fd);
+}
+
+// The nodes on the way down to a directory, the deepest first.
+thread_local std::vector<WalkNode*> route;
+
+// Opens the node's directory: from its parent's descriptor when the parent
+// kept it, else name by name from the nearest directory above that did.
+// Every step is checked against the identity the listing above it saw.
+OpenedDirectory openNode(WalkPool& pool, WalkNode& target) {
+    if (target.parent == nullptr) {
+        // The root, read through its own descriptor (nothing else reads
+        // from it; the others only open from it).
+        return OpenedDirectory{pool.rootFd, OpenOutcome::Opened, 0};
+    }
     route.clear();
-    const WalkNode* shared = nullptr;
-    for (const WalkNode* at = &target; at != nullptr; at = at->parent) {
-        if (cursor.fd >= 0 && at->depth < chain.size() && chain[at->depth].nodeId == at->id) {
-            shared = at;
-            break;
-        }
-        route.push_back(at);
+    route.push_back(&target);
+    WalkNode* base = target.parent;
+    while (base->parent != nullptr && !acquire(*base)) {
+        route.push_back(base);
+        base = base->parent;
     }
-    int current = -1;
-    bool climbed = false;
-    if (shared != nullptr && chain.size() - 1 - shared->depth + route.size() <= target.depth) {
-        current = cursor.fd;
-        cursor.fd = -1;
-        climbed = true;
-        for (std::size_t level = chain.size() - 1; level > shared->depth; --level) {
-            OpenedDirectory parent = openSubdirectory(current, "..", chain[level - 1].identity, pool.rules);
-            letGo(pool, current);
-            current = parent.fd;
-            if (parent.outcome != OpenOutcome::Opened) {
-                climbed = false;
-                break;
-            }
-        }
-        if (climbed) {
-            chain.resize(shared->depth + 1);
-        }
-    }
-    if (!climbed) {
-        letGo(pool, cursor.fd);
-        cursor.fd = -1;
-        route.clear();
-        const WalkNode* at = &target;
-        for (; at->parent != nullptr; at = at->parent) {
-            route.push_back(at);
-        }
-        chain.assign(1, CursorStep{at->id, at->identity});
-        current = pool.rootFd;
-        if (route.empty()) {
-            // The root itself, read through its own descriptor (nothing
-            // else reads from it; the others only open from it).
-            return OpenedDirectory{pool.rootFd, OpenOutcome::Opened, 0};
-        }
-    }
+    int current = base->fd;
     OpenedDirectory opened{current, OpenOutcome::Opened, 0};
     for (auto it = route.rbegin(); it != route.rend(); ++it) {
         const WalkNode& next = **it;
-        opened = openSubdirectory(current, next.name, next.identity, pool.rules);
-        letGo(pool, current);
+        opened = openSubdirectory(current, next.name, next.identity);
+        if (it == route.rbegin()) {
+            if (base->parent != nullptr) {
+                release(pool, *base);
+            }
+        } else {
+            closeDirectory(current);
+        }
         if (opened.outcome != OpenOutcome::Opened) {
             // A directory above the target that is not what it was leaves
             // the target out of the tree.
-            if (&next != &target && opened.outcome == OpenOutcome::OtherMount) {
-                opened.outcome = OpenOutcome::Changed;
-            }
-            chain.clear();
             return opened;
         }
         current = opened.fd;
-        chain.push_back(CursorStep{next.id, next.identity});
     }
     return opened;
 }
 
-// The subdirectory of node with this identity is a directory on its own
-// path.  With the identities lock held.
-bool onOwnPath(const WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
+// A directory is looked for among the nodes above it this many levels up
+// and this many levels down from the root; the nodes deeper than that are
+// found by identity.  So a tree of ordinary depth takes no lock for it, and
+// a deep one no walk along the whole path for each directory.
+constexpr std::uint32_t NearLevels = 64;
+
+bool indexedByIdentity(const WalkNode& node) { return node.depth >= NearLevels; }
+
+// A subdirectory of node with this identity would be a directory on its own
+// path.
+bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
+    const WalkNode* at = &node;
+    for (std::uint32_t steps = 0; at != nullptr && steps < NearLevels; at = at->parent, ++steps) {
+        if (at->identity == identity) {
+            return true;
+        }
+    }
+    if (at == nullptr) {
+        return false;
+    }
+    for (const WalkNode* top = node.anchor; top != nullptr; top = top->parent) {
+        if (top->identity == identity) {
+            return true;
+        }
+    }
+    std::lock_guard<std::mutex> held(pool.identitiesLock);
     auto [first, last] = pool.liveNodes.equal_range(identity);
     for (auto it = first; it != last; ++it) {
         const WalkNode* same = it->second;
-        for (const WalkNode* at = &node; at != nullptr && at->depth >= same->depth; at = at->parent) {
-            if (at == same) {
+        for (const WalkNode* up = &node; up != nullptr && up->depth >= same->depth; up = up->parent) {
+            if (up == same) {
                 return true;
             }
         }
@@ -132,7 +157,6 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         return;
     }
     node.children.reserve(subdirectories.size());
-    std::lock_guard<std::mutex> held(pool.identitiesLock);
     for (std::uint32_t index : subdirectories) {
         const ListedEntry& entry = listing.entries[index];
         const FileIdentity& identity = listing.identities[entry.identityNumber - 1];
@@ -146,12 +170,20 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         child->parent = &node;
         child->indexInParent = static_cast<std::uint32_t>(node.children.size());
         child->depth = node.depth + 1;
-        pool.liveNodes.emplace(identity, child.get());
+        child->anchor = child->depth + 1 == NearLevels ? child.get() : node.anchor;
+        if (indexedByIdentity(*child)) {
+            std::lock_guard<std::mutex> held(pool.identitiesLock);
+            pool.liveNodes.emplace(identity, child.get());
+        }
         node.children.push_back(std::move(child));
     }
 }
 
+// With the identities lock held.
 void forgetNode(WalkPool& pool, const WalkNode& node) {
+    if (!indexedByIdentity(node)) {
+        return;
+    }
     auto [first, last] = pool.liveNodes.equal_range(node.identity);
     for (auto it = first; it != last; ++it) {
         if (it->second == &node) {
@@ -165,52 +197,46 @@ enum class ReadResult { Done, NeedsDescriptors };
 
 // Reads the node's directory and makes the nodes of its subdirectories.
 // Runs without the pool's lock: nobody else touches a claimed node until it
-// is marked read.  Out of descriptors, the cursor lets go of its own and
-// tries once more from the root before it gives up.
-ReadResult readNode(WalkPool& pool, WalkCursor& cursor, WalkNode& node, const ListingStop* stop) {
-    try {
-        OpenedDirectory opened = openNode(pool, cursor, node);
+// is marked read.  Out of descriptors, the pool keeps no more of them, and
+// the open is tried once more before the read gives up.
+ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
+    OpenedDirectory opened = openNode(pool, node);
+    if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
+        pool.descriptorBudget.store(0);
+        opened = openNode(pool, node);
         if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
-            releaseCursor(pool, cursor);
-            opened = openNode(pool, cursor, node);
-            if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
-                releaseCursor(pool, cursor);
-                return ReadResult::NeedsDescriptors;
-            }
+            return ReadResult::NeedsDescriptors;
         }
-        switch (opened.outcome) {
-        case OpenOutcome::Opened:
-            break;
-        case OpenOutcome::Changed:
-            node.outcome = NodeOutcome::Changed;
-            return ReadResult::Done;
-        case OpenOutcome::OtherMount:
-            node.outcome = NodeOutcome::OtherMount;
-            return ReadResult::Done;
-        case OpenOutcome::Failed:
-            node.outcome = NodeOutcome::Unreadable;
-            node.error = opened.error;
-            return ReadResult::Done;
-        }
-        cursor.fd = opened.fd;
+    }
+    // Opened or not, the parent has one subdirectory fewer to open.
+    if (node.parent != nullptr && node.parent->parent != nullptr && node.parent->keptOpen) {
+        release(pool, *node.parent);
+    }
+    switch (opened.outcome) {
+    case OpenOutcome::Opened:
+        break;
+    case OpenOutcome::Changed:
+        node.outcome = NodeOutcome::Changed;
+        return ReadResult::Done;
+    case OpenOutcome::Failed:
+        node.outcome = NodeOutcome::Unreadable;
+        node.error = opened.error;
+        return ReadResult::Done;
+    }
+    try {
         const DirectorySnapshot* listing = nullptr;
         const int status = readDirectoryListing(opened.fd, pool.rules, stop, node.error, listing);
         if (status == ListingInterrupted) {
             node.outcome = NodeOutcome::Interrupted;
-            return ReadResult::Done;
-        }
-        if (status == ListingFailed) {
+        } else if (status == ListingFailed) {
             node.outcome = NodeOutcome::Unreadable;
-            if (lacksDescriptors(node.error)) {
-                return ReadResult::NeedsDescriptors;
-            }
-            return ReadResult::Done;
+        } else {
+            node.outcome = NodeOutcome::Read;
+            summariseDirectory(*listing, node.summary);
+            node.mountPoints = listing->mountRoots;
+            makeChildren(pool, node, *listing);
+            std::vector<std::uint32_t>().swap(node.summary.subdirectories);
         }
-        node.outcome = NodeOutcome::Read;
-        summariseDirectory(*listing, node.summary);
-        node.mountPoints = listing->mountRoots;
-        makeChildren(pool, node, *listing);
-        std::vector<std::uint32_t>().swap(node.summary.subdirectories);
     } catch (const std::bad_alloc&) {
         // The walk ends with the lack of memory once it comes to this node.
         {
@@ -224,6 +250,7 @@ ReadResult readNode(WalkPool& pool, WalkCursor& cursor, WalkNode& node, const Li
         node.outcome = NodeOutcome::Unreadable;
         node.error = ENOMEM;
     }
+    keepForChildren(pool, node, opened.fd);
     return ReadResult::Done;
 }
 
@@ -315,15 +342,9 @@ void endReader(WalkPool& pool, WalkNode* kept, bool shed) {
 }
 
 void runReader(WalkPool& pool) {
-    WalkCursor cursor;
     const ListingStop stop = [&pool] { return pool.stopping.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> held(pool.lock);
-    // The descriptors go before the thread counts as ended, so that whoever
-    // waits for them finds them free.
-    auto leave = [&pool, &cursor](WalkNode* kept, bool shed) {
-        releaseCursor(pool, cursor);
-        endReader(pool, kept, shed);
-    };
+    auto leave = [&pool](WalkNode* kept, bool shed) { endReader(pool, kept, shed); };
     WalkNode* next = nullptr;
     for (;;) {
         if (pool.leaveRequests > 0 && !pool.finished) {
@@ -353,7 +374,7 @@ void runReader(WalkPool& pool) {
         }
         WalkNode* node = next;
         held.unlock();
-        const ReadResult result = readNode(pool, cursor, *node, &stop);
+        const ReadResult result = readNode(pool, *node, &stop);
         held.lock();
         if (result == ReadResult::NeedsDescriptors) {
             // Another thread, or the walk, reads it with the descriptors this
@@ -390,6 +411,30 @@ bool shedReader(WalkPool& pool, std::unique_lock<std::mutex>& held, const Listin
     return true;
 }
 
+// With no reading thread left: closes every descriptor kept for
+// subdirectories (their subdirectories then open from the root); how many.
+int closeKeptDescriptors(WalkPool& pool) {
+    int closed = 0;
+    std::vector<WalkNode*> pending = {pool.rootNode};
+    while (!pending.empty()) {
+        WalkNode* node = pending.back();
+        pending.pop_back();
+        if (node->keptOpen && node->parent != nullptr && node->users.load() > 0) {
+            closeDirectory(node->fd);
+            node->keptOpen = false;
+            node->users.store(0);
+            pool.keptDescriptors.fetch_sub(1);
+            ++closed;
+        }
+        for (const auto& child : node->children) {
+            if (child != nullptr) {
+                pending.push_back(child.get());
+            }
+        }
+    }
+    return closed;
+}
+
 // With the lock held: the walk reads the node itself, making room among the
 // threads' descriptors when it has none.
 bool readItself(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode& node, const ListingStop& stop,
@@ -397,7 +442,7 @@ bool readItself(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode& no
     node.claimed = true;
     for (;;) {
         held.unlock();
-        const ReadResult result = readNode(pool, pool.callerCursor, node, &stop);
+        const ReadResult result = readNode(pool, node, &stop);
         held.lock();
         if (result == ReadResult::Done) {
             break;
@@ -405,6 +450,9 @@ bool readItself(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode& no
         if (!shedReader(pool, held, wait)) {
             if (pool.stopping || wait()) {
                 return false;
+            }
+            if (pool.liveThreads == 0 && closeKeptDescriptors(pool) > 0) {
+                continue;
             }
             // Even one reader alone finds no descriptors.
             node.outcome = NodeOutcome::Unreadable;
@@ -439,10 +487,14 @@ void appendToWalkPath(std::string& path, std::string_view name, bool root) {
 }
 
 void startWalkPool(WalkPool& pool, WalkNode& root, int count) {
-    {
-        std::lock_guard<std::mutex> held(pool.identitiesLock);
-        pool.liveNodes.emplace(root.identity, &root);
-    }
+    // Each thread needs two descriptors of its own at most; the rest of what
+    // the process may open (a good part of it) can be kept for
+    // subdirectories.
+    constexpr int MostKept = 4096;
+    const int spare = (descriptorLimit() - 16) / 2 - 2 * (count + 1);
+    pool.descriptorBudget = std::clamp(spare, 0, MostKept);
+    pool.rootNode = &root;
+    root.fd = pool.rootFd;
     pool.threads.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         try {
@@ -471,7 +523,6 @@ void stopWalkPool(WalkPool& pool) {
         thread.join();
     }
     pool.threads.clear();
-    releaseCursor(pool, pool.callerCursor);
     endDirectoryReading();
     std::lock_guard<std::mutex> held(pool.identitiesLock);
     pool.liveNodes.clear();
@@ -535,6 +586,9 @@ void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node) {
         }
         if (pool != nullptr) {
             forgetNode(*pool, *next);
+        }
+        if (next->keptOpen && next->parent != nullptr && next->users.load() > 0) {
+            closeDirectory(next->fd);
         }
         for (auto& child : next->children) {
             pending.push_back(std::move(child));

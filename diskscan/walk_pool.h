@@ -9,12 +9,14 @@
 // never waits on a node nobody reads.
 //
 // Every directory is opened from an open directory above it, name by name
-// with the identity its parent's listing saw (platform/dir_search.h): each
-// reader keeps the directory it read last open and finds its way from there
-// (down, or up through ".." and down again), or from the root, which stays
-// open for the whole walk.  A reader holds at most two descriptors.  One that
-// runs out of descriptors gives its directory back and ends, so the pool
-// shrinks until what is left has the descriptors it needs.
+// with the identity its parent's listing saw (platform/dir_search.h).  A
+// directory read stays open until its last subdirectory has been opened
+// from it, so that each directory costs one open; past a budget of such
+// descriptors it is closed at once, and its subdirectories are opened from
+// the nearest directory above that is still open (the root stays open for
+// the whole walk), name by name.  Out of descriptors, the pool keeps none
+// beyond the root's, a reader gives its directory back and ends, and at last
+// the walk alone reads on with two descriptors beside the root's.
 #pragma once
 
 #include <atomic>
@@ -41,7 +43,6 @@ enum class NodeOutcome : std::uint8_t {
     Unreadable,   // error says why
     Interrupted,  // the stop request came during the read
     Changed,      // no longer the directory its parent listed
-    OtherMount,   // the root of another mount of the same file system
 };
 
 struct WalkNode {
@@ -62,6 +63,9 @@ struct WalkNode {
     // Where the node stands in the tree, for the order of the tasks.  The
     // parent of a node not yet fed is always there.
     WalkNode* parent = nullptr;
+    // The node above it 63 levels below the root, for a node deeper than
+    // that (for telling a file system loop quickly).
+    const WalkNode* anchor = nullptr;
     std::uint32_t indexInParent = 0;
     std::uint32_t depth = 0;
     // Guarded by the pool's lock; read is also set with release order after
@@ -69,19 +73,12 @@ struct WalkNode {
     bool claimed = false;
     std::atomic<bool> read{false};
     std::size_t readAhead = 0;  // what it adds to the pool's read-ahead
-};
-
-// One step of the way from the root to the directory a reader holds open.
-struct CursorStep {
-    std::uint64_t nodeId;
-    FileIdentity identity;
-};
-
-// Where a reader stands: the directory it read last, held open, and the
-// nodes from the root down to it.
-struct WalkCursor {
+    // Open after the read for the subdirectories to be opened from, while
+    // users (the subdirectories not yet opened, and the ways down through it
+    // in use) is above 0; the last user closes it.
+    bool keptOpen = false;
     int fd = -1;
-    std::vector<CursorStep> chain;
+    std::atomic<std::uint32_t> users{0};
 };
 
 struct FileIdentityHash {
@@ -92,7 +89,12 @@ struct FileIdentityHash {
 
 struct WalkPool {
     ScanRules rules;
-    int rootFd = -1;  // the root, open for the whole walk; every thread opens from it
+    int rootFd = -1;  // the root, open for the whole walk
+    WalkNode* rootNode = nullptr;
+    // Descriptors of read directories kept open for their subdirectories,
+    // and how many may be.
+    std::atomic<int> keptDescriptors{0};
+    std::atomic<int> descriptorBudget{0};
     std::mutex lock;
     std::condition_variable workWaiting;  // tasks came, a thread is to end, or the walk ends
     std::condition_variable nodeRead;     // the node the walk waits for was read, or given back
@@ -111,9 +113,8 @@ struct WalkPool {
     bool finished = false;
     std::atomic<bool> stopping{false};  // reads under way give up
     std::vector<std::thread> threads;
-    WalkCursor callerCursor;  // the walking thread's own
-    // The nodes not yet freed by identity, for telling a directory met again
-    // on its own path (a file system loop).
+    // The nodes 64 levels deep or more not yet freed, by identity, for
+    // telling a directory met again on its own path (a file system loop).
     std::mutex identitiesLock;
     std::unordered_multimap<FileIdentity, WalkNode*, FileIdentityHash> liveNodes;
 };

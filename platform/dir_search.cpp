@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -31,7 +32,17 @@ struct EntryStat {
     bool mountRoot = false;
 };
 
-#if defined(__linux__) && defined(STATX_MNT_ID) && defined(STATX_ATTR_MOUNT_ROOT)
+void fromStat(const struct stat& st, EntryStat& out) {
+    out.mode = st.st_mode;
+    out.size = static_cast<std::int64_t>(st.st_size);
+    out.blocks = static_cast<std::int64_t>(st.st_blocks);
+    out.links = static_cast<std::uint64_t>(st.st_nlink);
+    out.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    out.modified = static_cast<std::int64_t>(st.st_mtime);
+    out.mountRoot = false;
+}
+
+#if defined(__linux__) && defined(STATX_ATTR_MOUNT_ROOT)
 #define VP_HAVE_STATX 1
 
 void fromStatx(const struct statx& st, EntryStat& out) {
@@ -44,55 +55,39 @@ void fromStatx(const struct statx& st, EntryStat& out) {
     out.mountRoot = (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
                     (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
-#else
-void fromStat(const struct stat& st, EntryStat& out) {
-    out.mode = st.st_mode;
-    out.size = static_cast<std::int64_t>(st.st_size);
-    out.blocks = static_cast<std::int64_t>(st.st_blocks);
-    out.links = static_cast<std::uint64_t>(st.st_nlink);
-    out.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    out.modified = static_cast<std::int64_t>(st.st_mtime);
-    out.mountRoot = false;
-}
 #endif
 
 // The entry of dirFd of this name, itself (no link followed); false with
-// errno set when it cannot be looked up.
-bool lookUp(int dirFd, const char* name, EntryStat& out) {
+// errno set when it cannot be looked up.  Only a directory needs to say
+// whether it is the root of a mount.
+bool lookUp(int dirFd, const char* name, bool mayBeDirectory, EntryStat& out) {
 #ifdef VP_HAVE_STATX
-    struct statx st;
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &st) != 0) {
-        return false;
+    if (mayBeDirectory) {
+        struct statx st;
+        if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &st) != 0) {
+            return false;
+        }
+        fromStatx(st, out);
+        return true;
     }
-    fromStatx(st, out);
 #else
+    (void)mayBeDirectory;
+#endif
     struct stat st;
     if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     fromStat(st, out);
-#endif
     return true;
 }
 
-// The identity of an open directory and its mount ID (0 when the system
-// gives none).
-bool identityOf(int fd, FileIdentity& identity, std::uint64_t& mount) {
-#ifdef VP_HAVE_STATX
-    struct statx st;
-    if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &st) != 0) {
-        return false;
-    }
-    identity = FileIdentity{static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor)), st.stx_ino};
-    mount = (st.stx_mask & STATX_MNT_ID) != 0 ? st.stx_mnt_id : 0;
-#else
+// The identity of an open directory.
+bool identityOf(int fd, FileIdentity& identity) {
     struct stat st;
     if (fstat(fd, &st) != 0) {
         return false;
     }
     identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    mount = 0;
-#endif
     return true;
 }
 
@@ -217,9 +212,10 @@ bool isDotOrDotDot(const char* name) {
 
 // Adds the entry of this name, unless it vanished since the listing.  Any
 // other failure to look it up is remembered (the first one) in error.
-void addEntry(DirectorySnapshot& snapshot, int dirFd, const char* name, const ScanRules& rules, int& error) {
+void addEntry(DirectorySnapshot& snapshot, int dirFd, const char* name, bool mayBeDirectory,
+              const ScanRules& rules, int& error) {
     EntryStat st;
-    if (lookUp(dirFd, name, st)) {
+    if (lookUp(dirFd, name, mayBeDirectory, st)) {
         addListed(snapshot, st, name, rules);
     } else if (errno != ENOENT && error == 0) {
         error = errno;
@@ -255,7 +251,8 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rule
             const auto* item = reinterpret_cast<const dirent64*>(block + at);
             at += item->d_reclen;
             if (!isDotOrDotDot(item->d_name)) {
-                addEntry(snapshot, fd, item->d_name, rules, error);
+                addEntry(snapshot, fd, item->d_name, item->d_type == DT_DIR || item->d_type == DT_UNKNOWN, rules,
+                         error);
                 if (listingStopped(stop, ++seen)) {
                     return Listing::Interrupted;
                 }
@@ -288,7 +285,7 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rule
             break;
         }
         if (!isDotOrDotDot(item->d_name)) {
-            addEntry(snapshot, fd, item->d_name, rules, error);
+            addEntry(snapshot, fd, item->d_name, true, rules, error);
             if (listingStopped(stop, ++seen)) {
                 result = Listing::Interrupted;
                 break;
@@ -353,7 +350,7 @@ OpenedDirectory openScanRoot(std::string_view root, SizeKind sizeKind, ScanRules
         opened.error = errno;
         return opened;
     }
-    if (!identityOf(opened.fd, rules.root, rules.rootMount)) {
+    if (!identityOf(opened.fd, rules.root)) {
         opened.error = errno;
         close(opened.fd);
         opened.fd = -1;
@@ -363,8 +360,7 @@ OpenedDirectory openScanRoot(std::string_view root, SizeKind sizeKind, ScanRules
     return opened;
 }
 
-OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileIdentity& expected,
-                                 const ScanRules& rules) {
+OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileIdentity& expected) {
     OpenedDirectory opened;
     char buffer[NAME_MAX + 1];
     if (name.size() > NAME_MAX) {
@@ -380,8 +376,7 @@ OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileId
         return opened;
     }
     FileIdentity identity;
-    std::uint64_t mount = 0;
-    if (!identityOf(fd, identity, mount)) {
+    if (!identityOf(fd, identity)) {
         opened.error = errno;
         close(fd);
         return opened;
@@ -389,11 +384,6 @@ OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileId
     if (identity != expected) {
         close(fd);
         opened.outcome = OpenOutcome::Changed;
-        return opened;
-    }
-    if (rules.rootMount != 0 && mount != 0 && mount != rules.rootMount) {
-        close(fd);
-        opened.outcome = OpenOutcome::OtherMount;
         return opened;
     }
     opened.fd = fd;
@@ -426,6 +416,14 @@ int readDirectoryListing(int fd, const ScanRules& rules, const ListingStop* stop
 void endDirectoryReading() {
     scratch = DirectorySnapshot{};
     forgetLocalYears();
+}
+
+int descriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return 1024;
+    }
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
 }
 
 bool isDirectory(std::string_view path) {

@@ -71,8 +71,7 @@ enum class SizeKind { Apparent, Allocated };
 
 // What a listing needs to know of its scan.
 struct ScanRules {
-    FileIdentity root;        // the scan root's device (and inode)
-    std::uint64_t rootMount = 0;  // its mount ID, 0 when the system gives none
+    FileIdentity root;  // the scan root's device (and inode)
     SizeKind sizeKind = SizeKind::Apparent;
 };
 
@@ -81,8 +80,6 @@ enum class OpenOutcome {
     // The entry is gone, or no longer the directory listed (a link, a file
     // or another directory in its place): it changed during the walk.
     Changed,
-    // The directory listed is the root of another mount.
-    OtherMount,
     Failed,  // error says why
 };
 
@@ -94,13 +91,11 @@ struct OpenedDirectory {
 
 // Opens the scan root as the user named it (a symbolic link is followed
 // there, and a path of any length is opened part by part), with its rules:
-// its identity and mount ID, and the size kind given.
+// its identity, and the size kind given.
 OpenedDirectory openScanRoot(std::string_view root, SizeKind sizeKind, ScanRules& rules);
-// Opens the entry name of the open directory parent (".." included) without
-// following a link, when it is the directory expected and on the root's
-// mount.
-OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileIdentity& expected,
-                                 const ScanRules& rules);
+// Opens the entry name of the open directory parent without following a
+// link, when it is the directory expected.
+OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileIdentity& expected);
 void closeDirectory(int fd);
 
 // Asked now and then while a directory is read; true gives the read up.
@@ -119,6 +114,9 @@ int readDirectoryListing(int fd, const ScanRules& rules, const ListingStop* stop
                          const DirectorySnapshot*& listing);
 // Lets go of the calling thread's listing buffers and remembered years.
 void endDirectoryReading();
+
+// How many descriptors the process may have open (its soft limit).
+int descriptorLimit();
 
 // True when path (a symbolic link followed) is a directory.
 bool isDirectory(std::string_view path);

@@ -202,10 +202,10 @@ TEST(DirSearch, OnlyTheRootFollowsALink) {
     OpenedDirectory root = openScanRoot(tree.root, SizeKind::Apparent, rules);
     ASSERT_EQ(root.outcome, OpenOutcome::Opened);
     const FileIdentity real = identityOfPath(tree.at("real"));
-    OpenedDirectory opened = openSubdirectory(root.fd, "real", real, rules);
+    OpenedDirectory opened = openSubdirectory(root.fd, "real", real);
     EXPECT_EQ(opened.outcome, OpenOutcome::Opened);
     closeDirectory(opened.fd);
-    EXPECT_EQ(openSubdirectory(root.fd, "via", real, rules).outcome, OpenOutcome::Changed);
+    EXPECT_EQ(openSubdirectory(root.fd, "via", real).outcome, OpenOutcome::Changed);
     closeDirectory(root.fd);
 }
 
@@ -220,15 +220,15 @@ TEST(DirSearch, ASubdirectoryOpensOnlyAsListed) {
     OpenedDirectory root = openScanRoot(tree.root, SizeKind::Apparent, rules);
     ASSERT_EQ(root.outcome, OpenOutcome::Opened);
     const FileIdentity kept = identityOfPath(tree.at("kept"));
-    EXPECT_EQ(openSubdirectory(root.fd, "gone", kept, rules).outcome, OpenOutcome::Changed);
-    EXPECT_EQ(openSubdirectory(root.fd, "other", kept, rules).outcome, OpenOutcome::Changed);
+    EXPECT_EQ(openSubdirectory(root.fd, "gone", kept).outcome, OpenOutcome::Changed);
+    EXPECT_EQ(openSubdirectory(root.fd, "other", kept).outcome, OpenOutcome::Changed);
     tree.file("file", 1);
-    EXPECT_EQ(openSubdirectory(root.fd, "file", kept, rules).outcome, OpenOutcome::Changed);
-    OpenedDirectory up = openSubdirectory(root.fd, "..", kept, rules);
+    EXPECT_EQ(openSubdirectory(root.fd, "file", kept).outcome, OpenOutcome::Changed);
+    OpenedDirectory up = openSubdirectory(root.fd, "..", kept);
     EXPECT_EQ(up.outcome, OpenOutcome::Changed);
-    OpenedDirectory child = openSubdirectory(root.fd, "kept", kept, rules);
+    OpenedDirectory child = openSubdirectory(root.fd, "kept", kept);
     ASSERT_EQ(child.outcome, OpenOutcome::Opened);
-    OpenedDirectory back = openSubdirectory(child.fd, "..", rules.root, rules);
+    OpenedDirectory back = openSubdirectory(child.fd, "..", rules.root);
     EXPECT_EQ(back.outcome, OpenOutcome::Opened);
     closeDirectory(back.fd);
     closeDirectory(child.fd);
