@@ -5,8 +5,10 @@
 //   walk_floor [--threads N] ROOT    N threads (default: one a core); prints
 //                                    the entries and directories seen
 //
-// Directories wait as open descriptors on one stack; a thread takes the
-// last one pushed, so the walk stays roughly depth first and few are open.
+// Directories wait as open descriptors on one stack; a thread goes on with
+// the first subdirectory it found and leaves the others there, and takes
+// the last one pushed when it has none, so the walk stays roughly depth
+// first and few are open.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -70,32 +72,47 @@ void readDirectory(Floor& floor, int fd, std::vector<int>& found) {
 
 void runThread(Floor& floor) {
     std::vector<int> found;
+    int next = -1;  // a directory the thread keeps for itself
     std::unique_lock<std::mutex> held(floor.lock);
     for (;;) {
-        floor.work.wait(held, [&floor] { return !floor.waiting.empty() || floor.busy == 0; });
-        if (floor.waiting.empty()) {
-            break;
+        if (next < 0) {
+            floor.work.wait(held, [&floor] { return !floor.waiting.empty() || floor.busy == 0; });
+            if (floor.waiting.empty()) {
+                break;
+            }
+            next = floor.waiting.back();
+            floor.waiting.pop_back();
+            ++floor.busy;
         }
-        const int fd = floor.waiting.back();
-        floor.waiting.pop_back();
-        ++floor.busy;
         held.unlock();
         found.clear();
-        readDirectory(floor, fd, found);
+        readDirectory(floor, next, found);
+        next = -1;
         // Past the limit, the thread reads what it found itself, depth first.
-        while (found.size() > 0 && found.size() + floor.waiting.size() > MaxWaiting) {
-            const int next = found.back();
+        while (found.size() > 1 && found.size() + floor.waiting.size() > MaxWaiting) {
+            const int below = found.back();
             found.pop_back();
-            std::vector<int> below;
-            readDirectory(floor, next, below);
-            found.insert(found.end(), below.begin(), below.end());
+            std::vector<int> more;
+            readDirectory(floor, below, more);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        if (!found.empty()) {
+            next = found.front();
         }
         held.lock();
-        floor.waiting.insert(floor.waiting.end(), found.rbegin(), found.rend());
-        --floor.busy;
-        floor.work.notify_all();
+        if (found.size() > 1) {
+            floor.waiting.insert(floor.waiting.end(), found.rbegin(), found.rend() - 1);
+            for (std::size_t i = 1; i < found.size(); ++i) {
+                floor.work.notify_one();
+            }
+        }
+        if (next < 0) {
+            --floor.busy;
+            if (floor.busy == 0 && floor.waiting.empty()) {
+                floor.work.notify_all();
+            }
+        }
     }
-    floor.work.notify_all();
 }
 
 }  // namespace

@@ -477,6 +477,24 @@ void removeTask(WalkPool& pool, WalkNode& node) {
     }
 }
 
+// A node a thread is reading is mostly read within microseconds: the walk
+// looks for a few tens of them (letting other threads have the core
+// meanwhile) before it goes to sleep, so that a chain of single directories
+// costs no wake-up a level.
+bool readSoon(const WalkNode& node) {
+    constexpr auto Spin = std::chrono::microseconds(50);
+    const auto until = std::chrono::steady_clock::now() + Spin;
+    for (unsigned i = 1;; ++i) {
+        if (node.read.load(std::memory_order_acquire)) {
+            return true;
+        }
+        if (i % 16 == 0 && std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+}
+
 }  // namespace
 
 void appendToWalkPath(std::string& path, std::string_view name, bool root) {
@@ -529,8 +547,9 @@ void stopWalkPool(WalkPool& pool) {
 }
 
 bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const ListingStop& wait) {
-    // Mostly a thread has read the node already: no lock is needed then.
-    if (node.read.load(std::memory_order_acquire)) {
+    // Mostly a thread has read the node already, or is about to: no lock is
+    // needed then.
+    if (node.read.load(std::memory_order_acquire) || (node.claimed.load(std::memory_order_relaxed) && readSoon(node))) {
         return node.outcome != NodeOutcome::Interrupted;
     }
     std::unique_lock<std::mutex> held(pool.lock);

@@ -68,9 +68,10 @@ struct WalkNode {
     const WalkNode* anchor = nullptr;
     std::uint32_t indexInParent = 0;
     std::uint32_t depth = 0;
-    // Guarded by the pool's lock; read is also set with release order after
-    // everything above, so the walk may look at it without the lock.
-    bool claimed = false;
+    // Changed with the pool's lock held (claimed is also looked at without
+    // it, as a hint); read is set with release order after everything
+    // above, so the walk may look at it without the lock.
+    std::atomic<bool> claimed{false};
     std::atomic<bool> read{false};
     std::size_t readAhead = 0;  // what it adds to the pool's read-ahead
     // Open after the read for the subdirectories to be opened from, while
