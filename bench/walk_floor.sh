@@ -44,18 +44,8 @@ for program in hyperfine taskset; do
 done
 have() { command -v "$1" >/dev/null 2>&1; }
 
-# Builds a tree once: the generator's arguments before the root.
-build_tree() {
-    local path=$1
-    shift
-    if [[ ! -f $path.done ]]; then
-        rm -rf "$path"
-        mkdir -p "$(dirname "$path")"
-        echo "building the tree in $path ..." >&2
-        "$generator" "$@" "$path" >&2
-        touch "$path.done"
-    fi
-}
+# build_tree ROOT [ARGUMENTS]: the tree built once.
+source "$here/bench/walk_trees.sh"
 
 # The root of a tree by its name, built when needed; the runs it gets.
 tree_root() {

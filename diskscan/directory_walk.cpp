@@ -1,5 +1,6 @@
 #include "diskscan/directory_walk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -214,6 +215,7 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
         return walk.result;
     }
     nodes.root->identity = pool.rules.root;
+    pool.rules.lookUpThreads = std::max(control.threads, 1);
     {
         WalkScope scope(pool, *nodes.root, opened.fd, control.threads);
         walkTree(walk, pool, *nodes.root);

@@ -12,8 +12,8 @@ std::size_t pathHash(std::string_view path) { return std::hash<std::string_view>
 // The entry number the index gives for this path, or 0.  Index entries that
 // no longer match the table are passed over, so a table emptied behind the
 // index's back is never misread.
-int indexedDirectory(UsageTables& tables, std::string_view path) {
-    auto [first, last] = tables.directoryIndex.equal_range(pathHash(path));
+int indexedDirectory(UsageTables& tables, std::string_view path, std::size_t hash) {
+    auto [first, last] = tables.directoryIndex.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         int n = it->second;
         if (n >= 1 && n <= dirCount(tables) && directoryEntry(tables, n).path == path) {
@@ -95,7 +95,8 @@ void addDirectory(UsageTables& tables, const std::string& path, std::int64_t siz
         directoryEntry(tables, tables.lastDirIndex).bytes += size;
         return;
     }
-    if (int n = indexedDirectory(tables, path); n != 0) {
+    const std::size_t hash = pathHash(path);
+    if (int n = indexedDirectory(tables, path, hash); n != 0) {
         directoryEntry(tables, n).bytes += size;
         tables.lastDirIndex = n;
         return;
@@ -105,6 +106,6 @@ void addDirectory(UsageTables& tables, const std::string& path, std::int64_t siz
     DirectoryEntry* entry = record.get();
     tables.directoryRecords.push_back(std::move(record));
     tables.directories.push_back(entry);
-    tables.directoryIndex.emplace(pathHash(path), dirCount(tables));
+    tables.directoryIndex.emplace(hash, dirCount(tables));
     tables.lastDirIndex = dirCount(tables);
 }

@@ -303,7 +303,13 @@ WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
     node.readAhead = readAheadSize(node);
     pool.bufferedBytes += node.readAhead;
     WalkNode* kept = nullptr;
+    // With no thread left to read ahead, the walk reads every node itself
+    // and needs no tasks.
+    const bool readers = pool.liveThreads > 0;
     for (const auto& child : node.children) {
+        if (!readers) {
+            break;
+        }
         if (keepFirst && kept == nullptr && pool.bufferedBytes < pool.bufferLimit) {
             kept = child.get();
             kept->claimed = true;
@@ -314,7 +320,7 @@ WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
     }
     // One idle thread woken a new task, so that they do not all rush at the
     // lock for one.
-    const std::size_t added = node.children.size() - (kept != nullptr ? 1 : 0);
+    const std::size_t added = readers ? node.children.size() - (kept != nullptr ? 1 : 0) : 0;
     for (std::size_t i = 0; i < std::min(added, pool.idleThreads); ++i) {
         pool.workWaiting.notify_one();
     }

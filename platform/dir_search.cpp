@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/local_year.h"
@@ -232,12 +235,114 @@ bool listingStopped(const ListingStop* stop, std::size_t count) {
 }
 
 #if defined(__linux__)
+// From this many entries on, the rest of a directory's entries are looked
+// up by several threads at once, when the rules allow more than one: a
+// directory of a million files is then no longer one thread's work.
+constexpr std::size_t SharedLookUpFrom = 8192;
+
+// Names read but not yet looked up, one after the other, each with a zero.
+struct PendingNames {
+    std::string names;
+    std::vector<std::uint32_t> offsets;
+    std::vector<bool> mayBeDirectory;
+};
+
+// What one thread made of its share of the pending names.
+struct LookedUp {
+    DirectorySnapshot part;
+    int error = 0;
+    bool outOfMemory = false;
+};
+
+void lookUpShare(int fd, const PendingNames& pending, std::size_t from, std::size_t to, const ScanRules& rules,
+                 const ListingStop* stop, std::atomic<bool>& stopped, LookedUp& out) {
+    try {
+        for (std::size_t i = from; i < to && !stopped.load(std::memory_order_relaxed); ++i) {
+            addEntry(out.part, fd, pending.names.data() + pending.offsets[i], pending.mayBeDirectory[i], rules,
+                     out.error);
+            if (stop != nullptr && (i - from + 1) % EntriesBetweenStopChecks == 0 && (*stop)()) {
+                stopped = true;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        out.outOfMemory = true;
+        stopped = true;
+    }
+}
+
+// Puts a share's entries after those the snapshot holds.
+void appendPart(DirectorySnapshot& snapshot, const DirectorySnapshot& part) {
+    const auto nameBase = static_cast<std::uint32_t>(snapshot.names.size());
+    const auto identityBase = static_cast<std::uint32_t>(snapshot.identities.size());
+    if (snapshot.names.size() + part.names.size() > UINT32_MAX) {
+        throw std::bad_alloc();
+    }
+    snapshot.names.append(part.names);
+    snapshot.identities.insert(snapshot.identities.end(), part.identities.begin(), part.identities.end());
+    snapshot.mountRoots += part.mountRoots;
+    for (ListedEntry entry : part.entries) {
+        entry.nameOffset += nameBase;
+        if (entry.identityNumber != 0) {
+            entry.identityNumber += identityBase;
+        }
+        snapshot.entries.push_back(entry);
+    }
+}
+
+// Looks the pending names up on rules.lookUpThreads threads, the calling
+// one among them (it alone asks stop).
+Listing lookUpShared(int fd, const PendingNames& pending, DirectorySnapshot& snapshot, const ScanRules& rules,
+                     const ListingStop* stop, int& error) {
+    const std::size_t count = pending.offsets.size();
+    // Past about eight threads the look-ups of one directory only contend.
+    constexpr std::size_t MostThreads = 8;
+    const std::size_t threads = std::min({static_cast<std::size_t>(rules.lookUpThreads), MostThreads,
+                                          std::max<std::size_t>(count / 1024, 1)});
+    std::vector<LookedUp> shares(threads);
+    std::atomic<bool> stopped{false};
+    std::vector<std::thread> helpers;
+    auto bound = [count, threads](std::size_t share) { return count * share / threads; };
+    for (std::size_t share = 1; share < threads; ++share) {
+        try {
+            helpers.emplace_back(lookUpShare, fd, std::cref(pending), bound(share), bound(share + 1),
+                                 std::cref(rules), nullptr, std::ref(stopped), std::ref(shares[share]));
+        } catch (const std::system_error&) {
+            // This share is then looked up by the calling thread after its own.
+            break;
+        }
+    }
+    lookUpShare(fd, pending, 0, bound(1), rules, stop, stopped, shares[0]);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (std::size_t share = helpers.size() + 1; share < threads; ++share) {
+        lookUpShare(fd, pending, bound(share), bound(share + 1), rules, stop, stopped, shares[share]);
+    }
+    for (const LookedUp& share : shares) {
+        if (share.outOfMemory) {
+            throw std::bad_alloc();
+        }
+    }
+    if (stopped) {
+        return Listing::Interrupted;
+    }
+    for (const LookedUp& share : shares) {
+        if (error == 0) {
+            error = share.error;
+        }
+        appendPart(snapshot, share.part);
+    }
+    return Listing::Complete;
+}
+
 // The entries of an open directory, read in large blocks straight from the
 // kernel (no stream to set up and tear down per directory).
 Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rules, const ListingStop* stop,
                       int& error) {
     alignas(8) thread_local char block[32768];
     std::size_t seen = 0;
+    const bool shared = rules.lookUpThreads > 1;
+    PendingNames pending;
     for (;;) {
         const ssize_t length = getdents64(fd, block, sizeof block);
         if (length < 0) {
@@ -245,20 +350,35 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rule
             return Listing::Failed;
         }
         if (length == 0) {
-            return Listing::Complete;
+            break;
         }
         for (ssize_t at = 0; at < length;) {
             const auto* item = reinterpret_cast<const dirent64*>(block + at);
             at += item->d_reclen;
-            if (!isDotOrDotDot(item->d_name)) {
-                addEntry(snapshot, fd, item->d_name, item->d_type == DT_DIR || item->d_type == DT_UNKNOWN, rules,
-                         error);
-                if (listingStopped(stop, ++seen)) {
-                    return Listing::Interrupted;
+            if (isDotOrDotDot(item->d_name)) {
+                continue;
+            }
+            const bool mayBeDirectory = item->d_type == DT_DIR || item->d_type == DT_UNKNOWN;
+            if (shared && seen >= SharedLookUpFrom) {
+                pending.offsets.push_back(static_cast<std::uint32_t>(pending.names.size()));
+                pending.names.append(item->d_name);
+                pending.names.push_back('\0');
+                pending.mayBeDirectory.push_back(mayBeDirectory);
+                if (pending.names.size() > UINT32_MAX) {
+                    throw std::bad_alloc();
                 }
+            } else {
+                addEntry(snapshot, fd, item->d_name, mayBeDirectory, rules, error);
+            }
+            if (listingStopped(stop, ++seen)) {
+                return Listing::Interrupted;
             }
         }
     }
+    if (pending.offsets.empty()) {
+        return Listing::Complete;
+    }
+    return lookUpShared(fd, pending, snapshot, rules, stop, error);
 }
 #else
 Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rules, const ListingStop* stop,

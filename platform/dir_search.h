@@ -73,6 +73,8 @@ enum class SizeKind { Apparent, Allocated };
 struct ScanRules {
     FileIdentity root;  // the scan root's device (and inode)
     SizeKind sizeKind = SizeKind::Apparent;
+    // Threads that may look up the entries of one large directory together.
+    int lookUpThreads = 1;
 };
 
 enum class OpenOutcome {

@@ -25,6 +25,7 @@
 #include "tests/exchange_sort.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
+#include "platform/presenter.h"
 #include "platform/screen.h"
 #include "program_run.h"
 #include "walk_tree.h"
@@ -478,6 +479,7 @@ TEST_F(ScanTree, RunningOutOfDescriptorsIsNoted) {
     EXPECT_EQ(result.notes, "vp: 1 directory could not be read (first: " + (root / "sub").string() +
                                 ": Too many open files)\n"
                                 "vp: the scan is partial: 1 directory not read for want of file descriptors\n");
+    EXPECT_EQ(presenterTitle(), "Vantplot - " + root.string() + " (1 unreadable, partial totals)");
 }
 
 }  // namespace
