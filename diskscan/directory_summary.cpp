@@ -123,14 +123,24 @@ struct SummaryScratch {
     YearPlaces years;
 };
 
-thread_local SummaryScratch scratch;
+// By pointer rather than as a thread_local object, so that a thread's first
+// use costs the C library no note of a destructor (which ends the process
+// when memory has run out); a failed allocation is a std::bad_alloc.
+thread_local SummaryScratch* summaryScratch = nullptr;
+
+SummaryScratch& threadScratch() {
+    if (summaryScratch == nullptr) {
+        summaryScratch = new SummaryScratch;
+    }
+    return *summaryScratch;
+}
 
 template <typename T>
 void copyExactly(const std::vector<T>& from, std::vector<T>& to) {
     to.assign(from.begin(), from.end());
 }
 
-void clearScratch() {
+void clearScratch(SummaryScratch& scratch) {
     scratch.summary.extensions.clear();
     scratch.summary.extensionNames.clear();
     scratch.summary.sharedFiles.clear();
@@ -147,13 +157,14 @@ void clearScratch() {
     scratch.summary.years.clear();
 }
 
-void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary);
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary);
 
 }  // namespace
 
 void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out) {
-    clearScratch();
-    summariseInto(snapshot, scratch.summary);
+    SummaryScratch& scratch = threadScratch();
+    clearScratch(scratch);
+    summariseInto(snapshot, scratch, scratch.summary);
     const DirectorySummary& built = scratch.summary;
     out = DirectorySummary{};
     copyExactly(built.extensions, out.extensions);
@@ -168,7 +179,7 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
 
 namespace {
 
-void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary) {
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary) {
     ExtensionFinder finder{summary, scratch.keys, scratch.index, scratch.viewed};
     const std::string_view names = snapshot.names;
     for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
@@ -204,3 +215,8 @@ void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary)
 }
 
 }  // namespace
+
+void endSummaries() {
+    delete summaryScratch;
+    summaryScratch = nullptr;
+}

@@ -70,8 +70,17 @@ void keepForChildren(WalkPool& pool, WalkNode& node, int fd) {
     letGo(pool, fd);
 }
 
-// The nodes on the way down to a directory, the deepest first.
-thread_local std::vector<WalkNode*> route;
+// The nodes on the way down to a directory, the deepest first; each thread
+// has its own (by pointer, see threadScratch in directory_summary.cpp).
+thread_local std::vector<WalkNode*>* threadRoute = nullptr;
+
+// Lets go of everything the calling thread kept for reading directories.
+void endReading() {
+    delete threadRoute;
+    threadRoute = nullptr;
+    endSummaries();
+    endDirectoryReading();
+}
 
 // Opens the node's directory: from its parent's descriptor when the parent
 // kept it, else name by name from the nearest directory above that did.
@@ -82,6 +91,10 @@ OpenedDirectory openNode(WalkPool& pool, WalkNode& target) {
         // from it; the others only open from it).
         return OpenedDirectory{pool.rootFd, OpenOutcome::Opened, 0};
     }
+    if (threadRoute == nullptr) {
+        threadRoute = new std::vector<WalkNode*>;
+    }
+    std::vector<WalkNode*>& route = *threadRoute;
     route.clear();
     route.push_back(&target);
     WalkNode* base = target.parent;
@@ -200,13 +213,18 @@ enum class ReadResult { Done, NeedsDescriptors };
 // is marked read.  Out of descriptors, the pool keeps no more of them, and
 // the open is tried once more before the read gives up.
 ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
-    OpenedDirectory opened = openNode(pool, node);
-    if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
-        pool.descriptorBudget.store(0);
+    OpenedDirectory opened;
+    try {
         opened = openNode(pool, node);
         if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
-            return ReadResult::NeedsDescriptors;
+            pool.descriptorBudget.store(0);
+            opened = openNode(pool, node);
+            if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
+                return ReadResult::NeedsDescriptors;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        opened = OpenedDirectory{-1, OpenOutcome::Failed, ENOMEM};
     }
     // Opened or not, the parent has one subdirectory fewer to open.
     if (node.parent != nullptr && node.parent->parent != nullptr && node.parent->keptOpen) {
@@ -347,11 +365,36 @@ void endReader(WalkPool& pool, WalkNode* kept, bool shed) {
     pool.threadEnded.notify_all();
 }
 
+template <typename Leave>
+void readTasks(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode*& next, const ListingStop& stop,
+               Leave& leave);
+
 void runReader(WalkPool& pool) {
     const ListingStop stop = [&pool] { return pool.stopping.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> held(pool.lock);
     auto leave = [&pool](WalkNode* kept, bool shed) { endReader(pool, kept, shed); };
     WalkNode* next = nullptr;
+    try {
+        readTasks(pool, held, next, stop, leave);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out where no node can carry it: the walk ends with it.
+        if (!held.owns_lock()) {
+            held.lock();
+        }
+        pool.outOfMemory = true;
+        pool.nodeRead.notify_all();
+        leave(nullptr, false);
+    }
+    held.unlock();
+    endReading();
+}
+
+// A reading thread's round: takes tasks (or keeps the first subdirectory of
+// what it read) and reads them until it is to end.  With the lock held on
+// the way in and out.
+template <typename Leave>
+void readTasks(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode*& next, const ListingStop& stop,
+               Leave& leave) {
     for (;;) {
         if (pool.leaveRequests > 0 && !pool.finished) {
             --pool.leaveRequests;
@@ -390,8 +433,6 @@ void runReader(WalkPool& pool) {
         }
         next = publish(pool, *node, true);
     }
-    held.unlock();
-    endDirectoryReading();
 }
 
 // With the lock held: asks one reading thread to end and waits until one
@@ -547,7 +588,7 @@ void stopWalkPool(WalkPool& pool) {
         thread.join();
     }
     pool.threads.clear();
-    endDirectoryReading();
+    endReading();
     std::lock_guard<std::mutex> held(pool.identitiesLock);
     pool.liveNodes.clear();
 }
@@ -560,6 +601,9 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
     }
     std::unique_lock<std::mutex> held(pool.lock);
     while (!node.read) {
+        if (pool.outOfMemory) {
+            throw std::bad_alloc();
+        }
         if (!node.claimed) {
             removeTask(pool, node);
             pool.awaited = nullptr;

@@ -112,6 +112,7 @@ struct WalkPool {
     std::atomic<std::size_t> bufferedBytes{0};
     std::size_t bufferLimit = std::size_t{32} << 20;
     bool finished = false;
+    bool outOfMemory = false;           // a reading thread ran out where no node could say so
     std::atomic<bool> stopping{false};  // reads under way give up
     std::vector<std::thread> threads;
     // The nodes 64 levels deep or more not yet freed, by identity, for

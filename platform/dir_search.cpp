@@ -143,9 +143,30 @@ int openPath(std::string_view path) {
     return current >= 0 ? current : open(".", OpenFlags);
 }
 
+struct Keyed {
+    std::uint64_t key;
+    std::uint32_t index;
+};
+
 // A directory's entries are gathered here, in buffers kept from one read to
-// the next, so a directory costs no regrowth of its own.
-thread_local DirectorySnapshot scratch;
+// the next, so a directory costs no regrowth of its own.  Each thread has
+// its own, by pointer rather than as a thread_local object: a thread's first
+// use of such an object makes the C library note its destructor, which ends
+// the process when memory has run out; made here, a failed allocation is a
+// std::bad_alloc the walk can report.
+struct ListingScratch {
+    DirectorySnapshot snapshot;
+    std::vector<Keyed> order;
+    std::vector<ListedEntry> sorted;
+};
+thread_local ListingScratch* listingScratch = nullptr;
+
+ListingScratch& threadScratch() {
+    if (listingScratch == nullptr) {
+        listingScratch = new ListingScratch;
+    }
+    return *listingScratch;
+}
 
 std::string_view nameOf(const DirectorySnapshot& snapshot, const ListedEntry& entry) {
     return std::string_view(snapshot.names).substr(entry.nameOffset, entry.nameLength);
@@ -270,6 +291,13 @@ void lookUpShare(int fd, const PendingNames& pending, std::size_t from, std::siz
     }
 }
 
+// A helper thread's share, and what it made of the thread's own.
+void helpLookUp(int fd, const PendingNames& pending, std::size_t from, std::size_t to, const ScanRules& rules,
+                std::atomic<bool>& stopped, LookedUp& out) {
+    lookUpShare(fd, pending, from, to, rules, nullptr, stopped, out);
+    forgetLocalYears();
+}
+
 // Puts a share's entries after those the snapshot holds.
 void appendPart(DirectorySnapshot& snapshot, const DirectorySnapshot& part) {
     const auto nameBase = static_cast<std::uint32_t>(snapshot.names.size());
@@ -304,8 +332,8 @@ Listing lookUpShared(int fd, const PendingNames& pending, DirectorySnapshot& sna
     auto bound = [count, threads](std::size_t share) { return count * share / threads; };
     for (std::size_t share = 1; share < threads; ++share) {
         try {
-            helpers.emplace_back(lookUpShare, fd, std::cref(pending), bound(share), bound(share + 1),
-                                 std::cref(rules), nullptr, std::ref(stopped), std::ref(shares[share]));
+            helpers.emplace_back(helpLookUp, fd, std::cref(pending), bound(share), bound(share + 1),
+                                 std::cref(rules), std::ref(stopped), std::ref(shares[share]));
         } catch (const std::system_error&) {
             // This share is then looked up by the calling thread after its own.
             break;
@@ -433,12 +461,8 @@ std::uint64_t nameKey(std::string_view name) {
 // Sorts the entries in byte order of their names, deciding most
 // comparisons by the keys alone.
 void sortByName(DirectorySnapshot& snapshot) {
-    struct Keyed {
-        std::uint64_t key;
-        std::uint32_t index;
-    };
-    thread_local std::vector<Keyed> order;
-    thread_local std::vector<ListedEntry> sorted;
+    std::vector<Keyed>& order = threadScratch().order;
+    std::vector<ListedEntry>& sorted = threadScratch().sorted;
     std::vector<ListedEntry>& entries = snapshot.entries;
     order.clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -521,6 +545,7 @@ int readDirectoryListing(int fd, const ScanRules& rules, const ListingStop* stop
                          const DirectorySnapshot*& listing) {
     // Read into the thread's scratch buffers, which have grown to the
     // largest directory met, and lent out until the thread's next read.
+    DirectorySnapshot& scratch = threadScratch().snapshot;
     clearSnapshot(scratch);
     listing = &scratch;
     error = 0;
@@ -534,7 +559,8 @@ int readDirectoryListing(int fd, const ScanRules& rules, const ListingStop* stop
 }
 
 void endDirectoryReading() {
-    scratch = DirectorySnapshot{};
+    delete listingScratch;
+    listingScratch = nullptr;
     forgetLocalYears();
 }
 

@@ -19,8 +19,19 @@ struct YearCache {
     std::size_t lastHit = 0;
 };
 
-// Each thread that reads directories keeps its own.
-thread_local YearCache yearCache;
+// Each thread that reads directories keeps its own, by pointer rather than
+// as a thread_local object: a thread's first use of such an object makes
+// the C library note its destructor, which ends the process when memory has
+// run out; made here, a failed allocation is a std::bad_alloc the walk can
+// report.
+thread_local YearCache* yearCache = nullptr;
+
+YearCache& threadYears() {
+    if (yearCache == nullptr) {
+        yearCache = new YearCache;
+    }
+    return *yearCache;
+}
 
 }  // namespace
 
@@ -61,15 +72,16 @@ int localYear(std::int64_t secondsSinceEpoch) {
     // conversion.  A range stops two days short of its year's ends, more
     // than any change of a zone's offset, so it needs no zone rules (and no
     // mktime, which checks the zone file on every call).
-    std::vector<YearRange>& ranges = yearCache.ranges;
-    if (yearCache.lastHit < ranges.size() && secondsSinceEpoch >= ranges[yearCache.lastHit].from &&
-        secondsSinceEpoch < ranges[yearCache.lastHit].to) {
-        return ranges[yearCache.lastHit].year;
+    YearCache& cache = threadYears();
+    std::vector<YearRange>& ranges = cache.ranges;
+    if (cache.lastHit < ranges.size() && secondsSinceEpoch >= ranges[cache.lastHit].from &&
+        secondsSinceEpoch < ranges[cache.lastHit].to) {
+        return ranges[cache.lastHit].year;
     }
     auto after = std::upper_bound(ranges.begin(), ranges.end(), secondsSinceEpoch,
                                   [](std::int64_t t, const YearRange& range) { return t < range.from; });
     if (after != ranges.begin() && secondsSinceEpoch < std::prev(after)->to) {
-        yearCache.lastHit = static_cast<std::size_t>(std::prev(after) - ranges.begin());
+        cache.lastHit = static_cast<std::size_t>(std::prev(after) - ranges.begin());
         return std::prev(after)->year;
     }
     std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
@@ -93,4 +105,7 @@ int localYear(std::int64_t secondsSinceEpoch) {
     return year;
 }
 
-void forgetLocalYears() { yearCache = YearCache{}; }
+void forgetLocalYears() {
+    delete yearCache;
+    yearCache = nullptr;
+}

@@ -241,6 +241,11 @@ TEST(WalkThreads, NoThreadHoldsMoreThanTwoDirectoriesOpen) {
 // until the rest have what they need (how many end depends on how they
 // meet): the tree is still read whole.
 TEST(WalkThreads, ThreadsShortOfDescriptorsEndAndTheRestReadOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open a pipe as threads start; with no
+    // descriptor left for it they report a fault that is theirs.
+    GTEST_SKIP() << "the sanitizers need descriptors of their own to start threads";
+#endif
     TempTree tree;
     makeRandomTree(tree, 6);
     const TableRows whole = walkWith(tree.root, 1, false);

@@ -51,9 +51,19 @@ with_descriptors() {
     )
 }
 
+# A sanitizer build's own checks open a pipe as threads start, and reserve
+# far more memory than any limit below: the limits are then not tried.
+limits_n="6 8 10 32"
+limits_v="400000 200000 120000 80000 60000 $(seq -s ' ' 40000 -2000 6000)"
+if ldd "$vp" 2>/dev/null | grep -Eq 'lib(asan|ubsan|tsan)'; then
+    echo "a sanitizer build: the descriptor and memory limits are not tried"
+    limits_n=""
+    limits_v=""
+fi
+
 # Few descriptors, many threads: every file read, exit 0, no note; or a note
 # that the scan is partial and exit 1.
-for limit in 6 8 10 32; do
+for limit in $limits_n; do
     out=$(with_descriptors "$limit" "$vp" --threads 16 --report "$work/n$limit.tsv" --png "$work/n$limit.png" "$tree" 2>"$work/n$limit.err")
     code=$?
     if [[ $code -eq 0 ]]; then
@@ -67,13 +77,13 @@ for limit in 6 8 10 32; do
 done
 # Six descriptors are what a scan needs: the three standard ones, the root,
 # and two for walking.
-cmp -s "$work/whole.tsv" "$work/n6.tsv" || fail "ulimit -n 6 did not read the whole tree"
+[[ -z $limits_n ]] || cmp -s "$work/whole.tsv" "$work/n6.tsv" || fail "ulimit -n 6 did not read the whole tree"
 
 # Little memory: the whole tree, or "Not enough memory." and exit 1; never a
 # part of the tree with exit 0.  Limits at which the program cannot even
 # start (a sanitizer build reserves far more) are passed over.
 ran_out=0
-for limit in 400000 200000 120000 80000 60000 50000 40000 30000 20000; do
+for limit in $limits_v; do
     if ! (ulimit -v "$limit" && "$vp" --version >/dev/null 2>&1); then
         continue
     fi
@@ -88,7 +98,12 @@ for limit in 400000 200000 120000 80000 60000 50000 40000 30000 20000; do
     fi
     rm -f "$work/v.tsv" "$work/v.png"
 done
-echo "ulimit -v: $ran_out limits ended with \"Not enough memory.\""
+# Less memory leaves fewer threads started, so the walk may well fit in
+# less: some limit between has to end with the message all the same.
+if [[ -n $limits_v ]]; then
+    echo "ulimit -v: $ran_out limits ended with \"Not enough memory.\""
+    [[ $ran_out -gt 0 ]] || fail "no memory limit ended with \"Not enough memory.\""
+fi
 
 # A bind mount of the tree below itself: not entered, counted once, noted.
 # Needs the right to mount in a namespace of its own (root, or a container
