@@ -359,6 +359,9 @@ void endReader(WalkPool& pool, WalkNode* kept, bool shed) {
         pool.workWaiting.notify_one();
     }
     --pool.liveThreads;
+    if (pool.liveThreads == 0) {
+        pool.leaveRequests = 0;
+    }
     if (shed) {
         ++pool.threadsShed;
     }
@@ -439,11 +442,15 @@ void readTasks(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode*& ne
 // has, asking wait meanwhile.  False when no thread is left to end, or wait
 // said to stop.
 bool shedReader(WalkPool& pool, std::unique_lock<std::mutex>& held, const ListingStop& wait) {
-    if (pool.liveThreads - pool.leaveRequests <= 0) {
+    if (pool.liveThreads <= 0) {
         return false;
     }
     const int before = pool.liveThreads;
-    ++pool.leaveRequests;
+    // (A thread may end on its own meanwhile, leaving a request behind: no
+    // more requests than threads.)
+    if (pool.leaveRequests < pool.liveThreads) {
+        ++pool.leaveRequests;
+    }
     pool.workWaiting.notify_all();
     while (pool.liveThreads >= before) {
         if (pool.threadEnded.wait_for(held, WaitSlice) == std::cv_status::timeout) {
