@@ -124,7 +124,8 @@ void feedDirectory(WalkRecord& walk, WalkNode& node) {
         addExtension(walk.tables, shareName(node.summary, share), share.bytes);
     }
     if (summary.countedEntries > 0) {
-        addDirectory(walk.tables, walk.path, bytes);
+        // No two directories of a walk share a path.
+        addNewDirectory(walk.tables, walk.path, bytes);
     }
     for (const YearShare& share : summary.years) {
         yearEntry(walk.tables, share.entry).bytes += share.bytes;

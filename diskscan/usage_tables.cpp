@@ -40,6 +40,7 @@ void clearWalkTables(UsageTables& tables) {
     tables.directoryRecords.clear();
     tables.extensionIndex.clear();
     tables.directoryIndex.clear();
+    tables.directoriesIndexed = 0;
     tables.lastDirIndex = 0;
     tables.scanAborted = false;
 }
@@ -67,15 +68,26 @@ const DirectoryEntry& directoryEntry(const UsageTables& tables, int i) {
 }
 const YearEntry& yearEntry(const UsageTables& tables, int i) { return tables.years[i]; }
 
+namespace {
+
+// The entries added without the index join it.
+void indexNewDirectories(UsageTables& tables) {
+    for (int i = tables.directoriesIndexed + 1; i <= dirCount(tables); ++i) {
+        tables.directoryIndex.emplace(pathHash(directoryEntry(tables, i).path), i);
+    }
+    tables.directoriesIndexed = dirCount(tables);
+}
+
+}  // namespace
+
 void rebuildUsageIndexes(UsageTables& tables) {
     tables.extensionIndex.clear();
     tables.directoryIndex.clear();
     for (int i = 1; i <= extCount(tables); ++i) {
         tables.extensionIndex.emplace(extensionEntry(tables, i).name, i);
     }
-    for (int i = 1; i <= dirCount(tables); ++i) {
-        tables.directoryIndex.emplace(pathHash(directoryEntry(tables, i).path), i);
-    }
+    tables.directoriesIndexed = 0;
+    indexNewDirectories(tables);
 }
 
 void addExtension(UsageTables& tables, std::string_view extension, std::int64_t size) {
@@ -95,6 +107,7 @@ void addDirectory(UsageTables& tables, const std::string& path, std::int64_t siz
         directoryEntry(tables, tables.lastDirIndex).bytes += size;
         return;
     }
+    indexNewDirectories(tables);
     const std::size_t hash = pathHash(path);
     if (int n = indexedDirectory(tables, path, hash); n != 0) {
         directoryEntry(tables, n).bytes += size;
@@ -107,5 +120,14 @@ void addDirectory(UsageTables& tables, const std::string& path, std::int64_t siz
     tables.directoryRecords.push_back(std::move(record));
     tables.directories.push_back(entry);
     tables.directoryIndex.emplace(hash, dirCount(tables));
+    tables.directoriesIndexed = dirCount(tables);
+    tables.lastDirIndex = dirCount(tables);
+}
+
+void addNewDirectory(UsageTables& tables, const std::string& path, std::int64_t size) {
+    auto record = std::make_unique<DirectoryEntry>(DirectoryEntry{path, size});
+    DirectoryEntry* entry = record.get();
+    tables.directoryRecords.push_back(std::move(record));
+    tables.directories.push_back(entry);
     tables.lastDirIndex = dirCount(tables);
 }
