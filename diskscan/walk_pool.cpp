@@ -300,45 +300,59 @@ WalkNode* takeFirstTask(WalkPool& pool) {
     std::pop_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
     WalkNode* node = pool.tasks.back();
     pool.tasks.pop_back();
+    node->queued = false;
     return node;
+}
+
+void pushTask(WalkPool& pool, WalkNode& node) {
+    node.queued = true;
+    pool.tasks.push_back(&node);
+    std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
 }
 
 // With the lock held: a claimed node goes back among the tasks.
 void giveBack(WalkPool& pool, WalkNode& node) {
     node.claimed = false;
-    pool.tasks.push_back(&node);
-    std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+    pushTask(pool, node);
     if (pool.awaited == &node) {
         pool.nodeRead.notify_one();
     }
 }
 
+// Who read a node, for what becomes of its subdirectories.
+enum class ReadBy { Reader, Walk };
+
 // With the lock held: the node is read; its subdirectories become tasks.
 // A reading thread keeps the first of them for itself (it comes next in the
 // walk's order, and opens below the directory the thread has just read)
-// unless the read-ahead is full; it is returned claimed.
-WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
+// unless the read-ahead is full; it is returned claimed.  The only
+// subdirectory of a node the walk reads itself, or waits for, is left to
+// the walk: down a chain of single directories, handing each over from
+// thread to thread costs more than reading it.
+WalkNode* publish(WalkPool& pool, WalkNode& node, ReadBy readBy) {
     node.readAhead = readAheadSize(node);
     pool.bufferedBytes += node.readAhead;
     WalkNode* kept = nullptr;
     // With no thread left to read ahead, the walk reads every node itself
     // and needs no tasks.
     const bool readers = pool.liveThreads > 0;
+    const bool leftToWalk = node.children.size() == 1 &&
+                            (readBy == ReadBy::Walk || pool.wanted.load(std::memory_order_relaxed) == &node);
+    std::size_t added = 0;
     for (const auto& child : node.children) {
-        if (!readers) {
+        if (!readers || leftToWalk) {
             break;
         }
-        if (keepFirst && kept == nullptr && pool.bufferedBytes < pool.bufferLimit) {
+        if (readBy == ReadBy::Reader && kept == nullptr && pool.bufferedBytes < pool.bufferLimit) {
             kept = child.get();
             kept->claimed = true;
             continue;
         }
-        pool.tasks.push_back(child.get());
-        std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+        pushTask(pool, *child);
+        ++added;
     }
     // One idle thread woken a new task, so that they do not all rush at the
     // lock for one.
-    const std::size_t added = readers ? node.children.size() - (kept != nullptr ? 1 : 0) : 0;
     for (std::size_t i = 0; i < std::min(added, pool.idleThreads); ++i) {
         pool.workWaiting.notify_one();
     }
@@ -434,7 +448,7 @@ void readTasks(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode*& ne
             leave(node, true);
             break;
         }
-        next = publish(pool, *node, true);
+        next = publish(pool, *node, ReadBy::Reader);
     }
 }
 
@@ -516,11 +530,15 @@ bool readItself(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode& no
             break;
         }
     }
-    publish(pool, node, false);
+    publish(pool, node, ReadBy::Walk);
     return node.outcome != NodeOutcome::Interrupted;
 }
 
 void removeTask(WalkPool& pool, WalkNode& node) {
+    if (!node.queued) {
+        return;
+    }
+    node.queued = false;
     // Every node before it in the walk's order has been fed, so a node
     // nobody has claimed is the first task.
     if (!pool.tasks.empty() && pool.tasks.front() == &node) {
@@ -603,6 +621,7 @@ void stopWalkPool(WalkPool& pool) {
 bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const ListingStop& wait) {
     // Mostly a thread has read the node already, or is about to: no lock is
     // needed then.
+    pool.wanted.store(&node, std::memory_order_relaxed);
     if (node.read.load(std::memory_order_acquire) || (node.claimed.load(std::memory_order_relaxed) && readSoon(node))) {
         return node.outcome != NodeOutcome::Interrupted;
     }

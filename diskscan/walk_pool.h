@@ -72,6 +72,7 @@ struct WalkNode {
     // it, as a hint); read is set with release order after everything
     // above, so the walk may look at it without the lock.
     std::atomic<bool> claimed{false};
+    bool queued = false;  // among the pool's tasks (with the lock held)
     std::atomic<bool> read{false};
     std::size_t readAhead = 0;  // what it adds to the pool's read-ahead
     // Open after the read for the subdirectories to be opened from, while
@@ -101,7 +102,8 @@ struct WalkPool {
     std::condition_variable nodeRead;     // the node the walk waits for was read, or given back
     std::condition_variable threadEnded;
     std::vector<WalkNode*> tasks;         // nodes nobody has claimed: a heap, the first in walk order on top
-    WalkNode* awaited = nullptr;
+    WalkNode* awaited = nullptr;          // the node the walk sleeps on
+    std::atomic<const WalkNode*> wanted{nullptr};  // the node the walk is taking
     std::size_t idleThreads = 0;  // waiting for a task
     int liveThreads = 0;          // reading threads that have not ended
     int leaveRequests = 0;        // threads asked to end, to free their descriptors
