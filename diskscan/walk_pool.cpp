@@ -319,6 +319,15 @@ void giveBack(WalkPool& pool, WalkNode& node) {
     }
 }
 
+// The walk asleep on a node that has been read is woken after this many
+// more are.
+constexpr std::size_t WakeAfter = 32;
+
+void wakeWalk(WalkPool& pool) {
+    pool.awaitedRead = false;
+    pool.nodeRead.notify_one();
+}
+
 // Who read a node, for what becomes of its subdirectories.
 enum class ReadBy { Reader, Walk };
 
@@ -360,8 +369,18 @@ WalkNode* publish(WalkPool& pool, WalkNode& node, ReadBy readBy) {
     // Last: once it is marked read the walk may feed the node and free it
     // without the lock, so nothing here touches it after this.
     node.read.store(true, std::memory_order_release);
+    // The walk asleep on this node is woken once a few more are read, or
+    // when this thread has nothing more to go on with: it then feeds them
+    // in one go instead of being woken for each.
     if (awaited) {
-        pool.nodeRead.notify_one();
+        pool.awaitedRead = true;
+        pool.readSinceAwaited = 0;
+    } else if (pool.awaitedRead) {
+        ++pool.readSinceAwaited;
+    }
+    const bool goesIdle = kept == nullptr && (pool.tasks.empty() || pool.bufferedBytes >= pool.bufferLimit);
+    if (pool.awaitedRead && (readBy == ReadBy::Walk || goesIdle || pool.readSinceAwaited >= WakeAfter)) {
+        wakeWalk(pool);
     }
     return kept;
 }
@@ -373,6 +392,9 @@ void endReader(WalkPool& pool, WalkNode* kept, bool shed) {
         pool.workWaiting.notify_one();
     }
     --pool.liveThreads;
+    if (pool.awaitedRead) {
+        wakeWalk(pool);
+    }
     if (pool.liveThreads == 0) {
         pool.leaveRequests = 0;
     }
@@ -549,24 +571,6 @@ void removeTask(WalkPool& pool, WalkNode& node) {
     }
 }
 
-// A node a thread is reading is mostly read within microseconds: the walk
-// looks for a few tens of them (letting other threads have the core
-// meanwhile) before it goes to sleep, so that a chain of single directories
-// costs no wake-up a level.
-bool readSoon(const WalkNode& node) {
-    constexpr auto Spin = std::chrono::microseconds(50);
-    const auto until = std::chrono::steady_clock::now() + Spin;
-    for (unsigned i = 1;; ++i) {
-        if (node.read.load(std::memory_order_acquire)) {
-            return true;
-        }
-        if (i % 16 == 0 && std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-}
-
 }  // namespace
 
 void appendToWalkPath(std::string& path, std::string_view name, bool root) {
@@ -619,10 +623,9 @@ void stopWalkPool(WalkPool& pool) {
 }
 
 bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const ListingStop& wait) {
-    // Mostly a thread has read the node already, or is about to: no lock is
-    // needed then.
+    // Mostly a thread has read the node already: no lock is needed then.
     pool.wanted.store(&node, std::memory_order_relaxed);
-    if (node.read.load(std::memory_order_acquire) || (node.claimed.load(std::memory_order_relaxed) && readSoon(node))) {
+    if (node.read.load(std::memory_order_acquire)) {
         return node.outcome != NodeOutcome::Interrupted;
     }
     std::unique_lock<std::mutex> held(pool.lock);
@@ -635,7 +638,10 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
             pool.awaited = nullptr;
             return readItself(pool, held, node, stop, wait);
         }
-        pool.awaited = &node;
+        if (pool.awaited != &node) {
+            pool.awaited = &node;
+            pool.awaitedRead = false;
+        }
         pool.nodeRead.wait_for(held, WaitSlice);
         if (node.read) {
             break;

@@ -68,10 +68,9 @@ struct WalkNode {
     const WalkNode* anchor = nullptr;
     std::uint32_t indexInParent = 0;
     std::uint32_t depth = 0;
-    // Changed with the pool's lock held (claimed is also looked at without
-    // it, as a hint); read is set with release order after everything
-    // above, so the walk may look at it without the lock.
-    std::atomic<bool> claimed{false};
+    // Guarded by the pool's lock; read is also set with release order after
+    // everything above, so the walk may look at it without the lock.
+    bool claimed = false;
     bool queued = false;  // among the pool's tasks (with the lock held)
     std::atomic<bool> read{false};
     std::size_t readAhead = 0;  // what it adds to the pool's read-ahead
@@ -103,6 +102,8 @@ struct WalkPool {
     std::condition_variable threadEnded;
     std::vector<WalkNode*> tasks;         // nodes nobody has claimed: a heap, the first in walk order on top
     WalkNode* awaited = nullptr;          // the node the walk sleeps on
+    bool awaitedRead = false;             // read, the walk not woken yet
+    std::size_t readSinceAwaited = 0;     // nodes read since
     std::atomic<const WalkNode*> wanted{nullptr};  // the node the walk is taking
     std::size_t idleThreads = 0;  // waiting for a task
     int liveThreads = 0;          // reading threads that have not ended

@@ -111,7 +111,9 @@ inline constexpr int ListingInterrupted = 2;
 // (error says why; a directory some of whose entries could not be looked up
 // keeps the others, with the errno of the first in error), or
 // ListingInterrupted with an empty listing when stop (if not null) said so.
-// A failed allocation throws std::bad_alloc.
+// With rules.lookUpThreads above 1, the entries of a large directory are
+// looked up by that many threads at once (eight at most); stop is asked on
+// the calling thread only.  A failed allocation throws std::bad_alloc.
 int readDirectoryListing(int fd, const ScanRules& rules, const ListingStop* stop, int& error,
                          const DirectorySnapshot*& listing);
 // Lets go of the calling thread's listing buffers and remembered years.
