@@ -104,6 +104,15 @@ bool escTypedDuringWalk(const Screen& shown) {
     return esc;
 }
 
+namespace {
+
+// "1 directory" or "N directories" and the verb that goes with it.
+std::string directoriesText(std::int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
+}  // namespace
+
 void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
     if (unreadable.count == 0) {
         return;
@@ -112,13 +121,32 @@ void noteUnreadableDirectories(const UnreadableDirectories& unreadable) {
         // The root is the argument as the user gave it.
         writeNote(failureText(excerpt(unreadable.firstPath, PathExcerptLength), unreadable.firstError));
     } else {
-        writeNote(std::to_string(unreadable.count) +
-                  (unreadable.count == 1 ? " directory could not be read" : " directories could not be read") +
+        writeNote(directoriesText(unreadable.count, " directory could not be read", " directories could not be read") +
                   " (first: " + failureText(unreadable.firstPath, unreadable.firstError) + ")");
     }
-    if (unreadable.resourceError != 0 && unreadable.resourcePath != unreadable.firstPath) {
-        writeNote("the walk ran out of resources at " +
-                  failureText(unreadable.resourcePath, unreadable.resourceError));
+    if (unreadable.resourceCount > 0) {
+        std::string first;
+        if (unreadable.resourcePath != unreadable.firstPath) {
+            first = " (first: " + failureText(unreadable.resourcePath, unreadable.resourceError) + ")";
+        }
+        writeNote("the scan is partial: " +
+                  directoriesText(unreadable.resourceCount, " directory", " directories") +
+                  " not read for want of file descriptors" + first);
+    }
+}
+
+void noteSkippedDirectories(const WalkResult& walked) {
+    if (walked.changed > 0) {
+        writeNote(directoriesText(walked.changed, " directory changed during the scan and was not counted",
+                                  " directories changed during the scan and were not counted"));
+    }
+    if (walked.otherMounts > 0) {
+        writeNote(directoriesText(walked.otherMounts, " mount point of the same file system was not entered",
+                                  " mount points of the same file system were not entered"));
+    }
+    if (walked.loops > 0) {
+        writeNote(directoriesText(walked.loops, " directory met again below itself was not entered (a file system loop)",
+                                  " directories met again below themselves were not entered (file system loops)"));
     }
 }
 
@@ -130,10 +158,16 @@ int walkThreads(const CommandLine& commandLine) { return commandLine.threads > 0
 void markIncompleteTotals(const WalkResult& walked) {
     std::string remark;
     if (walked.stopped) {
-        remark = "stopped, partial totals";
+        remark = "stopped";
     }
     if (walked.unreadable.count > 0) {
         remark += (remark.empty() ? "" : ", ") + std::to_string(walked.unreadable.count) + " unreadable";
+    }
+    if (walked.stopped || walked.unreadable.resourceCount > 0) {
+        remark += ", partial totals";
+    }
+    if (remark.starts_with(", ")) {
+        remark.erase(0, 2);
     }
     if (!remark.empty()) {
         setPresenterTitle(presenterTitle() + " (" + remark + ")");
@@ -194,7 +228,13 @@ void runDiskScan(RunState& run) {
     // Before the first view, so that an unreadable root's reason comes
     // before "No files found".
     noteUnreadableDirectories(walked.unreadable);
+    noteSkippedDirectories(walked);
     markIncompleteTotals(walked);
+    // A script that asked for the pictures or the report must not take
+    // partial totals for whole ones.
+    if (walked.unreadable.resourceCount > 0 && (commandLine.png || commandLine.report)) {
+        run.exitCode = 1;
+    }
     fillFirstViewSets(tables, sets);
     if (commandLine.report) {
         // The report lists the years largest first as well; the year view's

@@ -78,7 +78,7 @@ void startUp(RunState& run) {
         drawHelpAndLegend(chartScene(run));
     }
     keyLoop(run);
-    finishNormally(line, run.canvas.screen);
+    finishNormally(line, run.canvas.screen, run.exitCode);
 }
 
 }  // namespace

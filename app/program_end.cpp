@@ -40,7 +40,7 @@ void endAsWindowClosed() {
     endProgram(0);
 }
 
-void finishNormally(const CommandLine& line, const Screen& shown) {
+void finishNormally(const CommandLine& line, const Screen& shown, int exitCode) {
     if (line.png) {
         std::string error;
         if (!writeScreenPng(shown, line.pngPath, error)) {
@@ -48,5 +48,5 @@ void finishNormally(const CommandLine& line, const Screen& shown) {
         }
     }
     closeGraphics();
-    endProgram(0);
+    endProgram(exitCode);
 }

@@ -38,5 +38,5 @@ void endIfInterrupted();
 [[noreturn]] void endAsWindowClosed();
 // The normal end, once the key loop is over (Esc, or the --keys script used
 // up with --png): writes the screen as the PNG when one was asked for, then
-// ends with 0 (or 1 when it cannot be written).
-[[noreturn]] void finishNormally(const CommandLine& line, const Screen& shown);
+// ends with exitCode (or 1 when it cannot be written).
+[[noreturn]] void finishNormally(const CommandLine& line, const Screen& shown, int exitCode = 0);

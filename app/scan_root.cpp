@@ -1,7 +1,7 @@
 #include "app/scan_root.h"
 
 #include "platform/current_dir.h"
-#include "diskscan/directory_walk.h"
+#include "platform/dir_search.h"
 
 namespace {
 
@@ -11,10 +11,7 @@ bool isDriveRoot(const std::string& name) {
 
 bool isDriveName(const std::string& name) { return name.size() == 2 && name[1] == ':'; }
 
-bool isSearchableDirectory(const std::string& name) {
-    SearchRecord record;
-    return findFirstDirectory(name, record) == SearchOk;
-}
+bool isSearchableDirectory(const std::string& name) { return isDirectory(name); }
 
 }  // namespace
 

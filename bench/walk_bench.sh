@@ -40,18 +40,8 @@ for program in hyperfine /usr/bin/time; do
     fi
 done
 
-# Builds a tree once: the generator's arguments before the root.
-build_tree() {
-    local path=$1
-    shift
-    if [[ ! -f $path.done ]]; then
-        rm -rf "$path"
-        mkdir -p "$(dirname "$path")"
-        echo "building the tree in $path ..."
-        "$generator" "$@" "$path"
-        touch "$path.done"
-    fi
-}
+# build_tree ROOT [ARGUMENTS]: the tree built once.
+source "$here/bench/walk_trees.sh"
 build_tree "$tree"
 [[ ${VP_SKIP_1M:-0} == 1 ]] || build_tree "$tree_1m" --directories 100000
 

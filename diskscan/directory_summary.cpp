@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 
 namespace {
@@ -96,6 +95,14 @@ int yearShare(DirectorySummary& summary, YearPlaces& places, int year) {
 
 }  // namespace
 
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return "   ";
+    }
+    return name.substr(dot + 1);
+}
+
 std::string_view shareName(const DirectorySummary& summary, const ExtensionShare& share) {
     if (share.blanks) {
         return "   ";
@@ -116,14 +123,24 @@ struct SummaryScratch {
     YearPlaces years;
 };
 
-thread_local SummaryScratch scratch;
+// By pointer rather than as a thread_local object, so that a thread's first
+// use costs the C library no note of a destructor (which ends the process
+// when memory has run out); a failed allocation is a std::bad_alloc.
+thread_local SummaryScratch* summaryScratch = nullptr;
+
+SummaryScratch& threadScratch() {
+    if (summaryScratch == nullptr) {
+        summaryScratch = new SummaryScratch;
+    }
+    return *summaryScratch;
+}
 
 template <typename T>
 void copyExactly(const std::vector<T>& from, std::vector<T>& to) {
     to.assign(from.begin(), from.end());
 }
 
-void clearScratch() {
+void clearScratch(SummaryScratch& scratch) {
     scratch.summary.extensions.clear();
     scratch.summary.extensionNames.clear();
     scratch.summary.sharedFiles.clear();
@@ -140,13 +157,14 @@ void clearScratch() {
     scratch.summary.years.clear();
 }
 
-void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary);
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary);
 
 }  // namespace
 
 void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out) {
-    clearScratch();
-    summariseInto(snapshot, scratch.summary);
+    SummaryScratch& scratch = threadScratch();
+    clearScratch(scratch);
+    summariseInto(snapshot, scratch, scratch.summary);
     const DirectorySummary& built = scratch.summary;
     out = DirectorySummary{};
     copyExactly(built.extensions, out.extensions);
@@ -161,7 +179,7 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
 
 namespace {
 
-void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary) {
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary) {
     ExtensionFinder finder{summary, scratch.keys, scratch.index, scratch.viewed};
     const std::string_view names = snapshot.names;
     for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
@@ -177,14 +195,14 @@ void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary)
             ++summary.files;
         }
         const std::string_view name = names.substr(entry.nameOffset, entry.nameLength);
-        // The rule of extensionOf, kept as a place in the names.
-        const std::size_t dot = name.rfind('.');
-        const bool blanks = dot == std::string_view::npos || dot == 0;
-        const std::string_view extension = blanks ? std::string_view() : name.substr(dot + 1, MaxExtensionLength);
-        const std::uint32_t share = finder.find(extension, blanks);
+        // An extension of three blanks goes where the names without one go:
+        // the table keeps one entry for both.
+        const std::string_view extension = extensionOf(name).substr(0, MaxExtensionLength);
+        const bool blanks = extension == "   ";
+        const std::uint32_t share = finder.find(blanks ? std::string_view() : extension, blanks);
         const int year = yearShare(summary, scratch.years, entry.year);
-        if (entry.linkNumber != 0) {
-            const FileIdentity& file = snapshot.links[entry.linkNumber - 1];
+        if (entry.identityNumber != 0 && (entry.attribute & AttributeDirectory) == 0) {
+            const FileIdentity& file = snapshot.identities[entry.identityNumber - 1];
             summary.sharedFiles.push_back(SharedFile{share, year, entry.size, file.device, file.inode});
             continue;
         }
@@ -197,3 +215,8 @@ void summariseInto(const DirectorySnapshot& snapshot, DirectorySummary& summary)
 }
 
 }  // namespace
+
+void endSummaries() {
+    delete summaryScratch;
+    summaryScratch = nullptr;
+}

@@ -55,5 +55,13 @@ struct DirectorySummary {
 // foreign directory as 0 bytes.  Plain and read-only directories are walked.
 void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary);
 
+// Lets go of the calling thread's buffers for summaries.
+void endSummaries();
+
+// The extension a file of this name is counted under: the text after its
+// last ".", "" for a name ending in ".", and three blanks for a name without
+// "." or whose only "." is its first character.
+std::string_view extensionOf(std::string_view name);
+
 // The extension share's name.
 std::string_view shareName(const DirectorySummary& summary, const ExtensionShare& share);

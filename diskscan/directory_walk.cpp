@@ -1,8 +1,11 @@
 #include "diskscan/directory_walk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -57,14 +60,13 @@ bool pollCaller(WalkRecord& walk) {
     return walk.result.stopped;
 }
 
-bool lacksResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+bool lacksDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 
 // Records that a directory could not be read, or only in part.
 void recordUnreadable(WalkRecord& walk, const std::string& path, int error, bool root) {
-    // A directory removed, or replaced by a file or a link, since its parent
-    // was read is simply no longer part of the tree.
-    if (!root && (error == ENOENT || error == ENOTDIR || error == ELOOP)) {
-        return;
+    if (error == ENOMEM) {
+        // Whatever the tables hold now is not the tree.
+        throw std::bad_alloc();
     }
     UnreadableDirectories& unreadable = walk.result.unreadable;
     if (unreadable.count == 0) {
@@ -73,9 +75,33 @@ void recordUnreadable(WalkRecord& walk, const std::string& path, int error, bool
         unreadable.rootUnreadable = root;
     }
     ++unreadable.count;
-    if (lacksResources(error) && unreadable.resourceError == 0) {
-        unreadable.resourcePath = path;
-        unreadable.resourceError = error;
+    if (lacksDescriptors(error)) {
+        if (unreadable.resourceCount == 0) {
+            unreadable.resourcePath = path;
+            unreadable.resourceError = error;
+        }
+        ++unreadable.resourceCount;
+    }
+}
+
+// Counts what the node's read came to, beside its entries.
+void recordOutcome(WalkRecord& walk, const WalkNode& node, bool root) {
+    switch (node.outcome) {
+    case NodeOutcome::Read:
+        if (node.error != 0) {
+            recordUnreadable(walk, walk.path, node.error, root);
+        }
+        walk.result.loops += node.loops;
+        walk.result.otherMounts += node.mountPoints;
+        break;
+    case NodeOutcome::Unreadable:
+        recordUnreadable(walk, walk.path, node.error, root);
+        break;
+    case NodeOutcome::Changed:
+        ++walk.result.changed;
+        break;
+    case NodeOutcome::Interrupted:
+        break;
     }
 }
 
@@ -98,7 +124,8 @@ void feedDirectory(WalkRecord& walk, WalkNode& node) {
         addExtension(walk.tables, shareName(node.summary, share), share.bytes);
     }
     if (summary.countedEntries > 0) {
-        addDirectory(walk.tables, walk.path, bytes);
+        // No two directories of a walk share a path.
+        addNewDirectory(walk.tables, walk.path, bytes);
     }
     for (const YearShare& share : summary.years) {
         yearEntry(walk.tables, share.entry).bytes += share.bytes;
@@ -122,9 +149,7 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
                 walk.result.stopped = true;
                 break;
             }
-            if (node.error != 0) {
-                recordUnreadable(walk, walk.path, node.error, levels.size() == 1);
-            }
+            recordOutcome(walk, node, levels.size() == 1);
             feedDirectory(walk, node);
             ++walk.result.directories;
             const bool stopped = pollCaller(walk);
@@ -144,23 +169,21 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
         levels.pop_back();
         if (!levels.empty()) {
             Level& parent = levels.back();
-            freeNodes(std::move(parent.node->children[parent.nextChild - 1]));
+            freeNodes(&pool, std::move(parent.node->children[parent.nextChild - 1]));
         }
     }
 }
 
-// Starts and ends the calling thread's own directory scan, and the pool.
+// The pool, with the root open, for as long as the walk runs.
 struct WalkScope {
     WalkPool& pool;
-    WalkScope(WalkPool& walkPool, const std::string& root, const WalkControl& control) : pool(walkPool) {
-        setScanRootDevice(root, control.sizeKind);
-        pool.root = root;
-        pool.sizeKind = control.sizeKind;
-        startWalkPool(pool, control.threads > 1 ? control.threads : 0);
+    WalkScope(WalkPool& walkPool, WalkNode& root, int rootFd, int threads) : pool(walkPool) {
+        pool.rootFd = rootFd;
+        startWalkPool(pool, root, threads > 1 ? threads : 0);
     }
     ~WalkScope() {
         stopWalkPool(pool);
-        endDirectoryScan();
+        closeDirectory(pool.rootFd);
     }
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
@@ -169,20 +192,12 @@ struct WalkScope {
 struct NodesScope {
     std::unique_ptr<WalkNode> root = std::make_unique<WalkNode>();
     NodesScope() = default;
-    ~NodesScope() { freeNodes(std::move(root)); }
+    ~NodesScope() { freeNodes(nullptr, std::move(root)); }
     NodesScope(const NodesScope&) = delete;
     NodesScope& operator=(const NodesScope&) = delete;
 };
 
 }  // namespace
-
-std::string_view extensionOf(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return "   ";
-    }
-    return name.substr(dot + 1);
-}
 
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control) {
     WalkRecord walk{tables, control, {}, {}, {}, {}};
@@ -191,10 +206,22 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
     // are gone, also when the stop request ends the program.
     NodesScope nodes;
     nodes.root->name = root;
+    WalkPool pool;
+    const OpenedDirectory opened = openScanRoot(root, control.sizeKind, pool.rules);
+    if (opened.outcome != OpenOutcome::Opened) {
+        walk.path = root;
+        recordUnreadable(walk, root, opened.error, true);
+        ++walk.result.directories;
+        tables.scanAborted = false;
+        return walk.result;
+    }
+    nodes.root->identity = pool.rules.root;
+    pool.rules.lookUpThreads = std::max(control.threads, 1);
     {
-        WalkPool pool;
-        WalkScope scope(pool, root, control);
+        WalkScope scope(pool, *nodes.root, opened.fd, control.threads);
         walkTree(walk, pool, *nodes.root);
+        std::lock_guard<std::mutex> held(pool.lock);
+        walk.result.threadsShed = pool.threadsShed;
     }
     tables.scanAborted = walk.result.stopped;
     return walk.result;

@@ -22,8 +22,11 @@ struct UnreadableDirectories {
     std::string firstPath;       // the first met, as the walk formed its path
     int firstError = 0;          // its errno
     bool rootUnreadable = false; // the first is the root itself (unread, or read in part)
-    // The first directory that failed for want of descriptors or memory
-    // (EMFILE, ENFILE, ENOMEM): the walk then missed what it could have read.
+    // The directories that could not be read for want of descriptors even
+    // when one thread alone read them (EMFILE, ENFILE): the walk then missed
+    // what it could have read, and its totals are partial.  The first of
+    // them, and why.
+    int resourceCount = 0;
     std::string resourcePath;
     int resourceError = 0;
 };
@@ -55,6 +58,15 @@ struct WalkControl {
 struct WalkResult {
     bool stopped = false;  // the stop request ended the walk early
     UnreadableDirectories unreadable;
+    // Directories left out that are no error: one that was no longer the
+    // directory its parent listed when the walk came to open it (removed,
+    // or replaced by a link, a file or another directory); the root of
+    // another mount of the root's file system (a bind mount); a directory
+    // met again on its own path (a file system loop).
+    std::int64_t changed = 0;
+    std::int64_t otherMounts = 0;
+    std::int64_t loops = 0;
+    int threadsShed = 0;  // reading threads that ended for want of descriptors
     std::int64_t files = 0;
     std::int64_t directories = 0;
     std::int64_t bytes = 0;
@@ -64,11 +76,9 @@ struct WalkResult {
 // caller empties the extension and directory tables first (the year table
 // keeps adding up).  The depth is carried on the heap, so any depth the file
 // system allows is walked, in memory that grows with the depth.  No thread
-// holds more than two directories open.  Sets tables.scanAborted when the
-// walk was stopped.
+// holds more than two directories open, beside the root, which stays open.
+// A thread that finds no descriptor ends and leaves its directories to the
+// others, down to the walking thread alone.  Sets tables.scanAborted when
+// the walk was stopped.  Throws std::bad_alloc when memory runs out, in any
+// thread: the tables are then not those of the tree.
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control = {});
-
-// The extension a file of this name is counted under: the text after its
-// last ".", "" for a name ending in ".", and three blanks for a name without
-// "." or whose only "." is its first character.
-std::string_view extensionOf(std::string_view name);

@@ -12,8 +12,8 @@ std::size_t pathHash(std::string_view path) { return std::hash<std::string_view>
 // The entry number the index gives for this path, or 0.  Index entries that
 // no longer match the table are passed over, so a table emptied behind the
 // index's back is never misread.
-int indexedDirectory(UsageTables& tables, std::string_view path) {
-    auto [first, last] = tables.directoryIndex.equal_range(pathHash(path));
+int indexedDirectory(UsageTables& tables, std::string_view path, std::size_t hash) {
+    auto [first, last] = tables.directoryIndex.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         int n = it->second;
         if (n >= 1 && n <= dirCount(tables) && directoryEntry(tables, n).path == path) {
@@ -40,6 +40,7 @@ void clearWalkTables(UsageTables& tables) {
     tables.directoryRecords.clear();
     tables.extensionIndex.clear();
     tables.directoryIndex.clear();
+    tables.directoriesIndexed = 0;
     tables.lastDirIndex = 0;
     tables.scanAborted = false;
 }
@@ -67,15 +68,26 @@ const DirectoryEntry& directoryEntry(const UsageTables& tables, int i) {
 }
 const YearEntry& yearEntry(const UsageTables& tables, int i) { return tables.years[i]; }
 
+namespace {
+
+// The entries added without the index join it.
+void indexNewDirectories(UsageTables& tables) {
+    for (int i = tables.directoriesIndexed + 1; i <= dirCount(tables); ++i) {
+        tables.directoryIndex.emplace(pathHash(directoryEntry(tables, i).path), i);
+    }
+    tables.directoriesIndexed = dirCount(tables);
+}
+
+}  // namespace
+
 void rebuildUsageIndexes(UsageTables& tables) {
     tables.extensionIndex.clear();
     tables.directoryIndex.clear();
     for (int i = 1; i <= extCount(tables); ++i) {
         tables.extensionIndex.emplace(extensionEntry(tables, i).name, i);
     }
-    for (int i = 1; i <= dirCount(tables); ++i) {
-        tables.directoryIndex.emplace(pathHash(directoryEntry(tables, i).path), i);
-    }
+    tables.directoriesIndexed = 0;
+    indexNewDirectories(tables);
 }
 
 void addExtension(UsageTables& tables, std::string_view extension, std::int64_t size) {
@@ -95,7 +107,9 @@ void addDirectory(UsageTables& tables, const std::string& path, std::int64_t siz
         directoryEntry(tables, tables.lastDirIndex).bytes += size;
         return;
     }
-    if (int n = indexedDirectory(tables, path); n != 0) {
+    indexNewDirectories(tables);
+    const std::size_t hash = pathHash(path);
+    if (int n = indexedDirectory(tables, path, hash); n != 0) {
         directoryEntry(tables, n).bytes += size;
         tables.lastDirIndex = n;
         return;
@@ -105,6 +119,15 @@ void addDirectory(UsageTables& tables, const std::string& path, std::int64_t siz
     DirectoryEntry* entry = record.get();
     tables.directoryRecords.push_back(std::move(record));
     tables.directories.push_back(entry);
-    tables.directoryIndex.emplace(pathHash(path), dirCount(tables));
+    tables.directoryIndex.emplace(hash, dirCount(tables));
+    tables.directoriesIndexed = dirCount(tables);
+    tables.lastDirIndex = dirCount(tables);
+}
+
+void addNewDirectory(UsageTables& tables, const std::string& path, std::int64_t size) {
+    auto record = std::make_unique<DirectoryEntry>(DirectoryEntry{path, size});
+    DirectoryEntry* entry = record.get();
+    tables.directoryRecords.push_back(std::move(record));
+    tables.directories.push_back(entry);
     tables.lastDirIndex = dirCount(tables);
 }

@@ -44,6 +44,7 @@ struct UsageTables {
     // (a sort afterwards leaves them behind; nothing adds after it).
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> extensionIndex;  // name -> entry number
     std::unordered_multimap<std::size_t, int> directoryIndex;  // hash of the path -> entry number
+    int directoriesIndexed = 0;  // entries 1..this are in directoryIndex; the rest join at the next look-up
     YearEntry years[YearCount + 1];                      // entries 1..81
     int lastDirIndex = 0;
     bool scanAborted = false;  // the last walk was stopped before its end
@@ -72,3 +73,6 @@ void rebuildUsageIndexes(UsageTables& tables);
 // cannot grow throws std::bad_alloc, which ends the run.
 void addExtension(UsageTables& tables, std::string_view extension, std::int64_t size);
 void addDirectory(UsageTables& tables, const std::string& path, std::int64_t size);
+// Adds a directory that has no entry yet (a walk meets each path once) as
+// addDirectory would, without looking for it.
+void addNewDirectory(UsageTables& tables, const std::string& path, std::int64_t size);

@@ -11,6 +11,8 @@ namespace {
 
 constexpr auto WaitSlice = std::chrono::milliseconds(5);
 
+bool lacksDescriptors(int error) { return error == EMFILE || error == ENFILE; }
+
 // Roughly the bytes a read node holds until it is fed.
 std::size_t readAheadSize(const WalkNode& node) {
     constexpr std::size_t PerEntry = 64;
@@ -18,75 +20,256 @@ std::size_t readAheadSize(const WalkNode& node) {
            PerEntry * (static_cast<std::size_t>(node.summary.countedEntries) + node.children.size() + 1);
 }
 
-// Puts the node's path together from the names above it, in a buffer each
-// thread keeps: nodes hold only their names, so a deep tree costs no copy
-// of the path at every level.  A thread mostly reads a child or a sibling
-// of the directory it read last, whose path only grows or changes its last
-// name; any other node's path is put together from the root.  Nodes are
-// told apart by number, not by address, since a freed node's address may
-// come back.
-struct PathBuffer {
-    std::string path;
-    std::uint64_t lastId = 0;        // the node whose path it holds
-    std::uint64_t lastParentId = 0;  // and its parent
-    std::size_t parentLength = 0;    // the length of the parent's path
-    std::vector<const WalkNode*> chain;
-};
-
-const std::string& pathOf(const WalkNode& node) {
-    thread_local PathBuffer buffer;
-    const WalkNode* parent = node.parent;
-    if (parent != nullptr && (parent->id == buffer.lastId || parent->id == buffer.lastParentId)) {
-        if (parent->id == buffer.lastParentId) {
-            buffer.path.resize(buffer.parentLength);
-        }
-        buffer.parentLength = buffer.path.size();
-    } else {
-        buffer.chain.clear();
-        for (const WalkNode* at = parent; at != nullptr; at = at->parent) {
-            buffer.chain.push_back(at);
-        }
-        buffer.path.clear();
-        for (auto it = buffer.chain.rbegin(); it != buffer.chain.rend(); ++it) {
-            appendToWalkPath(buffer.path, (*it)->name, it == buffer.chain.rbegin());
-        }
-        buffer.parentLength = buffer.path.size();
+// Closes a descriptor of the walk's, unless it is the root's, which stays
+// open until the walk ends.
+void letGo(const WalkPool& pool, int fd) {
+    if (fd != pool.rootFd) {
+        closeDirectory(fd);
     }
-    appendToWalkPath(buffer.path, node.name, parent == nullptr);
-    buffer.lastId = node.id;
-    buffer.lastParentId = parent != nullptr ? parent->id : 0;
-    return buffer.path;
 }
 
-// Reads the node's directory and makes the nodes of its subdirectories.
-// Runs without the lock: nobody else touches a claimed node until it is
-// marked read.
-void readNode(WalkNode& node, const ListingStop* stop) {
-    try {
-        const DirectorySnapshot* listing = nullptr;
-        node.status = readDirectoryListing(pathOf(node), stop, node.error, listing);
-        if (node.status != SearchOk) {
+// Takes a use of the node's kept descriptor; false when it has none (any
+// more).
+bool acquire(WalkNode& node) {
+    if (!node.keptOpen) {
+        return false;
+    }
+    std::uint32_t users = node.users.load(std::memory_order_acquire);
+    while (users > 0) {
+        if (node.users.compare_exchange_weak(users, users + 1, std::memory_order_acq_rel)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Gives a use back; the last one closes the descriptor.
+void release(WalkPool& pool, WalkNode& node) {
+    if (node.users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        letGo(pool, node.fd);
+        pool.keptDescriptors.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+// After the read: the descriptor stays open for the subdirectories when
+// there are any and the budget allows.
+void keepForChildren(WalkPool& pool, WalkNode& node, int fd) {
+    if (node.parent == nullptr) {
+        return;  // the root's stays open anyway
+    }
+    if (!node.children.empty() &&
+        pool.keptDescriptors.fetch_add(1, std::memory_order_relaxed) < pool.descriptorBudget.load()) {
+        node.fd = fd;
+        node.users.store(static_cast<std::uint32_t>(node.children.size()), std::memory_order_release);
+        node.keptOpen = true;
+        return;
+    }
+    if (!node.children.empty()) {
+        pool.keptDescriptors.fetch_sub(1, std::memory_order_relaxed);
+    }
+    letGo(pool, fd);
+}
+
+// The nodes on the way down to a directory, the deepest first; each thread
+// has its own (by pointer, see threadScratch in directory_summary.cpp).
+thread_local std::vector<WalkNode*>* threadRoute = nullptr;
+
+// Lets go of everything the calling thread kept for reading directories.
+void endReading() {
+    delete threadRoute;
+    threadRoute = nullptr;
+    endSummaries();
+    endDirectoryReading();
+}
+
+// Opens the node's directory: from its parent's descriptor when the parent
+// kept it, else name by name from the nearest directory above that did.
+// Every step is checked against the identity the listing above it saw.
+OpenedDirectory openNode(WalkPool& pool, WalkNode& target) {
+    if (target.parent == nullptr) {
+        // The root, read through its own descriptor (nothing else reads
+        // from it; the others only open from it).
+        return OpenedDirectory{pool.rootFd, OpenOutcome::Opened, 0};
+    }
+    if (threadRoute == nullptr) {
+        threadRoute = new std::vector<WalkNode*>;
+    }
+    std::vector<WalkNode*>& route = *threadRoute;
+    route.clear();
+    route.push_back(&target);
+    WalkNode* base = target.parent;
+    while (base->parent != nullptr && !acquire(*base)) {
+        route.push_back(base);
+        base = base->parent;
+    }
+    int current = base->fd;
+    OpenedDirectory opened{current, OpenOutcome::Opened, 0};
+    for (auto it = route.rbegin(); it != route.rend(); ++it) {
+        const WalkNode& next = **it;
+        opened = openSubdirectory(current, next.name, next.identity);
+        if (it == route.rbegin()) {
+            if (base->parent != nullptr) {
+                release(pool, *base);
+            }
+        } else {
+            closeDirectory(current);
+        }
+        if (opened.outcome != OpenOutcome::Opened) {
+            // A directory above the target that is not what it was leaves
+            // the target out of the tree.
+            return opened;
+        }
+        current = opened.fd;
+    }
+    return opened;
+}
+
+// A directory is looked for among the nodes above it this many levels up
+// and this many levels down from the root; the nodes deeper than that are
+// found by identity.  So a tree of ordinary depth takes no lock for it, and
+// a deep one no walk along the whole path for each directory.
+constexpr std::uint32_t NearLevels = 64;
+
+bool indexedByIdentity(const WalkNode& node) { return node.depth >= NearLevels; }
+
+// A subdirectory of node with this identity would be a directory on its own
+// path.
+bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
+    const WalkNode* at = &node;
+    for (std::uint32_t steps = 0; at != nullptr && steps < NearLevels; at = at->parent, ++steps) {
+        if (at->identity == identity) {
+            return true;
+        }
+    }
+    if (at == nullptr) {
+        return false;
+    }
+    for (const WalkNode* top = node.anchor; top != nullptr; top = top->parent) {
+        if (top->identity == identity) {
+            return true;
+        }
+    }
+    std::lock_guard<std::mutex> held(pool.identitiesLock);
+    auto [first, last] = pool.liveNodes.equal_range(identity);
+    for (auto it = first; it != last; ++it) {
+        const WalkNode* same = it->second;
+        for (const WalkNode* up = &node; up != nullptr && up->depth >= same->depth; up = up->parent) {
+            if (up == same) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Makes the nodes of the subdirectories the listing holds, leaving out any
+// that is a directory on its own path.
+void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing) {
+    const std::vector<std::uint32_t>& subdirectories = node.summary.subdirectories;
+    if (subdirectories.empty()) {
+        return;
+    }
+    node.children.reserve(subdirectories.size());
+    for (std::uint32_t index : subdirectories) {
+        const ListedEntry& entry = listing.entries[index];
+        const FileIdentity& identity = listing.identities[entry.identityNumber - 1];
+        if (onOwnPath(pool, node, identity)) {
+            ++node.loops;
+            continue;
+        }
+        auto child = std::make_unique<WalkNode>();
+        child->name = std::string_view(listing.names).substr(entry.nameOffset, entry.nameLength);
+        child->identity = identity;
+        child->parent = &node;
+        child->indexInParent = static_cast<std::uint32_t>(node.children.size());
+        child->depth = node.depth + 1;
+        child->anchor = child->depth + 1 == NearLevels ? child.get() : node.anchor;
+        if (indexedByIdentity(*child)) {
+            std::lock_guard<std::mutex> held(pool.identitiesLock);
+            pool.liveNodes.emplace(identity, child.get());
+        }
+        node.children.push_back(std::move(child));
+    }
+}
+
+// With the identities lock held.
+void forgetNode(WalkPool& pool, const WalkNode& node) {
+    if (!indexedByIdentity(node)) {
+        return;
+    }
+    auto [first, last] = pool.liveNodes.equal_range(node.identity);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &node) {
+            pool.liveNodes.erase(it);
             return;
         }
-        summariseDirectory(*listing, node.summary);
-        node.children.reserve(node.summary.subdirectories.size());
-        for (std::uint32_t index : node.summary.subdirectories) {
-            const ListedEntry& entry = listing->entries[index];
-            auto child = std::make_unique<WalkNode>();
-            child->name = std::string_view(listing->names).substr(entry.nameOffset, entry.nameLength);
-            child->parent = &node;
-            child->indexInParent = static_cast<std::uint32_t>(node.children.size());
-            child->depth = node.depth + 1;
-            node.children.push_back(std::move(child));
+    }
+}
+
+enum class ReadResult { Done, NeedsDescriptors };
+
+// Reads the node's directory and makes the nodes of its subdirectories.
+// Runs without the pool's lock: nobody else touches a claimed node until it
+// is marked read.  Out of descriptors, the pool keeps no more of them, and
+// the open is tried once more before the read gives up.
+ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
+    OpenedDirectory opened;
+    try {
+        opened = openNode(pool, node);
+        if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
+            pool.descriptorBudget.store(0);
+            opened = openNode(pool, node);
+            if (opened.outcome == OpenOutcome::Failed && lacksDescriptors(opened.error)) {
+                return ReadResult::NeedsDescriptors;
+            }
         }
-        std::vector<std::uint32_t>().swap(node.summary.subdirectories);
     } catch (const std::bad_alloc&) {
-        // The directory is then one that could not be read for want of memory.
+        opened = OpenedDirectory{-1, OpenOutcome::Failed, ENOMEM};
+    }
+    // Opened or not, the parent has one subdirectory fewer to open.
+    if (node.parent != nullptr && node.parent->parent != nullptr && node.parent->keptOpen) {
+        release(pool, *node.parent);
+    }
+    switch (opened.outcome) {
+    case OpenOutcome::Opened:
+        break;
+    case OpenOutcome::Changed:
+        node.outcome = NodeOutcome::Changed;
+        return ReadResult::Done;
+    case OpenOutcome::Failed:
+        node.outcome = NodeOutcome::Unreadable;
+        node.error = opened.error;
+        return ReadResult::Done;
+    }
+    try {
+        const DirectorySnapshot* listing = nullptr;
+        const int status = readDirectoryListing(opened.fd, pool.rules, stop, node.error, listing);
+        if (status == ListingInterrupted) {
+            node.outcome = NodeOutcome::Interrupted;
+        } else if (status == ListingFailed) {
+            node.outcome = NodeOutcome::Unreadable;
+        } else {
+            node.outcome = NodeOutcome::Read;
+            summariseDirectory(*listing, node.summary);
+            node.mountPoints = listing->mountRoots;
+            makeChildren(pool, node, *listing);
+            std::vector<std::uint32_t>().swap(node.summary.subdirectories);
+        }
+    } catch (const std::bad_alloc&) {
+        // The walk ends with the lack of memory once it comes to this node.
+        {
+            std::lock_guard<std::mutex> held(pool.identitiesLock);
+            for (const auto& child : node.children) {
+                forgetNode(pool, *child);
+            }
+        }
         node.children.clear();
         node.summary = DirectorySummary{};
-        node.status = SearchNoMoreEntries;
+        node.outcome = NodeOutcome::Unreadable;
         node.error = ENOMEM;
     }
+    keepForChildren(pool, node, opened.fd);
+    return ReadResult::Done;
 }
 
 // True when a comes before b in the walk's depth-first order.  Neither may
@@ -117,29 +300,68 @@ WalkNode* takeFirstTask(WalkPool& pool) {
     std::pop_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
     WalkNode* node = pool.tasks.back();
     pool.tasks.pop_back();
+    node->queued = false;
     return node;
 }
+
+void pushTask(WalkPool& pool, WalkNode& node) {
+    node.queued = true;
+    pool.tasks.push_back(&node);
+    std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+}
+
+// With the lock held: a claimed node goes back among the tasks.
+void giveBack(WalkPool& pool, WalkNode& node) {
+    node.claimed = false;
+    pushTask(pool, node);
+    if (pool.awaited == &node) {
+        pool.nodeRead.notify_one();
+    }
+}
+
+// The walk asleep on a node that has been read is woken after this many
+// more are.
+constexpr std::size_t WakeAfter = 32;
+
+void wakeWalk(WalkPool& pool) {
+    pool.awaitedRead = false;
+    pool.nodeRead.notify_one();
+}
+
+// Who read a node, for what becomes of its subdirectories.
+enum class ReadBy { Reader, Walk };
 
 // With the lock held: the node is read; its subdirectories become tasks.
 // A reading thread keeps the first of them for itself (it comes next in the
 // walk's order, and opens below the directory the thread has just read)
-// unless the read-ahead is full; it is returned claimed.
-WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
+// unless the read-ahead is full; it is returned claimed.  The only
+// subdirectory of a node the walk reads itself, or waits for, is left to
+// the walk: down a chain of single directories, handing each over from
+// thread to thread costs more than reading it.
+WalkNode* publish(WalkPool& pool, WalkNode& node, ReadBy readBy) {
     node.readAhead = readAheadSize(node);
     pool.bufferedBytes += node.readAhead;
     WalkNode* kept = nullptr;
+    // With no thread left to read ahead, the walk reads every node itself
+    // and needs no tasks.
+    const bool readers = pool.liveThreads > 0;
+    const bool leftToWalk = node.children.size() == 1 &&
+                            (readBy == ReadBy::Walk || pool.wanted.load(std::memory_order_relaxed) == &node);
+    std::size_t added = 0;
     for (const auto& child : node.children) {
-        if (keepFirst && kept == nullptr && pool.bufferedBytes < pool.bufferLimit) {
+        if (!readers || leftToWalk) {
+            break;
+        }
+        if (readBy == ReadBy::Reader && kept == nullptr && pool.bufferedBytes < pool.bufferLimit) {
             kept = child.get();
             kept->claimed = true;
             continue;
         }
-        pool.tasks.push_back(child.get());
-        std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+        pushTask(pool, *child);
+        ++added;
     }
     // One idle thread woken a new task, so that they do not all rush at the
     // lock for one.
-    const std::size_t added = node.children.size() - (kept != nullptr ? 1 : 0);
     for (std::size_t i = 0; i < std::min(added, pool.idleThreads); ++i) {
         pool.workWaiting.notify_one();
     }
@@ -147,40 +369,206 @@ WalkNode* publish(WalkPool& pool, WalkNode& node, bool keepFirst) {
     // Last: once it is marked read the walk may feed the node and free it
     // without the lock, so nothing here touches it after this.
     node.read.store(true, std::memory_order_release);
+    // The walk asleep on this node is woken once a few more are read, or
+    // when this thread has nothing more to go on with: it then feeds them
+    // in one go instead of being woken for each.
     if (awaited) {
-        pool.nodeRead.notify_one();
+        pool.awaitedRead = true;
+        pool.readSinceAwaited = 0;
+    } else if (pool.awaitedRead) {
+        ++pool.readSinceAwaited;
+    }
+    const bool goesIdle = kept == nullptr && (pool.tasks.empty() || pool.bufferedBytes >= pool.bufferLimit);
+    if (pool.awaitedRead && (readBy == ReadBy::Walk || goesIdle || pool.readSinceAwaited >= WakeAfter)) {
+        wakeWalk(pool);
     }
     return kept;
 }
 
+// With the lock held: the thread ends, giving back the node it kept.
+void endReader(WalkPool& pool, WalkNode* kept, bool shed) {
+    if (kept != nullptr) {
+        giveBack(pool, *kept);
+        pool.workWaiting.notify_one();
+    }
+    --pool.liveThreads;
+    if (pool.awaitedRead) {
+        wakeWalk(pool);
+    }
+    if (pool.liveThreads == 0) {
+        pool.leaveRequests = 0;
+    }
+    if (shed) {
+        ++pool.threadsShed;
+    }
+    pool.threadEnded.notify_all();
+}
+
+template <typename Leave>
+void readTasks(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode*& next, const ListingStop& stop,
+               Leave& leave);
+
 void runReader(WalkPool& pool) {
-    setScanRootDevice(pool.root, pool.sizeKind);
     const ListingStop stop = [&pool] { return pool.stopping.load(std::memory_order_relaxed); };
     std::unique_lock<std::mutex> held(pool.lock);
+    auto leave = [&pool](WalkNode* kept, bool shed) { endReader(pool, kept, shed); };
     WalkNode* next = nullptr;
+    try {
+        readTasks(pool, held, next, stop, leave);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out where no node can carry it: the walk ends with it.
+        if (!held.owns_lock()) {
+            held.lock();
+        }
+        pool.outOfMemory = true;
+        pool.nodeRead.notify_all();
+        leave(nullptr, false);
+    }
+    held.unlock();
+    endReading();
+}
+
+// A reading thread's round: takes tasks (or keeps the first subdirectory of
+// what it read) and reads them until it is to end.  With the lock held on
+// the way in and out.
+template <typename Leave>
+void readTasks(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode*& next, const ListingStop& stop,
+               Leave& leave) {
     for (;;) {
+        if (pool.leaveRequests > 0 && !pool.finished) {
+            --pool.leaveRequests;
+            leave(next, true);
+            break;
+        }
         if (next == nullptr) {
             ++pool.idleThreads;
             pool.workWaiting.wait(held, [&pool] {
-                return pool.finished || (!pool.tasks.empty() && pool.bufferedBytes < pool.bufferLimit);
+                return pool.finished || pool.leaveRequests > 0 ||
+                       (!pool.tasks.empty() && pool.bufferedBytes < pool.bufferLimit);
             });
             --pool.idleThreads;
             if (pool.finished) {
+                leave(nullptr, false);
                 break;
+            }
+            if (pool.leaveRequests > 0) {
+                continue;
             }
             next = takeFirstTask(pool);
             next->claimed = true;
         } else if (pool.finished) {
+            leave(nullptr, false);
             break;
         }
         WalkNode* node = next;
         held.unlock();
-        readNode(*node, &stop);
+        const ReadResult result = readNode(pool, *node, &stop);
         held.lock();
-        next = publish(pool, *node, true);
+        if (result == ReadResult::NeedsDescriptors) {
+            // Another thread, or the walk, reads it with the descriptors this
+            // one lets go of.
+            leave(node, true);
+            break;
+        }
+        next = publish(pool, *node, ReadBy::Reader);
     }
-    held.unlock();
-    endDirectoryScan();
+}
+
+// With the lock held: asks one reading thread to end and waits until one
+// has, asking wait meanwhile.  False when no thread is left to end, or wait
+// said to stop.
+bool shedReader(WalkPool& pool, std::unique_lock<std::mutex>& held, const ListingStop& wait) {
+    if (pool.liveThreads <= 0) {
+        return false;
+    }
+    const int before = pool.liveThreads;
+    // (A thread may end on its own meanwhile, leaving a request behind: no
+    // more requests than threads.)
+    if (pool.leaveRequests < pool.liveThreads) {
+        ++pool.leaveRequests;
+    }
+    pool.workWaiting.notify_all();
+    while (pool.liveThreads >= before) {
+        if (pool.threadEnded.wait_for(held, WaitSlice) == std::cv_status::timeout) {
+            held.unlock();
+            const bool stopped = wait();
+            held.lock();
+            if (stopped) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// With no reading thread left: closes every descriptor kept for
+// subdirectories (their subdirectories then open from the root); how many.
+int closeKeptDescriptors(WalkPool& pool) {
+    int closed = 0;
+    std::vector<WalkNode*> pending = {pool.rootNode};
+    while (!pending.empty()) {
+        WalkNode* node = pending.back();
+        pending.pop_back();
+        if (node->keptOpen && node->parent != nullptr && node->users.load() > 0) {
+            closeDirectory(node->fd);
+            node->keptOpen = false;
+            node->users.store(0);
+            pool.keptDescriptors.fetch_sub(1);
+            ++closed;
+        }
+        for (const auto& child : node->children) {
+            if (child != nullptr) {
+                pending.push_back(child.get());
+            }
+        }
+    }
+    return closed;
+}
+
+// With the lock held: the walk reads the node itself, making room among the
+// threads' descriptors when it has none.
+bool readItself(WalkPool& pool, std::unique_lock<std::mutex>& held, WalkNode& node, const ListingStop& stop,
+                const ListingStop& wait) {
+    node.claimed = true;
+    for (;;) {
+        held.unlock();
+        const ReadResult result = readNode(pool, node, &stop);
+        held.lock();
+        if (result == ReadResult::Done) {
+            break;
+        }
+        if (!shedReader(pool, held, wait)) {
+            if (pool.stopping || wait()) {
+                return false;
+            }
+            if (pool.liveThreads == 0 && closeKeptDescriptors(pool) > 0) {
+                continue;
+            }
+            // Even one reader alone finds no descriptors.
+            node.outcome = NodeOutcome::Unreadable;
+            if (!lacksDescriptors(node.error)) {
+                node.error = EMFILE;
+            }
+            break;
+        }
+    }
+    publish(pool, node, ReadBy::Walk);
+    return node.outcome != NodeOutcome::Interrupted;
+}
+
+void removeTask(WalkPool& pool, WalkNode& node) {
+    if (!node.queued) {
+        return;
+    }
+    node.queued = false;
+    // Every node before it in the walk's order has been fed, so a node
+    // nobody has claimed is the first task.
+    if (!pool.tasks.empty() && pool.tasks.front() == &node) {
+        takeFirstTask(pool);
+    } else if (auto it = std::find(pool.tasks.begin(), pool.tasks.end(), &node); it != pool.tasks.end()) {
+        pool.tasks.erase(it);
+        std::make_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
+    }
 }
 
 }  // namespace
@@ -192,13 +580,27 @@ void appendToWalkPath(std::string& path, std::string_view name, bool root) {
     path.append(name);
 }
 
-void startWalkPool(WalkPool& pool, int count) {
+void startWalkPool(WalkPool& pool, WalkNode& root, int count) {
+    // Each thread needs two descriptors of its own at most; the rest of what
+    // the process may open (a good part of it) can be kept for
+    // subdirectories.
+    constexpr int MostKept = 4096;
+    const int spare = (descriptorLimit() - 16) / 2 - 2 * (count + 1);
+    pool.descriptorBudget = std::clamp(spare, 0, MostKept);
+    pool.rootNode = &root;
+    root.fd = pool.rootFd;
     pool.threads.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         try {
+            {
+                std::lock_guard<std::mutex> held(pool.lock);
+                ++pool.liveThreads;
+            }
             pool.threads.emplace_back(runReader, std::ref(pool));
         } catch (const std::system_error&) {
             // Fewer threads read ahead; the walk reads what they do not.
+            std::lock_guard<std::mutex> held(pool.lock);
+            --pool.liveThreads;
             break;
         }
     }
@@ -215,38 +617,37 @@ void stopWalkPool(WalkPool& pool) {
         thread.join();
     }
     pool.threads.clear();
+    endReading();
+    std::lock_guard<std::mutex> held(pool.identitiesLock);
+    pool.liveNodes.clear();
 }
 
 bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const ListingStop& wait) {
     // Mostly a thread has read the node already: no lock is needed then.
+    pool.wanted.store(&node, std::memory_order_relaxed);
     if (node.read.load(std::memory_order_acquire)) {
-        return node.status != SearchInterrupted;
+        return node.outcome != NodeOutcome::Interrupted;
     }
     std::unique_lock<std::mutex> held(pool.lock);
-    if (!node.claimed) {
-        // Every node before it in the walk's order has been fed, so a node
-        // nobody has claimed is the first task.
-        if (!pool.tasks.empty() && pool.tasks.front() == &node) {
-            takeFirstTask(pool);
-        } else if (auto it = std::find(pool.tasks.begin(), pool.tasks.end(), &node); it != pool.tasks.end()) {
-            pool.tasks.erase(it);
-            std::make_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
-        }
-        node.claimed = true;
-        held.unlock();
-        readNode(node, &stop);
-        held.lock();
-        publish(pool, node, false);
-        return node.status != SearchInterrupted;
-    }
     while (!node.read) {
-        pool.awaited = &node;
+        if (pool.outOfMemory) {
+            throw std::bad_alloc();
+        }
+        if (!node.claimed) {
+            removeTask(pool, node);
+            pool.awaited = nullptr;
+            return readItself(pool, held, node, stop, wait);
+        }
+        if (pool.awaited != &node) {
+            pool.awaited = &node;
+            pool.awaitedRead = false;
+        }
         pool.nodeRead.wait_for(held, WaitSlice);
         if (node.read) {
             break;
         }
         held.unlock();
-        bool stopped = wait();
+        const bool stopped = wait();
         held.lock();
         if (stopped) {
             pool.awaited = nullptr;
@@ -254,7 +655,7 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
         }
     }
     pool.awaited = nullptr;
-    return node.status != SearchInterrupted;
+    return node.outcome != NodeOutcome::Interrupted;
 }
 
 void releaseNode(WalkPool& pool, WalkNode& node) {
@@ -271,7 +672,11 @@ void releaseNode(WalkPool& pool, WalkNode& node) {
     }
 }
 
-void freeNodes(std::unique_ptr<WalkNode> node) {
+void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node) {
+    std::unique_lock<std::mutex> held;
+    if (pool != nullptr) {
+        held = std::unique_lock<std::mutex>(pool->identitiesLock);
+    }
     std::vector<std::unique_ptr<WalkNode>> pending;
     pending.push_back(std::move(node));
     while (!pending.empty()) {
@@ -279,6 +684,12 @@ void freeNodes(std::unique_ptr<WalkNode> node) {
         pending.pop_back();
         if (next == nullptr) {
             continue;
+        }
+        if (pool != nullptr) {
+            forgetNode(*pool, *next);
+        }
+        if (next->keptOpen && next->parent != nullptr && next->users.load() > 0) {
+            closeDirectory(next->fd);
         }
         for (auto& child : next->children) {
             pending.push_back(std::move(child));

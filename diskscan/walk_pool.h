@@ -7,6 +7,16 @@
 // read just ahead of the walk.  The walk itself takes the nodes in its
 // order and reads a node itself when no thread has taken it yet, so it
 // never waits on a node nobody reads.
+//
+// Every directory is opened from an open directory above it, name by name
+// with the identity its parent's listing saw (platform/dir_search.h).  A
+// directory read stays open until its last subdirectory has been opened
+// from it, so that each directory costs one open; past a budget of such
+// descriptors it is closed at once, and its subdirectories are opened from
+// the nearest directory above that is still open (the root stays open for
+// the whole walk), name by name.  Out of descriptors, the pool keeps none
+// beyond the root's, a reader gives its directory back and ends, and at last
+// the walk alone reads on with two descriptors beside the root's.
 #pragma once
 
 #include <atomic>
@@ -16,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "diskscan/directory_summary.h"
@@ -27,49 +38,97 @@ inline std::uint64_t newNodeId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+enum class NodeOutcome : std::uint8_t {
+    Read,         // summary and children are there
+    Unreadable,   // error says why
+    Interrupted,  // the stop request came during the read
+    Changed,      // no longer the directory its parent listed
+};
+
 struct WalkNode {
     std::uint64_t id = newNodeId();
     // The root's path as it was passed in, or the subdirectory's name: the
     // path is the parent's path, a "/" unless it ends in one, and the name.
     std::string name;
+    FileIdentity identity;     // as the parent's listing saw it (the root: as opened)
     DirectorySummary summary;  // after a complete read
-    int status = SearchOk;  // of readDirectorySnapshot
-    int error = 0;          // its errno
+    NodeOutcome outcome = NodeOutcome::Read;
+    int error = 0;             // the errno of an unreadable node
+    // Subdirectories left out because each is a directory on its own path
+    // (a file system loop).
+    std::int32_t loops = 0;
+    // Subdirectories that are the root of another mount of the file system.
+    std::uint32_t mountPoints = 0;
     std::vector<std::unique_ptr<WalkNode>> children;  // the subdirectories, in order
     // Where the node stands in the tree, for the order of the tasks.  The
     // parent of a node not yet fed is always there.
     WalkNode* parent = nullptr;
+    // The node above it 63 levels below the root, for a node deeper than
+    // that (for telling a file system loop quickly).
+    const WalkNode* anchor = nullptr;
     std::uint32_t indexInParent = 0;
     std::uint32_t depth = 0;
     // Guarded by the pool's lock; read is also set with release order after
     // everything above, so the walk may look at it without the lock.
     bool claimed = false;
+    bool queued = false;  // among the pool's tasks (with the lock held)
     std::atomic<bool> read{false};
     std::size_t readAhead = 0;  // what it adds to the pool's read-ahead
+    // Open after the read for the subdirectories to be opened from, while
+    // users (the subdirectories not yet opened, and the ways down through it
+    // in use) is above 0; the last user closes it.
+    bool keptOpen = false;
+    int fd = -1;
+    std::atomic<std::uint32_t> users{0};
+};
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const {
+        return std::hash<std::uint64_t>{}(identity.inode * 0x9E3779B97F4A7C15ULL ^ identity.device);
+    }
 };
 
 struct WalkPool {
-    std::string root;
-    SizeKind sizeKind = SizeKind::Apparent;
+    ScanRules rules;
+    int rootFd = -1;  // the root, open for the whole walk
+    WalkNode* rootNode = nullptr;
+    // Descriptors of read directories kept open for their subdirectories,
+    // and how many may be.
+    std::atomic<int> keptDescriptors{0};
+    std::atomic<int> descriptorBudget{0};
     std::mutex lock;
-    std::condition_variable workWaiting;  // tasks came, or the walk ends
-    std::condition_variable nodeRead;     // the node the walk waits for was read
+    std::condition_variable workWaiting;  // tasks came, a thread is to end, or the walk ends
+    std::condition_variable nodeRead;     // the node the walk waits for was read, or given back
+    std::condition_variable threadEnded;
     std::vector<WalkNode*> tasks;         // nodes nobody has claimed: a heap, the first in walk order on top
-    WalkNode* awaited = nullptr;
+    WalkNode* awaited = nullptr;          // the node the walk sleeps on
+    bool awaitedRead = false;             // read, the walk not woken yet
+    std::size_t readSinceAwaited = 0;     // nodes read since
+    std::atomic<const WalkNode*> wanted{nullptr};  // the node the walk is taking
     std::size_t idleThreads = 0;  // waiting for a task
+    int liveThreads = 0;          // reading threads that have not ended
+    int leaveRequests = 0;        // threads asked to end, to free their descriptors
+    int threadsShed = 0;          // threads that ended for want of descriptors
     // About the bytes of the nodes read but not yet fed into the tables; the
     // threads stop reading ahead while there are this many, so memory stays
     // bounded when the tables are fed more slowly than the disk is read.
     std::atomic<std::size_t> bufferedBytes{0};
     std::size_t bufferLimit = std::size_t{32} << 20;
     bool finished = false;
+    bool outOfMemory = false;           // a reading thread ran out where no node could say so
     std::atomic<bool> stopping{false};  // reads under way give up
     std::vector<std::thread> threads;
+    // The nodes 64 levels deep or more not yet freed, by identity, for
+    // telling a directory met again on its own path (a file system loop).
+    std::mutex identitiesLock;
+    std::unordered_multimap<FileIdentity, WalkNode*, FileIdentityHash> liveNodes;
 };
 
-// Starts count reading threads (none for count 0: the walk reads alone).
-void startWalkPool(WalkPool& pool, int count);
-// Stops the threads and waits for them: reads under way give up.
+// Starts count reading threads (none for count 0: the walk reads alone),
+// with the root open as rootFd and its node, which the walk reads first.
+void startWalkPool(WalkPool& pool, WalkNode& root, int count);
+// Stops the threads and waits for them (reads under way give up), and
+// closes every descriptor of the walk but the root's.
 void stopWalkPool(WalkPool& pool);
 
 // Makes node read, by the caller when no thread has claimed it (with stop
@@ -84,5 +143,6 @@ void releaseNode(WalkPool& pool, WalkNode& node);
 // Adds a level to a path as above (the root's name is the path itself).
 void appendToWalkPath(std::string& path, std::string_view name, bool root);
 
-// Frees a tree of nodes of any depth without deep recursion.
-void freeNodes(std::unique_ptr<WalkNode> node);
+// Frees a tree of nodes of any depth without deep recursion; pool (when not
+// null) forgets them first.
+void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node);

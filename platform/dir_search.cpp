@@ -2,98 +2,124 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <ctime>
-#include <iterator>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "platform/local_year.h"
 
 namespace {
 
-struct ScanRecord {
-    bool rootDeviceSet = false;
-    dev_t rootDevice = 0;
-    bool scanning = false;
-    std::string rootPath;  // the one directory of the scan opened through a link
-    // During a scan the last directory read stays open, so that its children
-    // (which the depth-first walk reads next) are opened relative to it and
-    // the kernel does not resolve the whole path again at every level.
-    int keptFd = -1;
-    std::string keptPath;
-    SizeKind sizeKind = SizeKind::Apparent;
-};
-
-// Each thread that reads directories has a scan of its own (its kept
-// directory, its buffers, its year cache), so threads share nothing here.
-thread_local ScanRecord scan;
-
-// Ranges of seconds known to lie in one local year, sorted by start.
-struct YearRange {
-    std::int64_t from = 0;
-    std::int64_t to = 0;  // one past the last second
-    int year = 0;
-};
-
-struct YearCache {
-    std::vector<YearRange> ranges;
-    std::size_t lastHit = 0;
-};
-
-thread_local YearCache yearCache;
-
-// A directory's entries are gathered here, in buffers kept from call to
-// call during a scan, so a directory costs no regrowth of its own.
-thread_local DirectorySnapshot scratch;
-
-// From this many entries on, a listing is handed over whole instead of
-// copied out of the scratch buffers, so a huge directory is never held twice.
-constexpr std::size_t EntriesHandedOverWhole = 65536;
-
 constexpr int OpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-void closeKept() {
-    if (scan.keptFd >= 0) {
-        close(scan.keptFd);
-    }
-    scan.keptFd = -1;
-    scan.keptPath.clear();
+// What the listing keeps of an entry's lstat.
+struct EntryStat {
+    unsigned mode = 0;
+    std::int64_t size = 0;
+    std::int64_t blocks = 0;
+    std::uint64_t links = 0;
+    FileIdentity identity;
+    std::int64_t modified = 0;
+    bool mountRoot = false;
+};
+
+void fromStat(const struct stat& st, EntryStat& out) {
+    out.mode = st.st_mode;
+    out.size = static_cast<std::int64_t>(st.st_size);
+    out.blocks = static_cast<std::int64_t>(st.st_blocks);
+    out.links = static_cast<std::uint64_t>(st.st_nlink);
+    out.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    out.modified = static_cast<std::int64_t>(st.st_mtime);
+    out.mountRoot = false;
 }
 
-// Opens a directory below base, its last component with lastFlags.  A path
-// of PATH_MAX or more is opened component group by component group, each
-// group shorter than PATH_MAX, holding at most two descriptors at a time.
-int openBelow(int base, std::string_view path, int lastFlags) {
+#if defined(__linux__) && defined(STATX_ATTR_MOUNT_ROOT)
+#define VP_HAVE_STATX 1
+
+void fromStatx(const struct statx& st, EntryStat& out) {
+    out.mode = st.stx_mode;
+    out.size = static_cast<std::int64_t>(st.stx_size);
+    out.blocks = static_cast<std::int64_t>(st.stx_blocks);
+    out.links = st.stx_nlink;
+    out.identity = FileIdentity{static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor)), st.stx_ino};
+    out.modified = st.stx_mtime.tv_sec;
+    out.mountRoot = (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+                    (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+#endif
+
+// The entry of dirFd of this name, itself (no link followed); false with
+// errno set when it cannot be looked up.  Only a directory needs to say
+// whether it is the root of a mount.
+bool lookUp(int dirFd, const char* name, bool mayBeDirectory, EntryStat& out) {
+#ifdef VP_HAVE_STATX
+    if (mayBeDirectory) {
+        struct statx st;
+        if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &st) != 0) {
+            return false;
+        }
+        fromStatx(st, out);
+        return true;
+    }
+#else
+    (void)mayBeDirectory;
+#endif
+    struct stat st;
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    fromStat(st, out);
+    return true;
+}
+
+// The identity of an open directory.
+bool identityOf(int fd, FileIdentity& identity) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        return false;
+    }
+    identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+}
+
+// Opens a path as given, a symbolic link followed anywhere in it.  A path of
+// PATH_MAX or more is opened component group by component group, each group
+// shorter than PATH_MAX, holding at most two descriptors at a time.
+int openPath(std::string_view path) {
     if (path.empty()) {
         path = ".";
     }
     if (path.size() < PATH_MAX) {
-        return openat(base, std::string(path).c_str(), lastFlags);
+        return open(std::string(path).c_str(), OpenFlags);
     }
-    int current = base;
-    bool owned = false;
+    int current = AT_FDCWD;
     if (path.front() == '/') {
         current = open("/", OpenFlags);
         if (current < 0) {
             return -1;
         }
-        owned = true;
-        path.remove_prefix(path.find_first_not_of('/') == std::string_view::npos ? path.size()
-                                                                                   : path.find_first_not_of('/'));
+        const std::size_t first = path.find_first_not_of('/');
+        path.remove_prefix(first == std::string_view::npos ? path.size() : first);
     }
     while (!path.empty()) {
         std::string_view group = path;
         std::string_view rest;
         if (path.size() >= PATH_MAX) {
-            std::size_t cut = path.rfind('/', PATH_MAX - 2);
+            const std::size_t cut = path.rfind('/', PATH_MAX - 2);
             if (cut == std::string_view::npos || cut == 0) {
-                if (owned) {
+                if (current >= 0) {
                     close(current);
                 }
                 errno = ENAMETOOLONG;
@@ -102,9 +128,9 @@ int openBelow(int base, std::string_view path, int lastFlags) {
             group = path.substr(0, cut);
             rest = path.substr(cut + 1);
         }
-        int next = openat(current, std::string(group).c_str(), rest.empty() ? lastFlags : OpenFlags);
-        int openError = errno;
-        if (owned) {
+        const int next = openat(current, std::string(group).c_str(), OpenFlags);
+        const int openError = errno;
+        if (current >= 0) {
             close(current);
         }
         if (next < 0) {
@@ -112,108 +138,87 @@ int openBelow(int base, std::string_view path, int lastFlags) {
             return -1;
         }
         current = next;
-        owned = true;
         path = rest;
     }
-    if (!owned) {
-        return openat(base, ".", OpenFlags);
-    }
-    return current;
+    return current >= 0 ? current : open(".", OpenFlags);
 }
 
-// The directory's own path without trailing slashes ("/" stays "/").
-std::string_view trimDirectory(std::string_view dir) {
-    while (dir.size() > 1 && dir.back() == '/') {
-        dir.remove_suffix(1);
-    }
-    return dir;
-}
-
-struct OpenedDirectory {
-    int fd;
-    // The part of the path below the kept directory when it was opened
-    // from there, else empty.
-    std::string_view belowKept;
+struct Keyed {
+    std::uint64_t key;
+    std::uint32_t index;
 };
 
-// The part of dir below the kept directory, or empty when it does not lie
-// there.
-std::string_view pathBelowKept(std::string_view dir) {
-    if (!scan.scanning || scan.keptFd < 0 || scan.keptPath.empty()) {
-        return {};
+// A directory's entries are gathered here, in buffers kept from one read to
+// the next, so a directory costs no regrowth of its own.  Each thread has
+// its own, by pointer rather than as a thread_local object: a thread's first
+// use of such an object makes the C library note its destructor, which ends
+// the process when memory has run out; made here, a failed allocation is a
+// std::bad_alloc the walk can report.
+struct ListingScratch {
+    DirectorySnapshot snapshot;
+    std::vector<Keyed> order;
+    std::vector<ListedEntry> sorted;
+};
+thread_local ListingScratch* listingScratch = nullptr;
+
+ListingScratch& threadScratch() {
+    if (listingScratch == nullptr) {
+        listingScratch = new ListingScratch;
     }
-    std::string_view kept = scan.keptPath;
-    std::size_t n = kept.size();
-    if (dir.size() <= n || (kept.back() != '/' && dir[n] != '/') || dir.compare(0, n, kept) != 0) {
-        return {};
-    }
-    std::string_view rest = dir.substr(kept.back() == '/' ? n : n + 1);
-    return !rest.empty() && rest.front() != '/' ? rest : std::string_view{};
+    return *listingScratch;
 }
 
-OpenedDirectory openDirectory(std::string_view dir) {
-    dir = trimDirectory(dir);
-    int flags = scan.scanning && dir != scan.rootPath ? OpenFlags | O_NOFOLLOW : OpenFlags;
-    std::string_view rest = pathBelowKept(dir);
-    if (!rest.empty()) {
-        return {openBelow(scan.keptFd, rest, flags), rest};
-    }
-    return {openBelow(AT_FDCWD, dir, flags), {}};
+std::string_view nameOf(const DirectorySnapshot& snapshot, const ListedEntry& entry) {
+    return std::string_view(snapshot.names).substr(entry.nameOffset, entry.nameLength);
 }
 
-// Keeps the directory just read open in place of the one kept before.  A
-// child of the kept directory only adds its name to the kept path, so going
-// down a deep tree copies no whole path at each level.
-void keepOpen(std::string_view dir, const OpenedDirectory& opened) {
-    if (scan.keptFd >= 0) {
-        close(scan.keptFd);
-    }
-    scan.keptFd = opened.fd;
-    if (!opened.belowKept.empty()) {
-        if (scan.keptPath.back() != '/') {
-            scan.keptPath.push_back('/');
-        }
-        scan.keptPath.append(opened.belowKept);
-    } else {
-        scan.keptPath.assign(trimDirectory(dir));
-    }
+void clearSnapshot(DirectorySnapshot& snapshot) {
+    snapshot.entries.clear();
+    snapshot.names.clear();
+    snapshot.identities.clear();
+    snapshot.mountRoots = 0;
 }
 
 // The bytes a file or link counts: its length, or the blocks given to it.
-std::int64_t sizeOf(const struct stat& st) {
-    if (scan.sizeKind == SizeKind::Allocated) {
-        return static_cast<std::int64_t>(st.st_blocks) * 512;
-    }
-    return static_cast<std::int64_t>(st.st_size);
+std::int64_t sizeOf(const EntryStat& st, const ScanRules& rules) {
+    return rules.sizeKind == SizeKind::Allocated ? st.blocks * 512 : st.size;
+}
+
+std::uint32_t addIdentity(DirectorySnapshot& snapshot, const FileIdentity& identity) {
+    snapshot.identities.push_back(identity);
+    return static_cast<std::uint32_t>(snapshot.identities.size());
 }
 
 // Adds the entry described by st under this name.
-void addListed(DirectorySnapshot& snapshot, const struct stat& st, std::string_view name) {
+void addListed(DirectorySnapshot& snapshot, const EntryStat& st, std::string_view name, const ScanRules& rules) {
     ListedEntry entry{};
-    bool readOnly = (st.st_mode & 0222) == 0;
-    if (S_ISDIR(st.st_mode)) {
+    const bool readOnly = (st.mode & 0222) == 0;
+    if (S_ISDIR(st.mode)) {
         entry.attribute = AttributeDirectory;
         if (readOnly) {
             entry.attribute |= AttributeReadOnly;
         }
-        if (scan.rootDeviceSet && st.st_dev != scan.rootDevice) {
+        if (st.identity.device != rules.root.device) {
             entry.attribute |= AttributeSystem;
+        } else if (st.mountRoot) {
+            entry.attribute |= AttributeSystem;
+            ++snapshot.mountRoots;
+        } else {
+            entry.identityNumber = addIdentity(snapshot, st.identity);
         }
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (S_ISREG(st.mode)) {
         entry.attribute = readOnly ? AttributeReadOnly : 0;
-        entry.size = sizeOf(st);
-        if (st.st_nlink > 1) {
-            snapshot.links.push_back(
-                FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
-            entry.linkNumber = static_cast<std::uint32_t>(snapshot.links.size());
+        entry.size = sizeOf(st, rules);
+        if (st.links > 1) {
+            entry.identityNumber = addIdentity(snapshot, st.identity);
         }
-    } else if (S_ISLNK(st.st_mode)) {
+    } else if (S_ISLNK(st.mode)) {
         entry.attribute = 0;
-        entry.size = sizeOf(st);
+        entry.size = sizeOf(st, rules);
     } else {
         entry.attribute = AttributeSystem;
     }
-    entry.year = localYear(static_cast<std::int64_t>(st.st_mtime));
+    entry.year = localYear(st.modified);
     // Names are at most 255 bytes; a directory whose names pass 4 GiB cannot
     // be held.
     if (name.size() > UINT16_MAX || snapshot.names.size() + name.size() > UINT32_MAX) {
@@ -225,34 +230,25 @@ void addListed(DirectorySnapshot& snapshot, const struct stat& st, std::string_v
     snapshot.entries.push_back(entry);
 }
 
-std::string_view nameOf(const DirectorySnapshot& snapshot, const ListedEntry& entry) {
-    return std::string_view(snapshot.names).substr(entry.nameOffset, entry.nameLength);
-}
-
-void clearSnapshot(DirectorySnapshot& snapshot) {
-    snapshot.entries.clear();
-    snapshot.names.clear();
-    snapshot.links.clear();
-}
-
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 // Adds the entry of this name, unless it vanished since the listing.  Any
 // other failure to look it up is remembered (the first one) in error.
-void addEntry(DirectorySnapshot& snapshot, int dirFd, const char* name, int& error) {
-    struct stat st;
-    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        addListed(snapshot, st, name);
+void addEntry(DirectorySnapshot& snapshot, int dirFd, const char* name, bool mayBeDirectory,
+              const ScanRules& rules, int& error) {
+    EntryStat st;
+    if (lookUp(dirFd, name, mayBeDirectory, st)) {
+        addListed(snapshot, st, name, rules);
     } else if (errno != ENOENT && error == 0) {
         error = errno;
     }
 }
 
-enum class Listing { Complete, Failed, Interrupted };
+enum class Listing { Complete, Interrupted, Failed };
 
-// How many entries a listing reads between two questions to its stop check.
+// How often a long listing asks whether to go on.
 constexpr std::size_t EntriesBetweenStopChecks = 1024;
 
 bool listingStopped(const ListingStop* stop, std::size_t count) {
@@ -260,35 +256,162 @@ bool listingStopped(const ListingStop* stop, std::size_t count) {
 }
 
 #if defined(__linux__)
+// From this many entries on, the rest of a directory's entries are looked
+// up by several threads at once, when the rules allow more than one: a
+// directory of a million files is then no longer one thread's work.
+constexpr std::size_t SharedLookUpFrom = 8192;
+
+// Names read but not yet looked up, one after the other, each with a zero.
+struct PendingNames {
+    std::string names;
+    std::vector<std::uint32_t> offsets;
+    std::vector<bool> mayBeDirectory;
+};
+
+// What one thread made of its share of the pending names.
+struct LookedUp {
+    DirectorySnapshot part;
+    int error = 0;
+    bool outOfMemory = false;
+};
+
+void lookUpShare(int fd, const PendingNames& pending, std::size_t from, std::size_t to, const ScanRules& rules,
+                 const ListingStop* stop, std::atomic<bool>& stopped, LookedUp& out) {
+    try {
+        for (std::size_t i = from; i < to && !stopped.load(std::memory_order_relaxed); ++i) {
+            addEntry(out.part, fd, pending.names.data() + pending.offsets[i], pending.mayBeDirectory[i], rules,
+                     out.error);
+            if (stop != nullptr && (i - from + 1) % EntriesBetweenStopChecks == 0 && (*stop)()) {
+                stopped = true;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        out.outOfMemory = true;
+        stopped = true;
+    }
+}
+
+// A helper thread's share, and what it made of the thread's own.
+void helpLookUp(int fd, const PendingNames& pending, std::size_t from, std::size_t to, const ScanRules& rules,
+                std::atomic<bool>& stopped, LookedUp& out) {
+    lookUpShare(fd, pending, from, to, rules, nullptr, stopped, out);
+    forgetLocalYears();
+}
+
+// Puts a share's entries after those the snapshot holds.
+void appendPart(DirectorySnapshot& snapshot, const DirectorySnapshot& part) {
+    const auto nameBase = static_cast<std::uint32_t>(snapshot.names.size());
+    const auto identityBase = static_cast<std::uint32_t>(snapshot.identities.size());
+    if (snapshot.names.size() + part.names.size() > UINT32_MAX) {
+        throw std::bad_alloc();
+    }
+    snapshot.names.append(part.names);
+    snapshot.identities.insert(snapshot.identities.end(), part.identities.begin(), part.identities.end());
+    snapshot.mountRoots += part.mountRoots;
+    for (ListedEntry entry : part.entries) {
+        entry.nameOffset += nameBase;
+        if (entry.identityNumber != 0) {
+            entry.identityNumber += identityBase;
+        }
+        snapshot.entries.push_back(entry);
+    }
+}
+
+// Looks the pending names up on rules.lookUpThreads threads, the calling
+// one among them (it alone asks stop).
+Listing lookUpShared(int fd, const PendingNames& pending, DirectorySnapshot& snapshot, const ScanRules& rules,
+                     const ListingStop* stop, int& error) {
+    const std::size_t count = pending.offsets.size();
+    // Past about eight threads the look-ups of one directory only contend.
+    constexpr std::size_t MostThreads = 8;
+    const std::size_t threads = std::min({static_cast<std::size_t>(rules.lookUpThreads), MostThreads,
+                                          std::max<std::size_t>(count / 1024, 1)});
+    std::vector<LookedUp> shares(threads);
+    std::atomic<bool> stopped{false};
+    std::vector<std::thread> helpers;
+    auto bound = [count, threads](std::size_t share) { return count * share / threads; };
+    for (std::size_t share = 1; share < threads; ++share) {
+        try {
+            helpers.emplace_back(helpLookUp, fd, std::cref(pending), bound(share), bound(share + 1),
+                                 std::cref(rules), std::ref(stopped), std::ref(shares[share]));
+        } catch (const std::system_error&) {
+            // This share is then looked up by the calling thread after its own.
+            break;
+        }
+    }
+    lookUpShare(fd, pending, 0, bound(1), rules, stop, stopped, shares[0]);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (std::size_t share = helpers.size() + 1; share < threads; ++share) {
+        lookUpShare(fd, pending, bound(share), bound(share + 1), rules, stop, stopped, shares[share]);
+    }
+    for (const LookedUp& share : shares) {
+        if (share.outOfMemory) {
+            throw std::bad_alloc();
+        }
+    }
+    if (stopped) {
+        return Listing::Interrupted;
+    }
+    for (const LookedUp& share : shares) {
+        if (error == 0) {
+            error = share.error;
+        }
+        appendPart(snapshot, share.part);
+    }
+    return Listing::Complete;
+}
+
 // The entries of an open directory, read in large blocks straight from the
 // kernel (no stream to set up and tear down per directory).
-Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
+Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rules, const ListingStop* stop,
+                      int& error) {
     alignas(8) thread_local char block[32768];
     std::size_t seen = 0;
+    const bool shared = rules.lookUpThreads > 1;
+    PendingNames pending;
     for (;;) {
-        ssize_t length = getdents64(fd, block, sizeof block);
+        const ssize_t length = getdents64(fd, block, sizeof block);
         if (length < 0) {
             error = errno;
             return Listing::Failed;
         }
         if (length == 0) {
-            return Listing::Complete;
+            break;
         }
         for (ssize_t at = 0; at < length;) {
             const auto* item = reinterpret_cast<const dirent64*>(block + at);
             at += item->d_reclen;
-            if (!isDotOrDotDot(item->d_name)) {
-                addEntry(snapshot, fd, item->d_name, error);
-                if (listingStopped(stop, ++seen)) {
-                    return Listing::Interrupted;
+            if (isDotOrDotDot(item->d_name)) {
+                continue;
+            }
+            const bool mayBeDirectory = item->d_type == DT_DIR || item->d_type == DT_UNKNOWN;
+            if (shared && seen >= SharedLookUpFrom) {
+                pending.offsets.push_back(static_cast<std::uint32_t>(pending.names.size()));
+                pending.names.append(item->d_name);
+                pending.names.push_back('\0');
+                pending.mayBeDirectory.push_back(mayBeDirectory);
+                if (pending.names.size() > UINT32_MAX) {
+                    throw std::bad_alloc();
                 }
+            } else {
+                addEntry(snapshot, fd, item->d_name, mayBeDirectory, rules, error);
+            }
+            if (listingStopped(stop, ++seen)) {
+                return Listing::Interrupted;
             }
         }
     }
+    if (pending.offsets.empty()) {
+        return Listing::Complete;
+    }
+    return lookUpShared(fd, pending, snapshot, rules, stop, error);
 }
 #else
-Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
-    int listFd = dup(fd);
+Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rules, const ListingStop* stop,
+                      int& error) {
+    const int listFd = dup(fd);
     DIR* stream = listFd < 0 ? nullptr : fdopendir(listFd);
     if (stream == nullptr) {
         error = errno;
@@ -310,7 +433,7 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ListingStop* st
             break;
         }
         if (!isDotOrDotDot(item->d_name)) {
-            addEntry(snapshot, fd, item->d_name, error);
+            addEntry(snapshot, fd, item->d_name, true, rules, error);
             if (listingStopped(stop, ++seen)) {
                 result = Listing::Interrupted;
                 break;
@@ -338,12 +461,8 @@ std::uint64_t nameKey(std::string_view name) {
 // Sorts the entries in byte order of their names, deciding most
 // comparisons by the keys alone.
 void sortByName(DirectorySnapshot& snapshot) {
-    struct Keyed {
-        std::uint64_t key;
-        std::uint32_t index;
-    };
-    thread_local std::vector<Keyed> order;
-    thread_local std::vector<ListedEntry> sorted;
+    std::vector<Keyed>& order = threadScratch().order;
+    std::vector<ListedEntry>& sorted = threadScratch().sorted;
     std::vector<ListedEntry>& entries = snapshot.entries;
     order.clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -362,289 +481,107 @@ void sortByName(DirectorySnapshot& snapshot) {
     entries.swap(sorted);
 }
 
-// Closes a descriptor on every way out, a key check ending the program
-// included.
-struct DescriptorGuard {
-    int fd;
-    explicit DescriptorGuard(int descriptor) : fd(descriptor) {}
-    ~DescriptorGuard() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    void release() { fd = -1; }
-    DescriptorGuard(const DescriptorGuard&) = delete;
-    DescriptorGuard& operator=(const DescriptorGuard&) = delete;
-};
+bool vanishedOrReplaced(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
-// Every entry of the directory, in byte order of the names, in the scratch
-// snapshot; nothing when the directory cannot be opened or read.  error is
-// the errno of what failed, or of the first entry that could not be looked
-// up (the others are kept), or 0.
-Listing readDirectory(std::string_view dir, DirectorySnapshot& snapshot, const ListingStop* stop, int& error) {
-    clearSnapshot(snapshot);
-    error = 0;
-    OpenedDirectory opened = openDirectory(dir);
+}  // namespace
+
+OpenedDirectory openScanRoot(std::string_view root, SizeKind sizeKind, ScanRules& rules) {
+    rules = ScanRules{};
+    rules.sizeKind = sizeKind;
+    OpenedDirectory opened;
+    opened.fd = openPath(root);
     if (opened.fd < 0) {
-        error = errno;
-        return Listing::Failed;
+        opened.error = errno;
+        return opened;
     }
-    DescriptorGuard guard(opened.fd);
-    Listing result = listDirectory(opened.fd, snapshot, stop, error);
-    if (scan.scanning) {
-        guard.release();
-        keepOpen(dir, opened);
+    if (!identityOf(opened.fd, rules.root)) {
+        opened.error = errno;
+        close(opened.fd);
+        opened.fd = -1;
+        return opened;
     }
-    if (result != Listing::Complete) {
-        clearSnapshot(snapshot);
-        return result;
-    }
-    sortByName(snapshot);
-    return Listing::Complete;
+    opened.outcome = OpenOutcome::Opened;
+    return opened;
 }
 
-// The scratch listing, moved or copied into a search's own snapshot.
-void takeScratch(DirectorySnapshot& snapshot) {
-    if (scratch.entries.size() >= EntriesHandedOverWhole) {
-        snapshot = std::move(scratch);
-        scratch = DirectorySnapshot{};
-    } else {
-        snapshot.entries.assign(scratch.entries.begin(), scratch.entries.end());
-        snapshot.names.assign(scratch.names);
-        snapshot.links.assign(scratch.links.begin(), scratch.links.end());
+OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileIdentity& expected) {
+    OpenedDirectory opened;
+    char buffer[NAME_MAX + 1];
+    if (name.size() > NAME_MAX) {
+        opened.error = ENAMETOOLONG;
+        return opened;
     }
-}
-
-// The named entry itself, following a symbolic link, as the snapshot's one
-// entry; error is the errno of a failed look-up.
-void lookUpEntry(std::string_view pattern, DirectorySnapshot& snapshot, int& error) {
-    clearSnapshot(snapshot);
-    std::string_view trimmed = trimDirectory(pattern);
-    if (trimmed.empty()) {
-        error = ENOENT;
-        return;
+    name.copy(buffer, name.size());
+    buffer[name.size()] = '\0';
+    const int fd = openat(parent, buffer, OpenFlags | O_NOFOLLOW);
+    if (fd < 0) {
+        opened.error = errno;
+        opened.outcome = vanishedOrReplaced(opened.error) ? OpenOutcome::Changed : OpenOutcome::Failed;
+        return opened;
     }
-    std::size_t slash = trimmed.rfind('/');
-    std::string_view last = slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
-    std::string name(last.empty() ? std::string_view("/") : last);
-    struct stat st;
-    if (pattern.size() < PATH_MAX) {
-        if (stat(std::string(pattern).c_str(), &st) != 0) {
-            error = errno;
-            return;
-        }
-    } else {
-        std::string_view parent = slash == std::string_view::npos ? std::string_view(".")
-                                  : slash == 0                    ? std::string_view("/")
-                                                                  : trimmed.substr(0, slash);
-        int fd = openBelow(AT_FDCWD, parent, OpenFlags);
-        if (fd < 0) {
-            error = errno;
-            return;
-        }
-        int result = fstatat(fd, name.c_str(), &st, 0);
-        error = result != 0 ? errno : 0;
+    FileIdentity identity;
+    if (!identityOf(fd, identity)) {
+        opened.error = errno;
         close(fd);
-        if (result != 0) {
-            return;
-        }
+        return opened;
     }
-    addListed(snapshot, st, name);
+    if (identity != expected) {
+        close(fd);
+        opened.outcome = OpenOutcome::Changed;
+        return opened;
+    }
+    opened.fd = fd;
+    opened.outcome = OpenOutcome::Opened;
+    return opened;
 }
 
-bool reported(const ListedEntry& entry, std::uint8_t mask) {
-    constexpr std::uint8_t special = AttributeHidden | AttributeSystem | AttributeDirectory;
-    return (entry.attribute & special & ~mask) == 0;
-}
-
-bool endsWithAllPattern(std::string_view pattern) {
-    return pattern.size() >= 3 && pattern.substr(pattern.size() - 3) == "*.*";
-}
-
-void copyOut(const DirectorySnapshot& snapshot, const ListedEntry& entry, FoundEntry& found) {
-    found.name.assign(nameOf(snapshot, entry));
-    found.attribute = entry.attribute;
-    found.size = entry.size;
-    found.year = entry.year;
-    found.severalLinks = entry.linkNumber != 0;
-    if (found.severalLinks) {
-        const FileIdentity& file = snapshot.links[entry.linkNumber - 1];
-        found.device = file.device;
-        found.inode = file.inode;
-    } else {
-        found.device = 0;
-        found.inode = 0;
+void closeDirectory(int fd) {
+    if (fd >= 0) {
+        close(fd);
     }
 }
 
-}  // namespace
-
-void setScanRootDevice(std::string_view root, SizeKind sizeKind) {
-    closeKept();
-    scan.sizeKind = sizeKind;
-    std::string path(root.empty() ? std::string_view(".") : root);
-    struct stat st;
-    scan.rootDeviceSet = stat(path.c_str(), &st) == 0;
-    if (!scan.rootDeviceSet) {
-        // Too long for one path: look it up the way the search opens it.
-        int fd = openBelow(AT_FDCWD, root, OpenFlags);
-        if (fd >= 0) {
-            scan.rootDeviceSet = fstat(fd, &st) == 0;
-            close(fd);
-        }
-    }
-    scan.rootDevice = scan.rootDeviceSet ? st.st_dev : 0;
-    scan.rootPath.assign(trimDirectory(root));
-    scan.scanning = true;
-}
-
-void endDirectoryScan() {
-    closeKept();
-    scan = ScanRecord{};
-    yearCache = YearCache{};
-    scratch = DirectorySnapshot{};
-}
-
-namespace {
-
-int startSearch(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record) {
-    record.systemError = 0;
-    if (endsWithAllPattern(pattern)) {
-        readDirectory(pattern.substr(0, pattern.size() - 3), scratch, nullptr, record.systemError);
-        takeScratch(record.snapshot);
-    } else {
-        lookUpEntry(pattern, record.snapshot, record.systemError);
-    }
-    return findFirstAgain(attributeMask, record);
-}
-
-}  // namespace
-
-int findFirst(std::string_view pattern, std::uint8_t attributeMask, SearchRecord& record) {
-    return startSearch(pattern, attributeMask, record);
-}
-
-int readDirectoryListing(std::string_view dir, const ListingStop* stop, int& error,
+int readDirectoryListing(int fd, const ScanRules& rules, const ListingStop* stop, int& error,
                          const DirectorySnapshot*& listing) {
     // Read into the thread's scratch buffers, which have grown to the
     // largest directory met, and lent out until the thread's next read.
-    Listing result = readDirectory(dir, scratch, stop, error);
+    DirectorySnapshot& scratch = threadScratch().snapshot;
+    clearSnapshot(scratch);
     listing = &scratch;
-    switch (result) {
-    case Listing::Complete:
-        return SearchOk;
-    case Listing::Interrupted:
-        return SearchInterrupted;
-    case Listing::Failed:
-        break;
+    error = 0;
+    const Listing result = listDirectory(fd, scratch, rules, stop, error);
+    if (result != Listing::Complete) {
+        clearSnapshot(scratch);
+        return result == Listing::Interrupted ? ListingInterrupted : ListingFailed;
     }
-    return SearchNoMoreEntries;
+    sortByName(scratch);
+    return ListingOk;
 }
 
-int findFirstAgain(std::uint8_t attributeMask, SearchRecord& record) {
-    record.attributeMask = attributeMask;
-    record.nextIndex = 0;
-    return findNext(record);
+void endDirectoryReading() {
+    delete listingScratch;
+    listingScratch = nullptr;
+    forgetLocalYears();
 }
 
-int findNext(SearchRecord& record) {
-    const DirectorySnapshot& snapshot = record.snapshot;
-    while (record.nextIndex < snapshot.entries.size()) {
-        const ListedEntry& entry = snapshot.entries[record.nextIndex++];
-        if (reported(entry, record.attributeMask)) {
-            copyOut(snapshot, entry, record.found);
-            return SearchOk;
-        }
+int descriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return 1024;
     }
-    return SearchNoMoreEntries;
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
 }
 
-int findNextWithAttribute(SearchRecord& record, std::uint8_t first, std::uint8_t second) {
-    const std::vector<ListedEntry>& entries = record.snapshot.entries;
-    while (record.nextIndex < entries.size() && entries[record.nextIndex].attribute != first &&
-           entries[record.nextIndex].attribute != second) {
-        ++record.nextIndex;
+bool isDirectory(std::string_view path) {
+    struct stat st;
+    if (path.size() < PATH_MAX) {
+        return !path.empty() && stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
-    return findNext(record);
-}
-
-int findFirstDirectory(std::string_view pattern, SearchRecord& record) {
-    int error = findFirst(pattern, AttributeDirectory, record);
-    while (error == SearchOk && !isWalkedDirectory(record.found.attribute)) {
-        error = findNext(record);
+    // Too long for one path: a directory opens as one.
+    const int fd = openPath(path);
+    if (fd < 0) {
+        return false;
     }
-    return error;
-}
-
-int findNextDirectory(SearchRecord& record) {
-    return findNextWithAttribute(record, AttributeDirectory, AttributeDirectory | AttributeReadOnly);
-}
-
-namespace {
-
-// The calendar year of a day counted from 1970-01-01, and the day its year
-// starts on (the civil calendar's own arithmetic, no table).
-int civilYear(std::int64_t day, std::int64_t& yearStart) {
-    const std::int64_t shifted = day + 719468;  // days from 0000-03-01
-    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const std::int64_t dayOfEra = shifted - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // from March 1
-    const std::int64_t month = (5 * dayOfYear + 2) / 153;                                             // 0 is March
-    std::int64_t year = yearOfEra + era * 400 + (month >= 10 ? 1 : 0);
-    // Days from 1970-01-01 to January 1 of that year.
-    const std::int64_t y = year - 1;
-    yearStart = 365 * (year - 1970) + (y / 4 - y / 100 + y / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
-    return static_cast<int>(year);
-}
-
-}  // namespace
-
-int localYear(std::int64_t secondsSinceEpoch) {
-    // No zone is more than a day from UTC, so a time more than two days
-    // from the turn of its UTC year lies in the same local year.
-    constexpr std::int64_t Day = 86400;
-    const std::int64_t utcDay =
-        secondsSinceEpoch >= 0 ? secondsSinceEpoch / Day : (secondsSinceEpoch - Day + 1) / Day;
-    std::int64_t utcYearStart = 0;
-    const int utcYear = civilYear(utcDay, utcYearStart);
-    const bool utcLeap = (utcYear % 4 == 0 && utcYear % 100 != 0) || utcYear % 400 == 0;
-    if (utcDay - utcYearStart >= 2 && utcYearStart + (utcLeap ? 366 : 365) - utcDay > 2) {
-        return utcYear;
-    }
-    // Files of one tree share a few dozen years: ranges of seconds known to
-    // lie in a year found before answer most look-ups without a calendar
-    // conversion.  A range stops two days short of its year's ends, more
-    // than any change of a zone's offset, so it needs no zone rules (and no
-    // mktime, which checks the zone file on every call).
-    std::vector<YearRange>& ranges = yearCache.ranges;
-    if (yearCache.lastHit < ranges.size() && secondsSinceEpoch >= ranges[yearCache.lastHit].from &&
-        secondsSinceEpoch < ranges[yearCache.lastHit].to) {
-        return ranges[yearCache.lastHit].year;
-    }
-    auto after = std::upper_bound(ranges.begin(), ranges.end(), secondsSinceEpoch,
-                                  [](std::int64_t t, const YearRange& range) { return t < range.from; });
-    if (after != ranges.begin() && secondsSinceEpoch < std::prev(after)->to) {
-        yearCache.lastHit = static_cast<std::size_t>(std::prev(after) - ranges.begin());
-        return std::prev(after)->year;
-    }
-    std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
-    std::tm parts{};
-    if (localtime_r(&t, &parts) == nullptr) {
-        return 0;
-    }
-    int year = parts.tm_year + 1900;
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    constexpr std::int64_t day = 86400;
-    constexpr std::size_t MaxRanges = 512;
-    std::int64_t yearStart = secondsSinceEpoch - (parts.tm_yday * day + parts.tm_hour * 3600 +
-                                                  parts.tm_min * 60 + parts.tm_sec);
-    YearRange range{yearStart + 2 * day, yearStart + (leap ? 366 : 365) * day - 2 * day, year};
-    // A time within two days of a year's end stays outside every range.
-    if (range.from <= secondsSinceEpoch && secondsSinceEpoch < range.to && ranges.size() < MaxRanges) {
-        auto place = std::upper_bound(ranges.begin(), ranges.end(), range.from,
-                                      [](std::int64_t from, const YearRange& r) { return from < r.from; });
-        ranges.insert(place, range);
-    }
-    return year;
+    close(fd);
+    return true;
 }

@@ -19,6 +19,7 @@
 #include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
+#include "platform/presenter.h"
 #include "platform/screen.h"
 #include "tests/app/program_run.h"
 #include "tests/support/walk_tree.h"
@@ -254,17 +255,21 @@ TEST(WalkNotes, WordingOfTheNotes) {
     };
     const Row rows[] = {
         {"all read", {}, ""},
-        {"one", {1, "/x/y", EACCES, false, "", 0},
+        {"one", {1, "/x/y", EACCES, false, 0, "", 0},
          "vp: 1 directory could not be read (first: /x/y: Permission denied)\n"},
-        {"three", {3, "/x/y", EACCES, false, "", 0},
+        {"three", {3, "/x/y", EACCES, false, 0, "", 0},
          "vp: 3 directories could not be read (first: /x/y: Permission denied)\n"},
-        {"the root", {1, "/root", EACCES, true, "", 0}, "vp: /root: Permission denied\n"},
-        {"the root, lacking descriptors", {1, "/r/", EMFILE, true, "/r/", EMFILE}, "vp: /r/: Too many open files\n"},
-        {"first lacking descriptors", {2, "/a", EMFILE, false, "/a", EMFILE},
-         "vp: 2 directories could not be read (first: /a: Too many open files)\n"},
-        {"later lacking memory", {4, "/a", EACCES, false, "/a/b", ENOMEM},
+        {"the root", {1, "/root", EACCES, true, 0, "", 0}, "vp: /root: Permission denied\n"},
+        {"the root, lacking descriptors", {1, "/r/", EMFILE, true, 1, "/r/", EMFILE},
+         "vp: /r/: Too many open files\n"
+         "vp: the scan is partial: 1 directory not read for want of file descriptors\n"},
+        {"first lacking descriptors", {2, "/a", EMFILE, false, 2, "/a", EMFILE},
+         "vp: 2 directories could not be read (first: /a: Too many open files)\n"
+         "vp: the scan is partial: 2 directories not read for want of file descriptors\n"},
+        {"later lacking descriptors", {4, "/a", EACCES, false, 1, "/a/b", ENFILE},
          "vp: 4 directories could not be read (first: /a: Permission denied)\n"
-         "vp: the walk ran out of resources at /a/b: Cannot allocate memory\n"},
+         "vp: the scan is partial: 1 directory not read for want of file descriptors"
+         " (first: /a/b: Too many open files in system)\n"},
     };
     for (const Row& row : rows) {
         std::string notes;
@@ -339,7 +344,9 @@ TEST_F(ScanTree, RunningOutOfDescriptorsIsNoted) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "No files found\n");
     EXPECT_EQ(result.notes, "vp: 1 directory could not be read (first: " + (root / "sub").string() +
-                                ": Too many open files)\n");
+                                ": Too many open files)\n"
+                                "vp: the scan is partial: 1 directory not read for want of file descriptors\n");
+    EXPECT_EQ(presenterTitle(), "Vantplot - " + root.string() + " (1 unreadable, partial totals)");
 }
 
 }  // namespace

@@ -81,6 +81,34 @@ TEST(WalkThreads, EveryTableIsTheSameWhateverTheThreadCount) {
     }
 }
 
+// A directory large enough for its entries to be looked up by several
+// threads at once: the same tables, in the same order, as one thread reads.
+TEST(WalkThreads, ALargeDirectoryLookedUpTogether) {
+    TempTree tree;
+    tree.dir("big");
+    const int dirFd = open(tree.at("big").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirFd, 0);
+    std::mt19937 random(7);
+    for (int i = 0; i < 12000; ++i) {
+        const std::string name = std::to_string(random() % 100000) + "." + extensions[i % std::size(extensions)];
+        const int fd = openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(random() % 4000)), 0);
+        close(fd);
+        walktest::setYear(dirFd, name, 1990 + static_cast<int>(random() % 40));
+        if (i % 997 == 0) {
+            mkdirat(dirFd, ("sub" + std::to_string(i)).c_str(), 0755);
+            linkat(dirFd, name.c_str(), dirFd, ("sub" + std::to_string(i) + "/hard").c_str(), 0);
+        }
+    }
+    close(dirFd);
+    const TableRows one = walkWith(tree.root, 1, false);
+    ASSERT_GT(one.directories.size(), 10u);
+    for (int threads : {2, 16}) {
+        EXPECT_EQ(walkWith(tree.root, threads, false), one) << threads << " threads";
+    }
+}
+
 // Stopped after any number of questions, the tables hold a first part of
 // the directories of the whole walk, each with all its bytes.
 TEST(WalkThreads, AStoppedWalkLeavesWholeDirectories) {
@@ -109,7 +137,8 @@ TEST(WalkThreads, AStoppedWalkLeavesWholeDirectories) {
 }
 
 // With descriptors for two directories a thread (and the ones open before
-// the walk), sixteen threads read a deep and wide tree whole.
+// the walk, and the root's), sixteen threads read a deep and wide tree whole,
+// none of them short of one.
 TEST(WalkThreads, NoThreadHoldsMoreThanTwoDirectoriesOpen) {
     TempTree tree;
     std::string path;
@@ -131,7 +160,7 @@ TEST(WalkThreads, NoThreadHoldsMoreThanTwoDirectoriesOpen) {
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit tight = saved;
     // The walking thread reads too, so it has its two as well.
-    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 2 * (threads + 1);
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1 + 2 * (threads + 1);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     UsageTables tables;
     fillYearTable(tables);
@@ -140,7 +169,45 @@ TEST(WalkThreads, NoThreadHoldsMoreThanTwoDirectoriesOpen) {
     WalkResult result = walkDirectory(tree.root, tables, control);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(result.unreadable.count, 0) << result.unreadable.firstPath;
+    EXPECT_EQ(result.threadsShed, 0);
     EXPECT_EQ(rowsOf(tables), whole);
+}
+
+// With fewer descriptors than the threads need, threads end one by one
+// until the rest have what they need (how many end depends on how they
+// meet): the tree is still read whole.
+TEST(WalkThreads, ThreadsShortOfDescriptorsEndAndTheRestReadOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open a pipe as threads start; with no
+    // descriptor left for it they report a fault that is theirs.
+    GTEST_SKIP() << "the sanitizers need descriptors of their own to start threads";
+#endif
+    TempTree tree;
+    makeRandomTree(tree, 6);
+    const TableRows whole = walkWith(tree.root, 1, false);
+    tzset();
+    int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    for (int spare : {3, 4, 9}) {
+        SCOPED_TRACE("descriptors beyond those open: " + std::to_string(spare));
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(lowestFree + spare);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        UsageTables tables;
+        fillYearTable(tables);
+        WalkControl control;
+        control.threads = 16;
+        WalkResult result = walkDirectory(tree.root, tables, control);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+        EXPECT_EQ(result.unreadable.count, 0) << result.unreadable.firstPath;
+        EXPECT_EQ(rowsOf(tables), whole);
+    }
+    for (int r = 0; r < 120; ++r) {
+        fchmodat(AT_FDCWD, tree.at("d" + std::to_string(r)).c_str(), 0755, 0);
+    }
 }
 
 }  // namespace

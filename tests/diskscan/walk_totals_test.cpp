@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diskscan/directory_summary.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"
 #include "platform/keyboard.h"

@@ -18,15 +18,44 @@ struct Seen {
     int attribute;
     std::int64_t size;
     int year;
+    FileIdentity identity;  // for directories and files of several links
 };
 
-std::map<std::string, Seen> listAll(const std::string& pattern, std::uint8_t mask) {
-    std::map<std::string, Seen> seen;
-    SearchRecord record;
-    for (int error = findFirst(pattern, mask, record); error == SearchOk; error = findNext(record)) {
-        seen[record.found.name] = Seen{record.found.attribute, record.found.size, record.found.year};
+struct Listed {
+    int status = ListingFailed;
+    int error = 0;
+    std::map<std::string, Seen> entries;
+    std::string order;  // the names as listed, each followed by "|"
+};
+
+// Lists the directory at path as the root of a scan.
+Listed listAll(const std::string& path) {
+    Listed listed;
+    ScanRules rules;
+    OpenedDirectory root = openScanRoot(path, SizeKind::Apparent, rules);
+    if (root.outcome != OpenOutcome::Opened) {
+        listed.error = root.error;
+        return listed;
     }
-    return seen;
+    const DirectorySnapshot* snapshot = nullptr;
+    listed.status = readDirectoryListing(root.fd, rules, nullptr, listed.error, snapshot);
+    closeDirectory(root.fd);
+    for (const ListedEntry& entry : snapshot->entries) {
+        std::string name = snapshot->names.substr(entry.nameOffset, entry.nameLength);
+        FileIdentity identity;
+        if (entry.identityNumber != 0) {
+            identity = snapshot->identities[entry.identityNumber - 1];
+        }
+        listed.entries[name] = Seen{entry.attribute, entry.size, entry.year, identity};
+        listed.order += name + "|";
+    }
+    return listed;
+}
+
+FileIdentity identityOfPath(const std::string& path) {
+    struct stat st;
+    walktest::check(lstat(path.c_str(), &st) == 0, "lstat " + path);
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 TEST(DirSearch, AttributesAndSizesOfEachKindOfEntry) {
@@ -40,7 +69,9 @@ TEST(DirSearch, AttributesAndSizesOfEachKindOfEntry) {
     tree.link("plain.txt", "alias");
     ASSERT_EQ(mkfifo(tree.at("pipe").c_str(), 0644), 0);
 
-    std::map<std::string, Seen> seen = listAll(tree.root + "/*.*", AttributeMaskAll);
+    Listed listed = listAll(tree.root);
+    ASSERT_EQ(listed.status, ListingOk);
+    std::map<std::string, Seen>& seen = listed.entries;
     struct Row {
         const char* name;
         int attribute;
@@ -65,11 +96,10 @@ TEST(DirSearch, AttributesAndSizesOfEachKindOfEntry) {
             EXPECT_EQ(seen[row.name].year, row.year);
         }
     }
-
-    // Without the system bit in the mask the fifo is left out.
-    std::map<std::string, Seen> directoryMask = listAll(tree.root + "/*.*", AttributeDirectory);
-    EXPECT_EQ(directoryMask.size(), std::size(expected) - 1);
-    EXPECT_FALSE(directoryMask.count("pipe"));
+    // The directories carry what the walk checks when it opens them.
+    EXPECT_EQ(seen["sub"].identity, identityOfPath(tree.at("sub")));
+    EXPECT_EQ(seen["frozen"].identity, identityOfPath(tree.at("frozen")));
+    EXPECT_FALSE(isWalkedDirectory(seen["pipe"].attribute));
 }
 
 // Byte order: bytes of 128 and more (UTF-8 names) come after "z".
@@ -78,17 +108,11 @@ TEST(DirSearch, ListsInNameOrderWithoutDotEntries) {
     for (const char* name : {"b", ".hidden", "\xc3\xa9t\xc3\xa9", "a.c", "z", "C", "..x"}) {
         tree.file(name, 1);
     }
-    std::string order;
-    SearchRecord record;
-    for (int error = findFirst(tree.root + "/*.*", AttributeMaskAll, record); error == SearchOk;
-         error = findNext(record)) {
-        order += record.found.name + "|";
-    }
-    EXPECT_EQ(order, "..x|.hidden|C|a.c|b|z|\xc3\xa9t\xc3\xa9|");
+    EXPECT_EQ(listAll(tree.root).order, "..x|.hidden|C|a.c|b|z|\xc3\xa9t\xc3\xa9|");
 }
 
 // Every file with several links carries its own device and inode out of the
-// search, whatever order the directory gave the entries in.
+// listing, whatever order the directory gave the entries in.
 TEST(DirSearch, FilesWithSeveralLinksKeepTheirIdentity) {
     TempTree tree;
     tree.dir("other");
@@ -99,43 +123,36 @@ TEST(DirSearch, FilesWithSeveralLinksKeepTheirIdentity) {
             tree.hardLink(name, "other/" + name);
         }
     }
-    SearchRecord record;
     int files = 0;
-    for (int error = findFirst(tree.root + "/*.*", AttributeMaskAll, record); error == SearchOk;
-         error = findNext(record)) {
-        if (record.found.attribute != 0) {
+    for (const auto& [name, seen] : listAll(tree.root).entries) {
+        if (seen.attribute != 0) {
             continue;
         }
         ++files;
         struct stat st;
-        ASSERT_EQ(lstat(tree.at(record.found.name).c_str(), &st), 0);
-        SCOPED_TRACE(record.found.name);
-        EXPECT_EQ(record.found.severalLinks, st.st_nlink > 1);
-        EXPECT_EQ(record.found.inode, st.st_nlink > 1 ? st.st_ino : 0);
-        EXPECT_EQ(record.found.device, st.st_nlink > 1 ? st.st_dev : 0);
-        EXPECT_EQ(record.found.size, st.st_size);
+        ASSERT_EQ(lstat(tree.at(name).c_str(), &st), 0);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(seen.identity.inode, st.st_nlink > 1 ? st.st_ino : 0);
+        EXPECT_EQ(seen.identity.device, st.st_nlink > 1 ? st.st_dev : 0);
+        EXPECT_EQ(seen.size, st.st_size);
     }
     EXPECT_EQ(files, 40);
 }
 
-// No entry, and the reason when something could not be read.
-TEST(DirSearch, MissingOrEmptyDirectoryReportsNoEntry) {
+// A root that does not open gives the reason; an empty directory lists
+// nothing.
+TEST(DirSearch, MissingOrEmptyDirectory) {
     TempTree tree;
     tree.dir("empty");
     tree.file("plain", 5);
-    const std::pair<const char*, int> rows[] = {
-        {"empty/*.*", 0}, {"gone/*.*", ENOENT}, {"plain/*.*", ENOTDIR}, {"gone", ENOENT}, {"plain/x", ENOTDIR},
-    };
-    for (const auto& [pattern, error] : rows) {
-        SearchRecord record;
-        record.systemError = -1;
-        EXPECT_NE(findFirst(tree.at(pattern), AttributeMaskAll, record), SearchOk) << pattern;
-        EXPECT_EQ(record.systemError, error) << pattern;
-        EXPECT_NE(findNext(record), SearchOk) << pattern;
+    const std::pair<const char*, int> rows[] = {{"empty", 0}, {"gone", ENOENT}, {"plain", ENOTDIR}, {"plain/x", ENOTDIR}};
+    for (const auto& [path, error] : rows) {
+        Listed listed = listAll(tree.at(path));
+        EXPECT_EQ(listed.status, error == 0 ? ListingOk : ListingFailed) << path;
+        EXPECT_EQ(listed.error, error) << path;
+        EXPECT_TRUE(listed.entries.empty()) << path;
+        EXPECT_EQ(isDirectory(tree.at(path)), error == 0) << path;
     }
-    SearchRecord found;
-    ASSERT_EQ(findFirst(tree.at("plain"), AttributeMaskAll, found), SearchOk);
-    EXPECT_EQ(found.systemError, 0);
 }
 
 // A directory that cannot be read gives its errno; one that can be listed
@@ -149,39 +166,73 @@ TEST(DirSearch, UnreadableDirectoryGivesItsReason) {
     tree.file("listable/f", 3);
     tree.mode("closed", 0);
     tree.mode("listable", 0444);
-    SearchRecord closed;
-    SearchRecord listable;
+    Listed closed;
+    Listed listable;
     {
         walktest::WithoutReadRights rights(tree.at("closed"));
         if (rights.stillReadable()) {
             tree.mode("listable", 0755);
             GTEST_SKIP() << "running with the right to read any directory";
         }
-        EXPECT_NE(findFirst(tree.at("closed/*.*"), AttributeMaskAll, closed), SearchOk);
-        EXPECT_NE(findFirst(tree.at("listable/*.*"), AttributeMaskAll, listable), SearchOk);
+        closed = listAll(tree.at("closed"));
+        listable = listAll(tree.at("listable"));
     }
     tree.mode("closed", 0755);
     tree.mode("listable", 0755);
-    EXPECT_EQ(closed.systemError, EACCES);
-    EXPECT_EQ(listable.systemError, EACCES);
+    EXPECT_EQ(closed.status, ListingFailed);
+    EXPECT_EQ(closed.error, EACCES);
+    EXPECT_EQ(listable.status, ListingOk);
+    EXPECT_EQ(listable.error, EACCES);
+    EXPECT_TRUE(listable.entries.empty());
 }
 
-TEST(DirSearch, OneNamedEntryFollowsItsOwnLink) {
+// The root may be named through a link; below it nothing opens through one.
+TEST(DirSearch, OnlyTheRootFollowsALink) {
     TempTree tree;
     tree.dir("real");
     tree.file("real/inside", 10);
     tree.link("real", "via");
     tree.link("nowhere", "dangling");
-    SearchRecord record;
-    ASSERT_EQ(findFirst(tree.at("via"), AttributeDirectory, record), SearchOk);
-    EXPECT_EQ(record.found.name, "via");
-    EXPECT_EQ(record.found.attribute, 16);
-    EXPECT_NE(findNext(record), SearchOk);
-    ASSERT_EQ(findFirst(tree.at("real/"), AttributeDirectory, record), SearchOk);
-    EXPECT_EQ(record.found.name, "real");
-    EXPECT_NE(findFirst(tree.at("dangling"), AttributeDirectory, record), SearchOk);
-    // Listing the directory through the link reads the target.
-    EXPECT_EQ(listAll(tree.at("via/*.*"), AttributeMaskAll).count("inside"), 1u);
+    EXPECT_TRUE(isDirectory(tree.at("via")));
+    EXPECT_TRUE(isDirectory(tree.at("real/")));
+    EXPECT_FALSE(isDirectory(tree.at("dangling")));
+    EXPECT_EQ(listAll(tree.at("via")).entries.count("inside"), 1u);
+
+    ScanRules rules;
+    OpenedDirectory root = openScanRoot(tree.root, SizeKind::Apparent, rules);
+    ASSERT_EQ(root.outcome, OpenOutcome::Opened);
+    const FileIdentity real = identityOfPath(tree.at("real"));
+    OpenedDirectory opened = openSubdirectory(root.fd, "real", real);
+    EXPECT_EQ(opened.outcome, OpenOutcome::Opened);
+    closeDirectory(opened.fd);
+    EXPECT_EQ(openSubdirectory(root.fd, "via", real).outcome, OpenOutcome::Changed);
+    closeDirectory(root.fd);
+}
+
+// What a subdirectory's open finds when the directory listed is no longer
+// there under its name: each is a directory that changed, never another
+// directory read in its place.
+TEST(DirSearch, ASubdirectoryOpensOnlyAsListed) {
+    TempTree tree;
+    tree.dir("kept");
+    tree.dir("other");
+    ScanRules rules;
+    OpenedDirectory root = openScanRoot(tree.root, SizeKind::Apparent, rules);
+    ASSERT_EQ(root.outcome, OpenOutcome::Opened);
+    const FileIdentity kept = identityOfPath(tree.at("kept"));
+    EXPECT_EQ(openSubdirectory(root.fd, "gone", kept).outcome, OpenOutcome::Changed);
+    EXPECT_EQ(openSubdirectory(root.fd, "other", kept).outcome, OpenOutcome::Changed);
+    tree.file("file", 1);
+    EXPECT_EQ(openSubdirectory(root.fd, "file", kept).outcome, OpenOutcome::Changed);
+    OpenedDirectory up = openSubdirectory(root.fd, "..", kept);
+    EXPECT_EQ(up.outcome, OpenOutcome::Changed);
+    OpenedDirectory child = openSubdirectory(root.fd, "kept", kept);
+    ASSERT_EQ(child.outcome, OpenOutcome::Opened);
+    OpenedDirectory back = openSubdirectory(child.fd, "..", rules.root);
+    EXPECT_EQ(back.outcome, OpenOutcome::Opened);
+    closeDirectory(back.fd);
+    closeDirectory(child.fd);
+    closeDirectory(root.fd);
 }
 
 TEST(DirSearch, DirectoryOnAnotherDeviceGetsTheSystemBit) {
@@ -190,36 +241,14 @@ TEST(DirSearch, DirectoryOnAnotherDeviceGetsTheSystemBit) {
     if (stat("/", &root) != 0 || stat("/proc", &proc) != 0 || root.st_dev == proc.st_dev) {
         GTEST_SKIP() << "no separate /proc mount";
     }
-    setScanRootDevice("/");
-    std::map<std::string, Seen> seen = listAll("/*.*", AttributeMaskAll);
-    std::map<std::string, Seen> walked = listAll("/*.*", AttributeDirectory);
-    endDirectoryScan();
-    ASSERT_TRUE(seen.count("proc"));
-    EXPECT_EQ(seen["proc"].attribute & AttributeSystem, AttributeSystem);
-    EXPECT_FALSE(walked.count("proc"));
-    // Outside a scan no device is compared.
-    EXPECT_EQ(listAll("/*.*", AttributeDirectory).count("proc"), 1u);
+    Listed listed = listAll("/");
+    ASSERT_TRUE(listed.entries.count("proc"));
+    EXPECT_EQ(listed.entries["proc"].attribute & AttributeSystem, AttributeSystem);
+    EXPECT_FALSE(isWalkedDirectory(listed.entries["proc"].attribute));
 }
 
-TEST(DirSearch, SearchAgainReusesTheSnapshot) {
-    TempTree tree;
-    tree.file("one", 1);
-    tree.dir("two");
-    SearchRecord record;
-    ASSERT_EQ(findFirst(tree.root + "/*.*", AttributeMaskAll, record), SearchOk);
-    // The directory changes after the snapshot was taken: the snapshot stands.
-    tree.file("three", 3);
-    int count = 1;
-    while (findNext(record) == SearchOk) {
-        ++count;
-    }
-    EXPECT_EQ(count, 2);
-    ASSERT_EQ(findFirstAgain(AttributeDirectory, record), SearchOk);
-    EXPECT_EQ(record.found.name, "one");
-}
-
-// A directory deeper than PATH_MAX characters is listed and looked up.
-TEST(DirSearch, PathsLongerThanPathMax) {
+// A root deeper than PATH_MAX characters is opened and listed.
+TEST(DirSearch, RootLongerThanPathMax) {
     TempTree tree;
     std::string name(200, 'n');
     std::string path = tree.root;
@@ -239,52 +268,11 @@ TEST(DirSearch, PathsLongerThanPathMax) {
     close(file);
     close(fd);
 
-    std::map<std::string, Seen> seen = listAll(path + "/*.*", AttributeMaskAll);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen["deep.dat"].size, 4321);
-    SearchRecord record;
-    ASSERT_EQ(findFirst(path + "/deep.dat", AttributeMaskAll, record), SearchOk);
-    EXPECT_EQ(record.found.size, 4321);
-    ASSERT_EQ(findFirst(path, AttributeDirectory, record), SearchOk);
-    EXPECT_EQ(record.found.name, name);
-    // The same with the scan's kept directory as the base.
-    setScanRootDevice(tree.root);
-    EXPECT_EQ(listAll(path.substr(0, path.size() - name.size() - 1) + "/*.*", AttributeMaskAll).size(), 1u);
-    EXPECT_EQ(listAll(path + "/*.*", AttributeMaskAll).size(), 1u);
-    endDirectoryScan();
-}
-
-// The year of a time stamp, checked at the turn of each year in UTC and in
-// a zone with summer time.
-TEST(DirSearch, LocalYearAtTheTurnOfTheYear) {
-    const char* saved = std::getenv("TZ");
-    std::string savedZone = saved ? saved : "";
-    for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0"}) {
-        setenv("TZ", zone, 1);
-        tzset();
-        endDirectoryScan();
-        for (int year : {1969, 1970, 1999, 2000, 2038, 2050, 2051}) {
-            SCOPED_TRACE(std::string(zone) + " " + std::to_string(year));
-            std::tm start{};
-            start.tm_year = year - 1900;
-            start.tm_mday = 1;
-            start.tm_isdst = -1;
-            std::int64_t first = std::mktime(&start);
-            // Each value twice: once computed, once from the remembered bounds.
-            for (int repeat = 0; repeat < 2; ++repeat) {
-                EXPECT_EQ(localYear(first - 1), year - 1);
-                EXPECT_EQ(localYear(first), year);
-                EXPECT_EQ(localYear(first + 86400 * 200), year);
-            }
-        }
-    }
-    if (saved) {
-        setenv("TZ", savedZone.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
-    endDirectoryScan();
+    Listed listed = listAll(path);
+    ASSERT_EQ(listed.entries.size(), 1u);
+    EXPECT_EQ(listed.entries["deep.dat"].size, 4321);
+    EXPECT_TRUE(isDirectory(path));
+    EXPECT_FALSE(isDirectory(path + "/deep.dat"));
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "platform/local_year.h"
+
+#include <algorithm>
+#include <ctime>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// Ranges of seconds known to lie in one local year, sorted by start.
+struct YearRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;  // one past the last second
+    int year = 0;
+};
+
+struct YearCache {
+    std::vector<YearRange> ranges;
+    std::size_t lastHit = 0;
+};
+
+// Each thread that reads directories keeps its own, by pointer rather than
+// as a thread_local object: a thread's first use of such an object makes
+// the C library note its destructor, which ends the process when memory has
+// run out; made here, a failed allocation is a std::bad_alloc the walk can
+// report.
+thread_local YearCache* yearCache = nullptr;
+
+YearCache& threadYears() {
+    if (yearCache == nullptr) {
+        yearCache = new YearCache;
+    }
+    return *yearCache;
+}
+
+}  // namespace
+
+namespace {
+
+// The calendar year of a day counted from 1970-01-01, and the day its year
+// starts on (the civil calendar's own arithmetic, no table).
+int civilYear(std::int64_t day, std::int64_t& yearStart) {
+    const std::int64_t shifted = day + 719468;  // days from 0000-03-01
+    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const std::int64_t dayOfEra = shifted - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // from March 1
+    const std::int64_t month = (5 * dayOfYear + 2) / 153;                                             // 0 is March
+    std::int64_t year = yearOfEra + era * 400 + (month >= 10 ? 1 : 0);
+    // Days from 1970-01-01 to January 1 of that year.
+    const std::int64_t y = year - 1;
+    yearStart = 365 * (year - 1970) + (y / 4 - y / 100 + y / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
+    return static_cast<int>(year);
+}
+
+}  // namespace
+
+int localYear(std::int64_t secondsSinceEpoch) {
+    // No zone is more than a day from UTC, so a time more than two days
+    // from the turn of its UTC year lies in the same local year.
+    constexpr std::int64_t Day = 86400;
+    const std::int64_t utcDay =
+        secondsSinceEpoch >= 0 ? secondsSinceEpoch / Day : (secondsSinceEpoch - Day + 1) / Day;
+    std::int64_t utcYearStart = 0;
+    const int utcYear = civilYear(utcDay, utcYearStart);
+    const bool utcLeap = (utcYear % 4 == 0 && utcYear % 100 != 0) || utcYear % 400 == 0;
+    if (utcDay - utcYearStart >= 2 && utcYearStart + (utcLeap ? 366 : 365) - utcDay > 2) {
+        return utcYear;
+    }
+    // Files of one tree share a few dozen years: ranges of seconds known to
+    // lie in a year found before answer most look-ups without a calendar
+    // conversion.  A range stops two days short of its year's ends, more
+    // than any change of a zone's offset, so it needs no zone rules (and no
+    // mktime, which checks the zone file on every call).
+    YearCache& cache = threadYears();
+    std::vector<YearRange>& ranges = cache.ranges;
+    if (cache.lastHit < ranges.size() && secondsSinceEpoch >= ranges[cache.lastHit].from &&
+        secondsSinceEpoch < ranges[cache.lastHit].to) {
+        return ranges[cache.lastHit].year;
+    }
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), secondsSinceEpoch,
+                                  [](std::int64_t t, const YearRange& range) { return t < range.from; });
+    if (after != ranges.begin() && secondsSinceEpoch < std::prev(after)->to) {
+        cache.lastHit = static_cast<std::size_t>(std::prev(after) - ranges.begin());
+        return std::prev(after)->year;
+    }
+    std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm parts{};
+    if (localtime_r(&t, &parts) == nullptr) {
+        return 0;
+    }
+    int year = parts.tm_year + 1900;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr std::int64_t day = 86400;
+    constexpr std::size_t MaxRanges = 512;
+    std::int64_t yearStart = secondsSinceEpoch - (parts.tm_yday * day + parts.tm_hour * 3600 +
+                                                  parts.tm_min * 60 + parts.tm_sec);
+    YearRange range{yearStart + 2 * day, yearStart + (leap ? 366 : 365) * day - 2 * day, year};
+    // A time within two days of a year's end stays outside every range.
+    if (range.from <= secondsSinceEpoch && secondsSinceEpoch < range.to && ranges.size() < MaxRanges) {
+        auto place = std::upper_bound(ranges.begin(), ranges.end(), range.from,
+                                      [](std::int64_t from, const YearRange& r) { return from < r.from; });
+        ranges.insert(place, range);
+    }
+    return year;
+}
+
+void forgetLocalYears() {
+    delete yearCache;
+    yearCache = nullptr;
+}

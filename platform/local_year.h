@@ -1,0 +1,12 @@
+// The calendar year of a file's time stamp in local time.
+#pragma once
+
+#include <cstdint>
+
+// The calendar year of a time stamp in local time.  Quick for the few dozen
+// years the files of one tree share: each thread remembers ranges of seconds
+// known to lie in one year.
+int localYear(std::int64_t secondsSinceEpoch);
+// Forgets the calling thread's remembered years (after a change of TZ, or
+// when the thread is done with a walk).
+void forgetLocalYears();
