@@ -125,6 +125,10 @@ std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& 
         notes.push_back("line " + std::to_string(failure.line) + " has " + std::to_string(failure.columns) +
                         " columns; use --columns 2-" + std::to_string(MaxSets + 1) + " to chart six of them");
     }
+    if (failure.kind == ReadFailureKind::BadNumber && hints.badX && failure.field.empty()) {
+        notes.push_back("line " + std::to_string(failure.line) + " has no x value (--x " +
+                        std::to_string(options.xColumns.xColumn) + ")");
+    }
     const bool readToTheEnd = failure.kind == ReadFailureKind::None || failure.kind == ReadFailureKind::NoPoints;
     if (readToTheEnd && !options.columns.empty()) {
         const int beyond = *std::max_element(options.columns.begin(), options.columns.end());
@@ -156,9 +160,9 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
     const ReadStopRequest stop = [] { return pendingSignal() != 0; };
     ReadHints hints;
     const CsvOptions csv{options.separator, options.columns,
-                         options.decimalComma ? DecimalMark::Comma : DecimalMark::Point};
+                         options.decimalComma ? DecimalMark::Comma : DecimalMark::Point, options.xColumns};
     ReadFailure failure = options.csv ? readCsvText(file, sets, csv, stop, &hints)
-                                      : readDataText(file, sets, stop, options.columns, &hints);
+                                      : readDataText(file, sets, stop, options.columns, &hints, options.xColumns);
     closeTextFile(file);
     endIfInterrupted();
     if (file.interrupted == ReadInterruption::Polled) {
