@@ -8,6 +8,8 @@
 
 #include "chart/axes.h"
 #include "chart/chart_scene.h"
+#include "chart/value_clip.h"
+#include "chart/x_labels.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
 
@@ -208,6 +210,10 @@ bool numberWanted(int n, int pointCount) {
 // The numbers follow the x axis through the plot when there is negative
 // data.
 void drawXNumbers(const ChartScene& scene) {
+    if (scene.frame.xValues != nullptr) {
+        drawXLabels(scene);
+        return;
+    }
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const int pointCount = scene.sets.pointCount;
@@ -234,8 +240,13 @@ void drawMarkers(const ChartScene& scene) {
         const std::vector<PointRecord>& points = sets.slots[static_cast<std::size_t>(s)];
         for (int p = 1; p <= sets.pointCount; ++p) {
             const PointRecord& point = points[static_cast<std::size_t>(p)];
-            if (point.present) {
-                drawMarker(canvas, shape, pointToX(frame, p), valueToY(frame, scene.view.hasNegative, point.value));
+            if (!point.present) {
+                continue;
+            }
+            const double row = valueToRow(frame, scene.view.hasNegative, point.value);
+            // On a y range of its own, a point outside it has no marker.
+            if (!frame.ownYRange || rowOnPlot(frame, row)) {
+                drawMarker(canvas, shape, pointToX(frame, p), roundHalfAway(row));
             }
         }
     }
