@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/graphics.h"
 
@@ -45,29 +46,27 @@ double rescaled(const PlotFrame& frame, double v) {
 }
 
 ValueRange findValueRange(const DataSets& sets, PlotType kind) {
-    ValueRange range;
-    bool any = false;
+    // The data's own least and greatest value; the range's ends are those
+    // with 0, as counting from 0 up and down gives them.
+    double least = std::numeric_limits<double>::infinity();
+    double greatest = -least;
     for (int s = 1; s <= sets.setCount; ++s) {
         const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
         for (int p = 1; p <= sets.pointCount; ++p) {
             const PointRecord& point = slot[static_cast<std::size_t>(p)];
-            if (!point.present) {
-                continue;
+            if (point.present) {
+                least = std::min(least, point.value);
+                greatest = std::max(greatest, point.value);
             }
-            if (point.value > range.yMax) {
-                range.yMax = point.value;
-            }
-            if (point.value < range.yMin) {
-                range.yMin = point.value;
-            }
-            range.least = any ? std::min(range.least, point.value) : point.value;
-            range.greatest = any ? std::max(range.greatest, point.value) : point.value;
-            any = true;
         }
     }
+    ValueRange range;
+    // The least value is that of the sets for every kind.
+    range.yMin = least < 0.0 ? least : 0.0;
     if (kind == PlotType::Stacked) {
-        range.yMax = 0.0;
-        range.greatest = 0.0;
+        // The columns' tops span a stacked chart.
+        least = std::numeric_limits<double>::infinity();
+        greatest = -least;
         for (int p = 1; p <= sets.pointCount; ++p) {
             double sum = 0.0;
             for (int s = 1; s <= sets.setCount; ++s) {
@@ -76,14 +75,15 @@ ValueRange findValueRange(const DataSets& sets, PlotType kind) {
                     sum += point.value;
                 }
             }
-            if (sum > range.yMax) {
-                range.yMax = sum;
-            }
-            // The columns' tops span the stacked chart's own range.
-            range.least = p == 1 ? sum : std::min(range.least, sum);
-            range.greatest = p == 1 ? sum : std::max(range.greatest, sum);
+            least = std::min(least, sum);
+            greatest = std::max(greatest, sum);
         }
     }
+    if (least <= greatest) {
+        range.least = least;
+        range.greatest = greatest;
+    }
+    range.yMax = range.greatest > 0.0 ? range.greatest : 0.0;
     return range;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<TimeStep, 39> steps = {{
+constexpr std::array<TimeStep, 46> steps = {{
     {TimeUnit::Second, 0.001}, {TimeUnit::Second, 0.002}, {TimeUnit::Second, 0.005}, {TimeUnit::Second, 0.01},
     {TimeUnit::Second, 0.02},  {TimeUnit::Second, 0.05},  {TimeUnit::Second, 0.1},   {TimeUnit::Second, 0.2},
     {TimeUnit::Second, 0.5},   {TimeUnit::Second, 1},     {TimeUnit::Second, 2},     {TimeUnit::Second, 5},
@@ -20,9 +20,11 @@ constexpr std::array<TimeStep, 39> steps = {{
     {TimeUnit::Second, 21600}, {TimeUnit::Second, 43200}, {TimeUnit::Day, 1},        {TimeUnit::Day, 2},
     {TimeUnit::Week, 1},       {TimeUnit::Week, 2},       {TimeUnit::Month, 1},      {TimeUnit::Month, 2},
     {TimeUnit::Month, 3},      {TimeUnit::Month, 6},      {TimeUnit::Year, 1},       {TimeUnit::Year, 2},
-    {TimeUnit::Year, 5},       {TimeUnit::Year, 10},      {TimeUnit::Year, 20},
+    {TimeUnit::Year, 5},       {TimeUnit::Year, 10},      {TimeUnit::Year, 20},      {TimeUnit::Year, 50},
+    {TimeUnit::Year, 100},     {TimeUnit::Year, 200},     {TimeUnit::Year, 500},     {TimeUnit::Year, 1000},
+    {TimeUnit::Year, 2000},    {TimeUnit::Year, 5000},
 }};
-static_assert(steps.size() == 39);
+static_assert(steps.size() == 46);
 
 constexpr std::array<const char*, 12> monthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -19,7 +19,7 @@ struct TimeStep {
 
 // Every step, shortest first: fractions of a second, 1 2 5 10 15 30
 // seconds and minutes, 1 2 3 6 12 hours, 1 2 days, 1 2 weeks, 1 2 3 6
-// months, 1 2 5 10 20 50... years.
+// months, 1 2 5 10 20 50 ... 5000 years.
 std::span<const TimeStep> timeSteps();
 // About how many seconds a step is (a month 30 days, a year 365).
 double nominalSeconds(const TimeStep& step);

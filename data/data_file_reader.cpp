@@ -411,6 +411,7 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
     return ReadFailureKind::None;
 }
 
+// x: the x column and labels of a file that has them, else null.
 ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
                       ReadHints* hints, XColumnLine* x) {
     int greatestCount = 0;
@@ -422,6 +423,8 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     std::string_view text;
     const char* readable = nullptr;
     ReadFailure failure;
+    // Each field a set, in turn: the usual file, on the fast path.
+    const bool everyField = columns.empty() && x == nullptr;
     skipByteOrderMark(source);
     for (;;) {
         if (stop && stop()) {
@@ -451,21 +454,18 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         ++sets.pointCount;
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
-        if (x != nullptr) {
-            scratch.assign(text);
-            int columnCount = 0;
-            failure.kind = storeWithXColumns(scratch, sets, columns, *x, count, columnCount, failure.field);
-            seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
-            seen.badX = x->badX;
-        } else if (columns.empty()) {
+        if (everyField) {
             failure.kind = storeLine(text, readable, sets, count, failure.field, scratch);
         } else {
             // The line itself stays as it is, for a hint.
             scratch.assign(text);
             int columnCount = 0;
-            failure.kind = storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field);
+            failure.kind = x == nullptr
+                               ? storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field)
+                               : storeWithXColumns(scratch, sets, columns, *x, count, columnCount, failure.field);
             seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
             seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
+            seen.badX = x != nullptr && x->badX;
         }
         greatestCount = std::max(greatestCount, count);
         if (failure.kind != ReadFailureKind::None) {
@@ -508,11 +508,8 @@ ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& 
     sets.names = {};
     try {
         XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
-        if (readsXColumns(xOptions)) {
-            XColumnLine x{xOptions, reader, {}, {}};
-            return readLines(file, sets, stop, columns, hints, &x);
-        }
-        return readLines(file, sets, stop, columns, hints, nullptr);
+        XColumnLine x{xOptions, reader, {}, {}};
+        return readLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &x : nullptr);
     } catch (const std::bad_alloc&) {
         ReadFailure failure;
         failure.kind = ReadFailureKind::OutOfMemory;
