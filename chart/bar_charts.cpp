@@ -114,11 +114,21 @@ void drawOrHoldClippedBar(const BarTarget& target, int left, int top, int right,
     inside.clip = false;
     const int cutUpper = std::max(upper, target.clipTop);
     const int cutLower = std::min(lower, target.clipBottom);
-    if (!inside.hold) {
-        drawBarNow(inside, left, cutUpper, right, cutLower, face);
+    if (inside.hold) {
+        drawOrHoldBar(inside, left, cutUpper, right, cutLower);
         return;
     }
-    drawOrHoldBar(inside, left, cutUpper, right, cutLower);
+    if (inside.flat) {
+        drawBarNow(inside, left, cutUpper, right, cutLower);
+        return;
+    }
+    // A 3-D bar's depth reaches up and to the right of its front: drawn in
+    // a viewport of the plot's rows, which clips it there too.
+    Canvas& canvas = inside.canvas;
+    const Viewport kept = canvas.state.viewport;
+    setViewport(canvas, 0, target.clipTop, canvas.screen.width - 1, target.clipBottom, Clipping::On);
+    drawBarNow(inside, left, cutUpper - target.clipTop, right, cutLower - target.clipTop, face);
+    setViewport(canvas, kept.left, kept.top, kept.right, kept.bottom, kept.clipping);
 }
 
 }  // namespace
@@ -413,8 +423,8 @@ void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, d
         }
         if (any) {
             const int right = roundHalfAway(x + width);
-            drawOrHoldBar(target, x, valueToY(frame, hasNegative, greatest), right, frame.zeroY);
-            drawOrHoldBar(target, x, valueToY(frame, hasNegative, least), right, frame.zeroY);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, greatest), right, frame.barBase);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, least), right, frame.barBase);
         }
         p = last + 1;
     }
@@ -430,7 +440,7 @@ void drawBarSet(const ChartScene& scene, int set) {
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
     const BarTarget target = barTarget(scene, setCount > 1, roundHalfAway(xStep / 5));
-    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.zeroY >= 0 && frame.zeroY <= target.maxY &&
+    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.barBase >= 0 && frame.barBase <= target.maxY &&
         rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
         holdBarColumns(scene, set, target, barWidth);
         return;
@@ -449,9 +459,9 @@ void drawBarSet(const ChartScene& scene, int set) {
         if (setCount == 1) {
             // The front faces of neighbouring points touch; the depth of one
             // lies over the next.
-            drawOrHoldBar(target, x, y, roundHalfAway(x + xStep), frame.zeroY);
+            drawOrHoldBar(target, x, y, roundHalfAway(x + xStep), frame.barBase);
         } else {
-            drawOrHoldBar(target, x, y, roundHalfAway(x + barWidth), frame.zeroY);
+            drawOrHoldBar(target, x, y, roundHalfAway(x + barWidth), frame.barBase);
         }
     }
 }

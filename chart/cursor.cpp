@@ -108,7 +108,7 @@ void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, con
         xValue = (x - frame.plotLeft) / frame.xStep + 1;
     }
     if (yKnown) {
-        if (hasNegative) {
+        if (hasNegative || frame.ownYRange) {
             yValue = static_cast<double>(frame.plotBottom - y) / frame.plotHeight * frame.ySpan + frame.yMin;
         } else {
             yValue = static_cast<double>(frame.zeroY - y) / frame.plotHeight * frame.yTopValue;

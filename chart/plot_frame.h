@@ -32,6 +32,9 @@ struct PlotFrame {
     // lines every gridStep, and what lies outside is clipped at the edges.
     bool ownYRange = false;
     double gridStep = 0.0;
+    // The row bars rise from: zeroY, or with a y range of its own the row
+    // of 0 wherever it lies (zeroY is then kept on the plot's rows).
+    int barBase = 0;
 
     // The data's x values and labels, for the x labels and the readout;
     // null without them.

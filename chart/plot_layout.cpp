@@ -178,7 +178,8 @@ void layOutYRange(PlotFrame& frame, const ValueRange& range, bool hasNegative, c
     frame.labelDecimals = decimalsFor(frame.ySpan);
     // The x axis at 0, or at the edge nearest it when 0 lies outside.
     const int top = frame.plotBottom - frame.plotHeight;
-    frame.zeroY = std::clamp(valueToY(frame, hasNegative, 0.0), top, frame.plotBottom);
+    frame.barBase = valueToY(frame, hasNegative, 0.0);
+    frame.zeroY = std::clamp(frame.barBase, top, frame.plotBottom);
 }
 
 // The x axis spans the least x (at the y axis) to the greatest (at 92 % of
@@ -217,6 +218,7 @@ void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, Pl
     if (kind != PlotType::Pie) {
         layOutPlotArea(frame, screen, hasNegative);
         computeScale(frame, hasNegative);
+        frame.barBase = frame.zeroY;
         layOutYRange(frame, range, hasNegative, yRange);
     }
     // The points spread over the first 92 % of the x axis.
