@@ -46,8 +46,10 @@ struct PlotFrame {
     double xLeft = 0.0;
     double xPixelsPerUnit = 0.0;
     bool xRises = true;  // the x values never fall from one point to the next
-    // Laid out for a Bar or Stacked chart: a group of bars a point.
+    // Laid out for a Bar or Stacked chart: a group of bars a point, and
+    // for times the form their labels take (a TimeLabelForm).
     bool barGroups = false;
+    int timeLabelForm = 0;
 };
 
 // Rounds to the nearest integer, halves away from zero.  Pixel positions are

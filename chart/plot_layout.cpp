@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/time_ticks.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -230,6 +231,10 @@ void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, Pl
         frame.xPositions = nullptr;
         if (xShown && hasXPositions(*x) && !frame.barGroups && pointCount >= 1) {
             layOutX(frame, *x, pointCount);
+        }
+        if (xShown && x->kind == XKind::Times && frame.barGroups) {
+            // Worked out once a drawing: every point's time is looked at.
+            frame.timeLabelForm = static_cast<int>(timeLabelForm(*x, pointCount));
         }
     }
 }

@@ -265,6 +265,7 @@ std::string timeReadout(const XValues& x, double position, double secondsPerPixe
 }
 
 TimeLabelForm timeLabelForm(const XValues& x, int pointCount) {
+    CivilTimeConverter converter(x.zone);
     bool midnight = true;
     bool firstOfMonth = true;
     bool firstOfYear = true;
@@ -273,10 +274,10 @@ TimeLabelForm timeLabelForm(const XValues& x, int pointCount) {
     double greatest = 0.0;
     for (int p = 1; p <= pointCount; ++p) {
         const double position = x.positions[static_cast<std::size_t>(p)];
-        std::int64_t civil = 0;
+        std::int64_t utc = 0;
         double fraction = 0.0;
-        civilOfPosition(x, position, civil, fraction);
-        const CivilTime t = civilFromSeconds(civil);
+        splitTimePosition(x, position, utc, fraction);
+        const CivilTime t = civilFromSeconds(converter.civilFromUtc(utc));
         midnight = midnight && t.hour == 0 && t.minute == 0 && t.second == 0;
         firstOfMonth = firstOfMonth && t.day == 1;
         firstOfYear = firstOfYear && t.day == 1 && t.month == 1;

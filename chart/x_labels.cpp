@@ -250,6 +250,12 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std
     for (int p = 1; p <= pointCount; ++p) {
         longest = std::max(longest, labelLength(texts[static_cast<std::size_t>(p)]));
     }
+    return pointLabels(frame, kind, [&texts](int p) { return texts[static_cast<std::size_t>(p)]; }, longest,
+                       pointCount, cuttable, row);
+}
+
+std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::function<std::string(int)>& textOf,
+                                std::size_t longest, int pointCount, bool cuttable, const LabelRow& row) {
     if (cuttable) {
         longest = std::min(longest, LongestLabel);
     }
@@ -265,7 +271,7 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std
                          [&](int a, int b) { return pointToX(frame, a) < pointToX(frame, b); });
         const std::size_t cut = cuttable ? std::min(longest, ThinnedCut) : longest;
         for (int p : order) {
-            labels.push_back(XLabel{pointToX(frame, p), 0, cutLabel(texts[static_cast<std::size_t>(p)], cut)});
+            labels.push_back(XLabel{pointToX(frame, p), 0, cutLabel(textOf(p), cut)});
         }
         return placePoints(std::move(labels), row);
     }
@@ -290,8 +296,7 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std
         }
     }
     for (long p = 1; p <= pointCount; p += every) {
-        labels.push_back(XLabel{pointColumn(frame, kind, static_cast<int>(p)), 0,
-                                cutLabel(texts[static_cast<std::size_t>(p)], cut)});
+        labels.push_back(XLabel{pointColumn(frame, kind, static_cast<int>(p)), 0, cutLabel(textOf(static_cast<int>(p)), cut)});
     }
     return placePoints(std::move(labels), row);
 }
@@ -310,15 +315,20 @@ std::vector<XLabel> xLabels(const ChartScene& scene, const LabelRow& row) {
     if (frame.xPositions != nullptr) {
         return x->kind == XKind::Times ? timeTicksOnAxis(frame, *x, row) : numberTicks(frame, row);
     }
-    // Bars keep their groups: the x values stand under them.
-    std::vector<std::string> texts(static_cast<std::size_t>(pointCount) + 1);
-    const TimeLabelForm form = x->kind == XKind::Times ? timeLabelForm(*x, pointCount) : TimeLabelForm::Day;
-    for (int p = 1; p <= pointCount; ++p) {
-        texts[static_cast<std::size_t>(p)] = x->kind == XKind::Times
-                                                 ? timePointLabel(*x, p, form)
-                                                 : xNumberText(x->positions[static_cast<std::size_t>(p)]);
+    // Bars keep their groups: the x values stand under them, made for the
+    // points shown only, their length judged from a few of them.
+    const auto form = static_cast<TimeLabelForm>(frame.timeLabelForm);
+    const auto textOf = [&](int p) {
+        return x->kind == XKind::Times ? timePointLabel(*x, p, form)
+                                       : xNumberText(x->positions[static_cast<std::size_t>(p)]);
+    };
+    constexpr int Sampled = 64;
+    std::size_t longest = 0;
+    for (int i = 0; i <= Sampled; ++i) {
+        const int p = 1 + static_cast<int>(static_cast<long>(pointCount - 1) * i / Sampled);
+        longest = std::max(longest, labelLength(textOf(p)));
     }
-    return pointLabels(frame, kind, texts, pointCount, false, row);
+    return pointLabels(frame, kind, textOf, longest, pointCount, false, row);
 }
 
 void drawXLabels(const ChartScene& scene) {

@@ -4,6 +4,8 @@
 // As many as fit: none touches another, the legend or a help line.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,9 +46,14 @@ std::vector<XLabel> numberTicks(const PlotFrame& frame, const LabelRow& row);
 // Round ticks of the calendar: the shortest step whose labels fit.
 std::vector<XLabel> timeTicksOnAxis(const PlotFrame& frame, const XValues& x, const LabelRow& row);
 // Under each point or bar group its text (cut to fit when `cuttable`),
-// every so many points where they would touch.
+// every so many points where they would touch: texts[p] for point p.
 std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::vector<std::string>& texts,
                                 int pointCount, bool cuttable, const LabelRow& row);
+// The same with the text of point p made by textOf(p) for the points shown
+// only; `longest` is about the longest text's length (one longer is left
+// out where it would touch its neighbour).
+std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::function<std::string(int)>& textOf,
+                                std::size_t longest, int pointCount, bool cuttable, const LabelRow& row);
 // The labels of the scene, as drawXNumbers draws them.
 std::vector<XLabel> xLabels(const ChartScene& scene, const LabelRow& row);
 // The text of x value x in the axis's labels: a number with the decimals

@@ -53,15 +53,16 @@ std::string numberReadout(double value, double unitsPerPixel) {
     return out;
 }
 
-// The x of a point under its bars, as far as the data's times go.
-std::string pointReadout(const XValues& x, int p, int pointCount) {
+// The x of a point under its bars, as far as the data's times go (the form
+// their labels take).
+std::string pointReadout(const PlotFrame& frame, const XValues& x, int p) {
     const double position = x.positions[static_cast<std::size_t>(p)];
     if (x.kind == XKind::Numbers) {
         char text[32];
         std::snprintf(text, sizeof text, "%.10g", position);
         return text;
     }
-    switch (timeLabelForm(x, pointCount)) {
+    switch (static_cast<TimeLabelForm>(frame.timeLabelForm)) {
     case TimeLabelForm::Year:
     case TimeLabelForm::Month:
     case TimeLabelForm::Day:
@@ -89,7 +90,7 @@ std::string xReadoutText(const PlotFrame& frame, int cursorX) {
         const double at = frame.xLeft + (cursorX - frame.plotLeft) * unitsPerPixel;
         value = x.kind == XKind::Times ? timeReadout(x, at, unitsPerPixel) : numberReadout(at, unitsPerPixel);
     } else {
-        value = pointReadout(x, pointAt(frame, cursorX, pointCount), pointCount);
+        value = pointReadout(frame, x, pointAt(frame, cursorX, pointCount));
     }
     // As the value readouts: a blank before all but a minus sign, when
     // there is room for it.

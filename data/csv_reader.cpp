@@ -175,7 +175,8 @@ ReadFailureKind takeXColumns(CsvReading& reading, const std::vector<std::string>
         }
     }
     if (!reading.xReader.takeX(text)) {
-        badField.assign(text.substr(0, MaxEchoedField));
+        // Echoed as the sets' fields are, without "$" and "%".
+        badField = numberText(text).substr(0, MaxEchoedField);
         reading.seen.badX = true;
         return ReadFailureKind::BadNumber;
     }

@@ -39,21 +39,43 @@ std::int64_t utcFromCivil(const TimeZone& zone, std::int64_t civilSeconds) {
     return withBefore;
 }
 
+namespace {
+
+// The span of `length` seconds that holds `seconds`, worked out by `offsetAt`
+// at its first and last second: one offset at both ends is one offset all
+// through (two changes in one day that undo each other are known nowhere).
+template <typename OffsetAt>
+OffsetSpan& spanOf(OffsetSpan& span, std::int64_t seconds, std::int64_t length, OffsetAt offsetAt) {
+    const std::int64_t index = floorDivide(seconds, length);
+    if (!span.known || span.index != index) {
+        span.known = true;
+        span.index = index;
+        span.offset = offsetAt(index * length);
+        span.uniform = offsetAt(index * length + length - 1) == span.offset;
+    }
+    return span;
+}
+
+}  // namespace
+
 std::int64_t LocalTimeConverter::utcFromCivil(std::int64_t civilSeconds) {
     if (!zone_.local) {
         return civilSeconds - zone_.offsetSeconds;
     }
-    const std::int64_t day = floorDivide(civilSeconds, SecondsPerDay);
-    if (!known_ || day != day_) {
-        const std::int64_t start = day * SecondsPerDay;
-        const std::int64_t startUtc = ::utcFromCivil(zone_, start);
-        const std::int64_t endUtc = ::utcFromCivil(zone_, start + SecondsPerDay - 1);
-        // One offset at both ends of the day: no change between them (two
-        // changes on one day that undo each other are known nowhere).
-        offset_ = static_cast<int>(start - startUtc);
-        uniform_ = start + SecondsPerDay - 1 - endUtc == offset_;
-        day_ = day;
-        known_ = true;
+    const auto offsetAt = [this](std::int64_t civil) { return static_cast<int>(civil - ::utcFromCivil(zone_, civil)); };
+    const OffsetSpan& day = spanOf(day_, civilSeconds, SecondsPerDay, offsetAt);
+    if (day.uniform) {
+        return civilSeconds - day.offset;
     }
-    return uniform_ ? civilSeconds - offset_ : ::utcFromCivil(zone_, civilSeconds);
+    const OffsetSpan& hour = spanOf(hour_, civilSeconds, 3600, offsetAt);
+    return hour.uniform ? civilSeconds - hour.offset : ::utcFromCivil(zone_, civilSeconds);
+}
+
+std::int64_t CivilTimeConverter::civilFromUtc(std::int64_t utcSeconds) {
+    if (!zone_.local) {
+        return utcSeconds + zone_.offsetSeconds;
+    }
+    const OffsetSpan& day =
+        spanOf(day_, utcSeconds, SecondsPerDay, [this](std::int64_t utc) { return zoneOffsetAt(zone_, utc); });
+    return utcSeconds + (day.uniform ? day.offset : zoneOffsetAt(zone_, utcSeconds));
 }

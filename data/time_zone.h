@@ -24,8 +24,18 @@ inline std::int64_t civilFromUtc(const TimeZone& zone, std::int64_t utcSeconds) 
 // first of the two.
 std::int64_t utcFromCivil(const TimeZone& zone, std::int64_t civilSeconds);
 
+// One offset over a span of seconds (a day, or an hour of a day with a
+// change), worked out once for the many times that fall in it.
+struct OffsetSpan {
+    bool known = false;
+    std::int64_t index = 0;  // which span: the seconds divided by its length
+    bool uniform = false;    // one offset all through it
+    int offset = 0;
+};
+
 // utcFromCivil for many times of the same few days: the offset of a day
-// without a change of offset is worked out once.
+// without a change is worked out once, and on the day of a change that of
+// each hour without one.
 class LocalTimeConverter {
 public:
     explicit LocalTimeConverter(const TimeZone& zone) : zone_(zone) {}
@@ -33,8 +43,17 @@ public:
 
 private:
     TimeZone zone_;
-    bool known_ = false;
-    std::int64_t day_ = 0;
-    bool uniform_ = false;  // the day has one offset all through
-    int offset_ = 0;
+    OffsetSpan day_;
+    OffsetSpan hour_;
+};
+
+// civilFromUtc for many instants, likewise.
+class CivilTimeConverter {
+public:
+    explicit CivilTimeConverter(const TimeZone& zone) : zone_(zone) {}
+    std::int64_t civilFromUtc(std::int64_t utcSeconds);
+
+private:
+    TimeZone zone_;
+    OffsetSpan day_;
 };

@@ -266,11 +266,20 @@ TEST_F(LocalZone, TimesAroundTheChanges) {
     EXPECT_EQ(civilFromUtc(fixedOffsetZone(-5 * 3600), civil(2024, 7, 15, 10, 0)), civil(2024, 7, 15, 5, 0));
 }
 
-TEST_F(LocalZone, ConverterAgreesOverAYear) {
+TEST_F(LocalZone, ConvertersAgreeOverAYear) {
     const TimeZone local;
-    LocalTimeConverter converter(local);
+    LocalTimeConverter toUtc(local);
+    CivilTimeConverter toCivil(local);
     for (std::int64_t c = civil(2024, 1, 1, 0, 0); c < civil(2025, 1, 1, 0, 0); c += 1800) {
-        ASSERT_EQ(converter.utcFromCivil(c), utcFromCivil(local, c)) << c;
+        ASSERT_EQ(toUtc.utcFromCivil(c), utcFromCivil(local, c)) << c;
+        ASSERT_EQ(toCivil.civilFromUtc(c), civilFromUtc(local, c)) << c;
+    }
+    // Every minute of the days of the changes, where the hours are cached.
+    for (const std::int64_t day : {civil(2024, 3, 31, 0, 0), civil(2024, 10, 27, 0, 0)}) {
+        for (std::int64_t c = day - 3600; c < day + SecondsPerDay + 3600; c += 60) {
+            ASSERT_EQ(toUtc.utcFromCivil(c), utcFromCivil(local, c)) << c;
+            ASSERT_EQ(toCivil.civilFromUtc(c), civilFromUtc(local, c)) << c;
+        }
     }
 }
 
