@@ -35,16 +35,20 @@ std::vector<ScaleLabel> ownRangeLabels(const PlotFrame& frame, bool hasNegative)
         labels.push_back(ScaleLabel{frame.zeroY, formatValue(0.0, frame.labelDecimals), false});
     }
     const double step = frame.gridStep;
-    if (!(step > 0.0) || !((high - low) / step < 1000.0)) {
-        return labels;
-    }
     // A hair of slack, so that an end on the grid keeps its line.
     const double slack = step * 1e-9;
-    for (double k = std::ceil((low - slack) / step); k * step <= high + slack; k += 1.0) {
-        const double t = k * step;
+    const double first = std::ceil((low - slack) / step);
+    const double count = std::floor((high + slack) / step) - first + 1;
+    if (!(step > 0.0) || !(count < 1000.0)) {
+        return labels;
+    }
+    // Counted, not stepped: far from 0 a step of 1 may not change k.
+    for (int n = 0; n < static_cast<int>(count); ++n) {
+        const double k = first + n;
         if (k == 0.0) {
             continue;
         }
+        const double t = k * step;
         labels.push_back(ScaleLabel{valueToY(frame, hasNegative, t), formatValue(t, frame.labelDecimals), true});
     }
     return labels;

@@ -206,11 +206,15 @@ std::vector<XLabel> numberTicks(const PlotFrame& frame, const LabelRow& row) {
                 continue;
             }
             const double first = std::ceil(from / step - 1e-9);
-            const double last = std::floor(to / step + 1e-9);
+            const double count = std::floor(to / step + 1e-9) - first + 1;
+            // Counted, not stepped: far from 0 a step of 1 may not change k.
+            if (!(count <= most + 1)) {
+                continue;
+            }
             std::vector<XLabel> labels;
             const int decimals = std::max(0, -exponent);
-            for (double k = first; k <= last; k += 1.0) {
-                const double value = k * step;
+            for (int n = 0; n < static_cast<int>(count); ++n) {
+                const double value = (first + n) * step;
                 labels.push_back(XLabel{roundHalfAway(xToPixel(frame, value)), 0, axisNumber(value, decimals)});
             }
             if (placeTicks(labels, row)) {

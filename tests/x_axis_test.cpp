@@ -481,3 +481,48 @@ TEST(XReadout, TheCrosshairsBoxWidensForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// x values at the ends of what the readers give: every chart kind draws
+// them, with their ticks or labels and the readout, and ends.
+TEST(XAxis, ExtremeValuesDrawEveryKind) {
+    const std::vector<std::vector<double>> numbers = {
+        {1.7e38, -1.7e38}, {2.9e-39, 5.8e-39}, {1e16, 1e16 + 2}, {0, 0, 0}, {-1e-9, 1e-9},
+        {5}, {1, 1e38}, {1e15, -1e15, 3},
+    };
+    const std::vector<std::pair<std::int64_t, std::vector<double>>> times = {
+        {secondsFromCivil(CivilTime{1, 1, 1, 0, 0, 0}), {0, 9998.0 * 365.25 * 86400}},
+        {-9000000000000000, {0, 1.8e16}},
+        {1714564800, {0, 1e-6}},
+        {1714564800, {0, 0.5, 0.25}},
+    };
+    const auto drawAll = [] {
+        for (const PlotType kind : {PlotType::Line, PlotType::Curve, PlotType::Bar, PlotType::Stacked}) {
+            view.cursorHidden = false;
+            view.pointsShown = true;
+            drawKind(kind);
+            moveCursor(cursorScene(), 5, 0);
+        }
+    };
+    for (const std::vector<double>& xs : numbers) {
+        startScreen();
+        fillSets({Column(xs.size(), 1.0)});
+        giveX(xs);
+        drawAll();
+        giveLabels(std::vector<std::string>(xs.size(), std::string(300, 'w')));
+        drawAll();
+    }
+    for (const auto& [origin, xs] : times) {
+        for (const TimeKind kind : {TimeKind::Dates, TimeKind::DateTimes, TimeKind::TimesOfDay}) {
+            startScreen();
+            fillSets({Column(xs.size(), 1.0)});
+            giveX(xs, XKind::Times);
+            sets.x.origin = origin;
+            sets.x.timeKind = kind;
+            drawAll();
+        }
+    }
+}
+
+}  // namespace
