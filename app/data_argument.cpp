@@ -11,6 +11,7 @@
 #include "app/scan_root.h"
 #include "data/csv_fields.h"
 #include "data/csv_reader.h"
+#include "data/time_field.h"
 #include "platform/console.h"
 #include "platform/excerpt.h"
 #include "platform/graphics.h"
@@ -124,6 +125,13 @@ std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& 
     if (failure.kind == ReadFailureKind::TooManySets) {
         notes.push_back("line " + std::to_string(failure.line) + " has " + std::to_string(failure.columns) +
                         " columns; use --columns 2-" + std::to_string(MaxSets + 1) + " to chart six of them");
+    }
+    ParsedTime time;
+    if (failure.kind == ReadFailureKind::BadNumber && hints.badColumn > 0 && options.xColumns.xColumn == 0 &&
+        parseIsoTime(failure.field, time)) {
+        notes.push_back("\"" + excerpt(failure.field) + "\" is a " +
+                        (time.form == TimeForm::Date ? "date" : time.form == TimeForm::TimeOfDay ? "time" : "date and time") +
+                        "; use --x " + std::to_string(hints.badColumn) + " to chart the other columns over it");
     }
     if (failure.kind == ReadFailureKind::BadNumber && hints.badX && failure.field.empty()) {
         notes.push_back("line " + std::to_string(failure.line) + " has no x value (--x " +

@@ -200,6 +200,7 @@ ReadFailureKind storeFields(CsvReading& reading, const std::vector<std::string>&
                 continue;
             }
             badField = text.substr(0, MaxEchoedField);
+            reading.seen.badColumn = static_cast<int>(field - fields.data()) + 1;
             return ReadFailureKind::BadNumber;
         }
         if (i >= MaxSets) {

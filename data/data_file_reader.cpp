@@ -476,6 +476,10 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
                 failure.columns = fieldCount(text);
             }
             seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber && hasCommaBetweenDigits(text);
+            // The fields in turn stop at the bad one, after `count` of them.
+            if (everyField) {
+                seen.badColumn = count + 1;
+            }
             break;
         }
     }

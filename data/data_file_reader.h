@@ -55,6 +55,9 @@ struct ReadHints {
     // The bad number was the x column's (--x): none, or unlike the first
     // line's x.
     bool badX = false;
+    // The column (from 1) of a bad number of the sets, where the reader
+    // knows it: a date there wants --x.
+    int badColumn = 0;
 };
 
 // Reads the open file from where it stands into `sets` (setCount and
