@@ -104,20 +104,6 @@ std::string withoutLeadingBlanks(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// The x of point n's number: under the middle of its group of bars, of its
-// column's front face, or at the point itself.
-int numberX(const PlotFrame& frame, PlotType kind, int n) {
-    const double left = (n - 1) * frame.xStep + frame.xStep / 2;
-    switch (kind) {
-    case PlotType::Bar:
-        return roundHalfAway(frame.plotLeft + left);
-    case PlotType::Stacked:
-        return roundHalfAway(frame.plotLeft + left - frame.xStep / 5 / 2);
-    default:
-        return pointToX(frame, n);
-    }
-}
-
 }  // namespace
 
 void selectSetColour(Canvas& canvas, const ViewState& view, int set) {
@@ -223,7 +209,7 @@ void drawXNumbers(const ChartScene& scene) {
         if (!numberWanted(n, pointCount)) {
             continue;
         }
-        const int x = numberX(frame, scene.view.plotType, n);
+        const int x = pointColumn(frame, scene.view.plotType, n);
         putPixel(canvas, x, frame.zeroY + 1, 15);
         drawText(canvas, x, frame.zeroY + 4, withoutLeadingBlanks(formatValue(n, frame.labelDecimals)));
     }

@@ -113,8 +113,17 @@ std::vector<XLabel> placePoints(std::vector<XLabel> labels, const LabelRow& row)
     return kept;
 }
 
-// The column under point p's bars, its group's middle (Bar) or its front
-// face's (Stacked), or the point itself.
+// The greatest number of ticks an axis could show: one a character pair.
+int mostTicks(const PlotFrame& frame) { return std::max(1, frame.plotWidth / (2 * CharacterWidth)); }
+
+std::string xNumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+}  // namespace
+
 int pointColumn(const PlotFrame& frame, PlotType kind, int p) {
     const double left = (p - 1) * frame.xStep + frame.xStep / 2;
     switch (kind) {
@@ -126,17 +135,6 @@ int pointColumn(const PlotFrame& frame, PlotType kind, int p) {
         return pointToX(frame, p);
     }
 }
-
-// The greatest number of ticks an axis could show: one a character pair.
-int mostTicks(const PlotFrame& frame) { return std::max(1, frame.plotWidth / (2 * CharacterWidth)); }
-
-std::string xNumberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
-}  // namespace
 
 std::string axisNumber(double value, int decimals) {
     char text[64];

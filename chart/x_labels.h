@@ -56,6 +56,9 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std
                                 std::size_t longest, int pointCount, bool cuttable, const LabelRow& row);
 // The labels of the scene, as drawXNumbers draws them.
 std::vector<XLabel> xLabels(const ChartScene& scene, const LabelRow& row);
+// The column under point p's bars: its group's middle (Bar), its column's
+// front face's (Stacked), or the point itself (pointToX).
+int pointColumn(const PlotFrame& frame, PlotType kind, int p);
 // The text of x value x in the axis's labels: a number with the decimals
 // of the step, or "-" for none.
 std::string axisNumber(double value, int decimals);

@@ -7,6 +7,7 @@
 
 #include "chart/label_text.h"
 #include "chart/time_ticks.h"
+#include "chart/x_labels.h"
 
 namespace {
 
@@ -38,18 +39,11 @@ int pointAt(const PlotFrame& frame, int cursorX, int pointCount) {
 // A number with the decimals one pixel tells apart, without trailing zeros.
 std::string numberReadout(double value, double unitsPerPixel) {
     const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(unitsPerPixel))), 0, 9);
-    char text[64];
-    if (std::fabs(value) >= 1e15) {
-        std::snprintf(text, sizeof text, "%.6g", value);
-    } else {
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    }
-    std::string out = text;
+    std::string out = axisNumber(value, decimals);
     if (out.find('.') != std::string::npos && out.find('e') == std::string::npos) {
         out.erase(out.find_last_not_of('0') + 1);
         if (out.back() == '.') out.pop_back();
     }
-    if (out == "-0") out = "0";
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "data/calendar.h"
 #include "data/time_field.h"
 #include "data/time_zone.h"
+#include "tests/time_zone_for_test.h"
 
 namespace {
 
@@ -212,29 +213,10 @@ TEST(Calendar, DaysAndDatesAgree) {
     EXPECT_EQ(secondsFromCivil(CivilTime{2024, 5, 1, 12, 0, 0}), 1714564800);
 }
 
-// Runs the test in a time zone of its own, and puts the machine's back.
+// Central Europe, written out so that no zone file is needed.
 class LocalZone : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* before = std::getenv("TZ");
-        hadZone_ = before != nullptr;
-        if (hadZone_) saved_ = before;
-        // Central Europe, written out so that no zone file is needed.
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadZone_) {
-            setenv("TZ", saved_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
 private:
-    bool hadZone_ = false;
-    std::string saved_;
+    TimeZoneForTest zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
 };
 
 std::int64_t civil(int y, int mo, int d, int h, int mi) { return secondsFromCivil(CivilTime{y, mo, d, h, mi, 0}); }

@@ -17,6 +17,7 @@
 #include "data/data_sets.h"
 #include "data/x_column.h"
 #include "platform/text_file.h"
+#include "tests/time_zone_for_test.h"
 
 namespace {
 
@@ -119,18 +120,6 @@ std::string readCase(const XCase& c, DataSets& sets) {
 
 class XColumns : public ::testing::Test {
 protected:
-    // The dates without a zone are local time: UTC keeps the table plain.
-    void SetUp() override {
-        const char* before = std::getenv("TZ");
-        hadZone_ = before != nullptr;
-        if (hadZone_) saved_ = before;
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
-    void TearDown() override {
-        hadZone_ ? setenv("TZ", saved_.c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
     void expectCases(const std::vector<XCase>& cases) {
         for (const XCase& c : cases) {
             DataSets sets;
@@ -139,8 +128,8 @@ protected:
     }
 
 private:
-    bool hadZone_ = false;
-    std::string saved_;
+    // The dates without a zone are local time: UTC keeps the table plain.
+    TimeZoneForTest zone_{"UTC0"};
 };
 
 TEST_F(XColumns, NumbersInEitherFormat) {
