@@ -129,9 +129,11 @@ std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& 
     ParsedTime time;
     if (failure.kind == ReadFailureKind::BadNumber && hints.badColumn > 0 && options.xColumns.xColumn == 0 &&
         parseIsoTime(failure.field, time)) {
-        notes.push_back("\"" + excerpt(failure.field) + "\" is a " +
-                        (time.form == TimeForm::Date ? "date" : time.form == TimeForm::TimeOfDay ? "time" : "date and time") +
-                        "; use --x " + std::to_string(hints.badColumn) + " to chart the other columns over it");
+        const char* what = time.form == TimeForm::Date        ? "date"
+                           : time.form == TimeForm::TimeOfDay ? "time"
+                                                              : "date and time";
+        notes.push_back("\"" + excerpt(failure.field) + "\" is a " + what + "; use --x " +
+                        std::to_string(hints.badColumn) + " to chart the other columns over it");
     }
     if (failure.kind == ReadFailureKind::BadNumber && hints.badX && failure.field.empty()) {
         notes.push_back("line " + std::to_string(failure.line) + " has no x value (--x " +

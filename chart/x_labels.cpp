@@ -49,7 +49,9 @@ void blockHelpAndLegend(const ChartScene& scene, LabelRow& row) {
         for (int s = 1; s <= setCount; ++s) {
             const std::string& name = scene.sets.names[static_cast<std::size_t>(s)];
             // At most the legend's seven characters after the one it is indented.
-            blockText(row, 0, legendY + 15 * s, 1 + (name.empty() ? std::to_string(s).size() : std::min<std::size_t>(7, labelLength(name))));
+            const std::size_t shown =
+                name.empty() ? std::to_string(s).size() : std::min<std::size_t>(7, labelLength(name));
+            blockText(row, 0, legendY + 15 * s, 1 + shown);
         }
     }
 }
@@ -293,12 +295,13 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std
             every = static_cast<long>(
                 std::ceil((static_cast<double>(wanted) * CharacterWidth + LabelGap + 1) / spacing));
             every = std::clamp(every, 1L, static_cast<long>(pointCount));
-            cut = cuttable ? std::min(longest, static_cast<std::size_t>((every * spacing - LabelGap - 1) / CharacterWidth))
-                           : longest;
+            const auto room = static_cast<std::size_t>((every * spacing - LabelGap - 1) / CharacterWidth);
+            cut = cuttable ? std::min(longest, room) : longest;
         }
     }
     for (long p = 1; p <= pointCount; p += every) {
-        labels.push_back(XLabel{pointColumn(frame, kind, static_cast<int>(p)), 0, cutLabel(textOf(static_cast<int>(p)), cut)});
+        const int point = static_cast<int>(p);
+        labels.push_back(XLabel{pointColumn(frame, kind, point), 0, cutLabel(textOf(point), cut)});
     }
     return placePoints(std::move(labels), row);
 }

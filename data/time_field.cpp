@@ -120,7 +120,8 @@ bool parseClock(std::string_view text, std::size_t at, bool zoneAllowed, ParsedT
 bool parseIsoDay(std::string_view text, std::size_t& at, CivilTime& t) {
     int year = 0;
     at = 0;
-    if (!fixedDigits(text, at, 4, year) || at >= text.size() || text[at] != '-' || !fixedDigits(text, ++at, 2, t.month)) {
+    if (!fixedDigits(text, at, 4, year) || at >= text.size() || text[at] != '-' ||
+        !fixedDigits(text, ++at, 2, t.month)) {
         return false;
     }
     t.year = year;
