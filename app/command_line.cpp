@@ -97,6 +97,14 @@ bool checkTheWhole(const std::vector<std::string>& args, CommandLineResult& resu
         result.error = "--decimal-comma needs the separator ; or tab";
         return false;
     }
+    if (line.xColumns.xColumn != 0 && line.xColumns.xColumn == line.xColumns.labelColumn) {
+        result.error = "--x and --labels name the same column";
+        return false;
+    }
+    if (line.xTimeGiven && line.xColumns.xColumn == 0) {
+        result.error = "--x-time needs --x, the column of the times";
+        return false;
+    }
     if (args.size() > 1 && !line.hasArgument) {
         result.error = "missing the DATAFILE or DIRECTORY argument";
         return false;

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/y_range.h"
 #include "data/csv_fields.h"
+#include "data/x_column.h"
 #include "platform/keyboard.h"
 
 struct CommandLine {
@@ -24,6 +26,9 @@ struct CommandLine {
     std::optional<FieldSeparator> separator;  // none: the first data line decides
     std::vector<int> columns;                // --columns; empty: every column in turn
     bool decimalComma = false;               // --decimal-comma: "," is the decimal point (implies --csv)
+    XColumnOptions xColumns;                 // --x, --labels, --x-time
+    bool xTimeGiven = false;                 // --x-time
+    YRangeRequest yRange;                    // --y-range
     bool hasTitle = false;
     std::string title;  // --title, shown instead of the data file's name
     int threads = 0;          // --threads: directory reading threads, 0 for one a core

@@ -11,6 +11,7 @@
 #include "app/scan_root.h"
 #include "data/csv_fields.h"
 #include "data/csv_reader.h"
+#include "data/time_field.h"
 #include "platform/console.h"
 #include "platform/excerpt.h"
 #include "platform/graphics.h"
@@ -103,6 +104,19 @@ std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& 
         notes.push_back("line " + std::to_string(failure.line) + " has " + std::to_string(failure.columns) +
                         " columns; use --columns 2-" + std::to_string(MaxSets + 1) + " to chart six of them");
     }
+    ParsedTime time;
+    if (failure.kind == ReadFailureKind::BadNumber && hints.badColumn > 0 && options.xColumns.xColumn == 0 &&
+        parseIsoTime(failure.field, time)) {
+        const char* what = time.form == TimeForm::Date        ? "date"
+                           : time.form == TimeForm::TimeOfDay ? "time"
+                                                              : "date and time";
+        notes.push_back("\"" + excerpt(failure.field) + "\" is a " + what + "; use --x " +
+                        std::to_string(hints.badColumn) + " to chart the other columns over it");
+    }
+    if (failure.kind == ReadFailureKind::BadNumber && hints.badX && failure.field.empty()) {
+        notes.push_back("line " + std::to_string(failure.line) + " has no x value (--x " +
+                        std::to_string(options.xColumns.xColumn) + ")");
+    }
     const bool readToTheEnd = failure.kind == ReadFailureKind::None || failure.kind == ReadFailureKind::NoPoints;
     if (readToTheEnd && !options.columns.empty()) {
         const int beyond = *std::max_element(options.columns.begin(), options.columns.end());
@@ -134,9 +148,9 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
     const ReadStopRequest stop = [] { return pendingSignal() != 0; };
     ReadHints hints;
     const CsvOptions csv{options.separator, options.columns,
-                         options.decimalComma ? DecimalMark::Comma : DecimalMark::Point};
+                         options.decimalComma ? DecimalMark::Comma : DecimalMark::Point, options.xColumns};
     ReadFailure failure = options.csv ? readCsvText(file, sets, csv, stop, &hints)
-                                      : readDataText(file, sets, stop, options.columns, &hints);
+                                      : readDataText(file, sets, stop, options.columns, &hints, options.xColumns);
     closeTextFile(file);
     endIfInterrupted();
     if (file.interrupted == ReadInterruption::Polled) {

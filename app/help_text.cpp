@@ -96,6 +96,7 @@ std::vector<std::string> helpLines() {
         example("vp sales.txt", "chart sales.txt in a window"),
         example("vp --png bars.png --keys B sales.txt", "write its Bar chart to bars.png"),
         example("vp --csv --columns 2-4 log.csv", "chart columns 2 to 4 of a CSV file"),
+        example("vp --csv --x 1 log.csv", "chart it over the times of column 1"),
         example("vp ~", "the disk usage of your home directory"),
         example("vp --report - --png /dev/null /usr", "its tables as tab-separated lines"),
         "",

@@ -6,6 +6,8 @@
 #include "app/key_text.h"
 #include "platform/excerpt.h"
 #include "data/column_list.h"
+#include "data/number_field.h"
+#include "data/time_field.h"
 #include "platform/console.h"
 
 namespace {
@@ -19,6 +21,62 @@ bool setThreads(CommandLine& line, std::string_view value, std::string& error) {
     }
     error = "--threads: " + excerpt(value) + " is not a number from 1 to " + std::to_string(MaxThreads);
     return false;
+}
+
+// A column number of --x or --labels, counted as --columns counts.
+template <int XColumnOptions::*field>
+bool setColumn(CommandLine& line, std::string_view value, std::string& error) {
+    int& column = line.xColumns.*field;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), column);
+    if (ec == std::errc{} && end == value.data() + value.size() && column >= 1 && column <= MaxColumnNumber) {
+        return true;
+    }
+    error = std::string(field == &XColumnOptions::xColumn ? "--x" : "--labels") + ": \"" + excerpt(value) +
+            "\" is not a column number (1 to " + std::to_string(MaxColumnNumber) + ")";
+    return false;
+}
+
+bool setXTime(CommandLine& line, std::string_view value, std::string& error) {
+    line.xTimeGiven = true;
+    if (value == "epoch") {
+        line.xColumns.timeText = TimeText::Epoch;
+        return true;
+    }
+    line.xColumns.timeText = TimeText::Pattern;
+    return compileTimePattern(value, line.xColumns.pattern, error);
+}
+
+// LO:HI, either side a number or left out, or "auto".
+bool setYRange(CommandLine& line, std::string_view value, std::string& error) {
+    YRangeRequest& range = line.yRange;
+    range = YRangeRequest{};
+    range.given = true;
+    if (value == "auto") {
+        range.automatic = true;
+        return true;
+    }
+    const std::size_t colon = value.find(':');
+    const auto side = [](std::string_view text, std::optional<double>& end) {
+        double number = 0.0;
+        if (text.empty()) {
+            return true;
+        }
+        if (!parseNumberField(text, number)) {
+            return false;
+        }
+        end = number;
+        return true;
+    };
+    if (colon == std::string_view::npos || !side(value.substr(0, colon), range.low) ||
+        !side(value.substr(colon + 1), range.high)) {
+        error = "--y-range: \"" + excerpt(value) + "\" is not LO:HI (numbers, either one left out: 0: or :100) or auto";
+        return false;
+    }
+    if (range.low && range.high && !(*range.low < *range.high)) {
+        error = "--y-range: \"" + excerpt(value) + "\": the low end must lie below the high end";
+        return false;
+    }
+    return true;
 }
 
 // The setter of a flag: the option sets its field to true.
@@ -95,6 +153,26 @@ constexpr OptionRow rows[] = {
      .set = [](CommandLine& line, std::string_view value, std::string& error) {
          return parseColumnList(value, line.columns, error);
      }},
+    {.name = "--x",
+     .value = "N",
+     .help = "column N is each point's x: numbers, dates and times, or text",
+     .scope = OptionScope::DataFiles,
+     .set = setColumn<&XColumnOptions::xColumn>},
+    {.name = "--x-time",
+     .value = "FORM",
+     .help = "the x column's times: \"epoch\" seconds, or \"%d/%m/%y %H:%M\"",
+     .scope = OptionScope::DataFiles,
+     .set = setXTime},
+    {.name = "--labels",
+     .value = "N",
+     .help = "column N holds a label for each point, shown under it",
+     .scope = OptionScope::DataFiles,
+     .set = setColumn<&XColumnOptions::labelColumn>},
+    {.name = "--y-range",
+     .value = "LO:HI",
+     .help = "the y axis from LO to HI (\"0:\" \":100\"), or the data's: \"auto\"",
+     .scope = OptionScope::DataFiles,
+     .set = setYRange},
     {.name = "--title",
      .value = "TEXT",
      .help = "show TEXT as the title instead of the file's name",

@@ -68,6 +68,7 @@ void startUp(RunState& run) {
         endOnGraphicsError(result);
     }
     initialiseState(run);
+    run.view.yRange = line.yRange;
     readArgument(run);
     if (loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) ==
         ArgumentKind::Directory) {

@@ -1,5 +1,7 @@
 #include "chart/axes.h"
 
+#include <cmath>
+
 #include "chart/plot_layout.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
@@ -21,9 +23,45 @@ void drawAxes(Canvas& canvas, const PlotFrame& frame, bool hasNegative) {
     drawGrid(canvas, frame, hasNegative, frame.tickStep);
 }
 
-std::vector<ScaleLabel> scaleLabels(const PlotFrame& frame, bool hasNegative, double step) {
+namespace {
+
+// The labels of a y range of its own: every multiple of the grid step from
+// the bottom edge to the top, the x axis at 0 standing for its grid line.
+std::vector<ScaleLabel> ownRangeLabels(const PlotFrame& frame, bool hasNegative) {
     std::vector<ScaleLabel> labels;
-    labels.push_back(ScaleLabel{frame.zeroY, formatValue(0.0, frame.labelDecimals)});
+    const double low = frame.yMin;
+    const double high = frame.yMin + frame.ySpan;
+    if (low <= 0.0 && 0.0 <= high) {
+        labels.push_back(ScaleLabel{frame.zeroY, formatValue(0.0, frame.labelDecimals), false});
+    }
+    const double step = frame.gridStep;
+    // A hair of slack, so that an end on the grid keeps its line.
+    const double slack = step * 1e-9;
+    const double first = std::ceil((low - slack) / step);
+    const double count = std::floor((high + slack) / step) - first + 1;
+    if (!(step > 0.0) || !(count < 1000.0)) {
+        return labels;
+    }
+    // Counted, not stepped: far from 0 a step of 1 may not change k.
+    for (int n = 0; n < static_cast<int>(count); ++n) {
+        const double k = first + n;
+        if (k == 0.0) {
+            continue;
+        }
+        const double t = k * step;
+        labels.push_back(ScaleLabel{valueToY(frame, hasNegative, t), formatValue(t, frame.labelDecimals), true});
+    }
+    return labels;
+}
+
+}  // namespace
+
+std::vector<ScaleLabel> scaleLabels(const PlotFrame& frame, bool hasNegative, double step) {
+    if (frame.ownYRange) {
+        return ownRangeLabels(frame, hasNegative);
+    }
+    std::vector<ScaleLabel> labels;
+    labels.push_back(ScaleLabel{frame.zeroY, formatValue(0.0, frame.labelDecimals), false});
     if (!(step > 0.0)) {
         // A frame that was never laid out has no grid.
         return labels;
@@ -64,13 +102,13 @@ void drawGrid(Canvas& canvas, const PlotFrame& frame, bool hasNegative, double s
     setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Centre);
     setLineStyle(canvas, LineStyle::Dotted, 1);
     const std::vector<ScaleLabel> labels = scaleLabels(frame, hasNegative, step);
-    setColour(canvas, 15);
-    drawText(canvas, 0, labels.front().y, labels.front().text);
-    for (std::size_t i = 1; i < labels.size(); ++i) {
-        setColour(canvas, 7);
-        drawLine(canvas, frame.plotLeft, labels[i].y, frame.plotLeft + frame.plotWidth, labels[i].y);
+    for (const ScaleLabel& label : labels) {
+        if (label.line) {
+            setColour(canvas, 7);
+            drawLine(canvas, frame.plotLeft, label.y, frame.plotLeft + frame.plotWidth, label.y);
+        }
         setColour(canvas, 15);
-        drawText(canvas, 0, labels[i].y, labels[i].text);
+        drawText(canvas, 0, label.y, label.text);
     }
     setLineStyle(canvas, LineStyle::Solid, 1);
 }

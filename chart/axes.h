@@ -17,7 +17,10 @@ void drawGrid(Canvas& canvas, const PlotFrame& frame, bool hasNegative, double s
 struct ScaleLabel {
     int y = 0;
     std::string text;
+    bool line = true;  // a grid line stands with it (the label of 0 has the axis)
 };
 // The labels drawGrid draws, in its order: 0 at the x axis first, then one
-// for each grid line.
+// for each grid line.  With a y range of its own: 0 first when it lies in
+// the range, then the grid lines at the multiples of the grid step inside
+// it, but for the one at 0.
 std::vector<ScaleLabel> scaleLabels(const PlotFrame& frame, bool hasNegative, double step);

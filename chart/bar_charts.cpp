@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/chart_scene.h"
+#include "chart/value_clip.h"
 #include "platform/screen.h"
 
 namespace {
@@ -22,6 +23,10 @@ struct BarTarget {
     int depth;
     std::uint8_t colour;
     int maxY;  // the screen's last row
+    // A y range of its own: the bars are cut at the plot's top and bottom.
+    bool clip;
+    int clipTop;
+    int clipBottom;
 };
 
 void paintHeldBars(Canvas& canvas, HeldBars& held) {
@@ -39,17 +44,32 @@ BarTarget barTarget(const ChartScene& scene, bool flat, int depth) {
     if (!hold && !held.bars.empty()) {
         paintHeldBars(canvas, held);
     }
-    return BarTarget{canvas, held, hold, flat, depth, static_cast<std::uint8_t>(g.fillColour), canvas.screen.height - 1};
+    const PlotFrame& frame = scene.frame;
+    return BarTarget{canvas,
+                     held,
+                     hold,
+                     flat,
+                     depth,
+                     static_cast<std::uint8_t>(g.fillColour),
+                     canvas.screen.height - 1,
+                     frame.ownYRange,
+                     frame.plotBottom - frame.plotHeight,
+                     frame.plotBottom};
 }
 
 // The bars that are not held: drawn at once after the bars before them.
-[[gnu::noinline]] void drawBarNow(const BarTarget& target, int left, int top, int right, int bottom) {
+[[gnu::noinline]] void drawBarNow(const BarTarget& target, int left, int top, int right, int bottom,
+                                  Bar3dTop face = Bar3dTop::Yes) {
     if (target.flat) {
         fillBar(target.canvas, left, top, right, bottom);
     } else {
-        drawBar3d(target.canvas, left, top, right, bottom, target.depth, Bar3dTop::Yes);
+        drawBar3d(target.canvas, left, top, right, bottom, target.depth, face);
     }
 }
+
+// A bar cut at the plot's top and bottom; one wholly outside is no bar, and
+// one cut at the top has no top face (it goes on above the frame).
+[[gnu::noinline]] void drawOrHoldClippedBar(const BarTarget& target, int left, int top, int right, int bottom);
 
 [[gnu::noinline]] void holdNewBar(HeldBars& held, const FilledBar& b) { held.bars.push_back(b); }
 
@@ -57,6 +77,10 @@ BarTarget barTarget(const ChartScene& scene, bool flat, int depth) {
 // just before.
 [[gnu::always_inline]] inline void drawOrHoldBar(const BarTarget& target, int left, int top, int right,
                                                  int bottom) {
+    if (target.clip) {
+        drawOrHoldClippedBar(target, left, top, right, bottom);
+        return;
+    }
     if (!target.hold) {
         drawBarNow(target, left, top, right, bottom);
         return;
@@ -77,6 +101,34 @@ BarTarget barTarget(const ChartScene& scene, bool flat, int depth) {
         }
     }
     holdNewBar(target.held, b);
+}
+
+void drawOrHoldClippedBar(const BarTarget& target, int left, int top, int right, int bottom) {
+    const int upper = std::min(top, bottom);
+    const int lower = std::max(top, bottom);
+    if (lower < target.clipTop || upper > target.clipBottom) {
+        return;
+    }
+    const Bar3dTop face = upper < target.clipTop ? Bar3dTop::No : Bar3dTop::Yes;
+    BarTarget inside = target;
+    inside.clip = false;
+    const int cutUpper = std::max(upper, target.clipTop);
+    const int cutLower = std::min(lower, target.clipBottom);
+    if (inside.hold) {
+        drawOrHoldBar(inside, left, cutUpper, right, cutLower);
+        return;
+    }
+    if (inside.flat) {
+        drawBarNow(inside, left, cutUpper, right, cutLower);
+        return;
+    }
+    // A 3-D bar's depth reaches up and to the right of its front: drawn in
+    // a viewport of the plot's rows, which clips it there too.
+    Canvas& canvas = inside.canvas;
+    const Viewport kept = canvas.state.viewport;
+    setViewport(canvas, 0, target.clipTop, canvas.screen.width - 1, target.clipBottom, Clipping::On);
+    drawBarNow(inside, left, cutUpper - target.clipTop, right, cutLower - target.clipTop, face);
+    setViewport(canvas, kept.left, kept.top, kept.right, kept.bottom, kept.clipping);
 }
 
 }  // namespace
@@ -104,7 +156,7 @@ bool rowsFallAsValuesRise(const PlotFrame& frame, bool hasNegative) {
     if (frame.plotHeight <= 0) {
         return false;
     }
-    if (!hasNegative) {
+    if (!hasNegative && !frame.ownYRange) {
         return frame.yTopValue > 0.0 && std::isfinite(frame.yTopValue);
     }
     return frame.ySpan > 0.0 && std::isfinite(frame.ySpan) && std::isfinite(frame.yMin);
@@ -126,6 +178,14 @@ bool presentValuesFinite(const std::vector<PointRecord>& points, int pointCount)
 // follow each other: a guess from the step is checked and moved to the end.
 // Inline, as it was when the lines alone asked for it.
 [[gnu::always_inline]] inline int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
+    if (frame.xPositions != nullptr) {
+        // Uneven x that never falls: the points of the column follow p.
+        int q = p;
+        while (q < pointCount && pointToX(frame, q + 1) == x) {
+            ++q;
+        }
+        return q;
+    }
     if (frame.xStep == 0.0) {
         return pointCount;
     }
@@ -210,16 +270,52 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
 
 }  // namespace
 
+namespace {
+
+// drawLineSet on a y range of its own: each segment cut at the plot's top
+// and bottom edges.
+void drawClippedLineSet(const ChartScene& scene, const std::vector<PointRecord>& points) {
+    const PlotFrame& frame = scene.frame;
+    bool started = false;
+    int previousX = 0;
+    double previousRow = 0.0;
+    for (int p = 1; p <= scene.sets.pointCount; ++p) {
+        const PointRecord& point = points[static_cast<std::size_t>(p)];
+        if (!point.present) {
+            continue;
+        }
+        const int x = pointToX(frame, p);
+        const double row = valueToRow(frame, scene.view.hasNegative, point.value);
+        if (started) {
+            drawClippedSegment(scene.canvas, frame, x, row, previousX, previousRow);
+        }
+        started = true;
+        previousX = x;
+        previousRow = row;
+    }
+}
+
+// Whether the points' columns never fall from one point to the next.
+bool columnsRise(const PlotFrame& frame) {
+    return frame.xPositions != nullptr ? frame.xRises : frame.xStep >= 0.0 && std::isfinite(frame.xStep);
+}
+
+}  // namespace
+
 void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
     const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    if (frame.ownYRange) {
+        drawClippedLineSet(scene, points);
+        return;
+    }
     // Thick or dotted lines depend on each segment's own ends, so only thin
     // solid segments are joined.
     const GraphicsState& g = canvas.state;
     const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
-    if (join && frame.xStep >= 0.0 && std::isfinite(frame.xStep) && rowsFallAsValuesRise(frame, hasNegative) &&
+    if (join && columnsRise(frame) && rowsFallAsValuesRise(frame, hasNegative) &&
         presentValuesFinite(points, scene.sets.pointCount)) {
         drawJoinedColumns(scene, points);
         return;
@@ -327,8 +423,8 @@ void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, d
         }
         if (any) {
             const int right = roundHalfAway(x + width);
-            drawOrHoldBar(target, x, valueToY(frame, hasNegative, greatest), right, frame.zeroY);
-            drawOrHoldBar(target, x, valueToY(frame, hasNegative, least), right, frame.zeroY);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, greatest), right, frame.barBase);
+            drawOrHoldBar(target, x, valueToY(frame, hasNegative, least), right, frame.barBase);
         }
         p = last + 1;
     }
@@ -344,7 +440,7 @@ void drawBarSet(const ChartScene& scene, int set) {
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
     const BarTarget target = barTarget(scene, setCount > 1, roundHalfAway(xStep / 5));
-    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.zeroY >= 0 && frame.zeroY <= target.maxY &&
+    if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.barBase >= 0 && frame.barBase <= target.maxY &&
         rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
         holdBarColumns(scene, set, target, barWidth);
         return;
@@ -363,9 +459,9 @@ void drawBarSet(const ChartScene& scene, int set) {
         if (setCount == 1) {
             // The front faces of neighbouring points touch; the depth of one
             // lies over the next.
-            drawOrHoldBar(target, x, y, roundHalfAway(x + xStep), frame.zeroY);
+            drawOrHoldBar(target, x, y, roundHalfAway(x + xStep), frame.barBase);
         } else {
-            drawOrHoldBar(target, x, y, roundHalfAway(x + barWidth), frame.zeroY);
+            drawOrHoldBar(target, x, y, roundHalfAway(x + barWidth), frame.barBase);
         }
     }
 }

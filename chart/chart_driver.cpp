@@ -40,7 +40,8 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     PlotFrame& frame = scene.frame;
     clearViewport(canvas);
     // Laid out first: the legend shortens a set's name beside a scale label.
-    layOutFrame(frame, findValueRange(sets, kind), view.hasNegative, kind, sets.pointCount, scene.screen);
+    layOutFrame(frame, findValueRange(sets, kind), view.hasNegative, kind, sets.pointCount, scene.screen, &sets.x,
+                view.yRange);
     if (!view.diskMode) {
         drawHelpAndLegend(scene);
     }
@@ -48,7 +49,7 @@ void drawChart(PlotType kind, const ChartScene& scene) {
         // Bar charts carry no crosshair: what lay under it goes back, and the
         // readout text goes, but whether it is hidden stays as it was.
         restoreUnderCrosshair(canvas, scene.savedPixels, scene.screen, view.cursorX, view.cursorY);
-        clearReadoutText(canvas, scene.screen);
+        clearReadoutText(canvas, scene.screen, frame);
     }
     drawTitle(scene);
     if (kind != PlotType::Pie) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chart/x_readout.h"
 #include "platform/screen.h"
 #include "text/number_format.h"
 
@@ -11,6 +12,14 @@ constexpr int CrosshairColour = 11;
 constexpr int ReadoutColour = 7;
 // The readout box's right edge stays at this column on every screen size.
 constexpr int ReadoutFrameRight = 200;
+
+// With x values the box reaches to just before the help lines' column.
+int readoutFrameRight(const PlotFrame& frame, const ScreenSize& screen) {
+    return frame.xValues != nullptr ? (screen.maxX / 20) * 8 - 3 : ReadoutFrameRight;
+}
+int readoutClearRight(const PlotFrame& frame, const ScreenSize& screen) {
+    return frame.xValues != nullptr ? (screen.maxX / 20) * 8 - 1 : screen.maxX / 3;
+}
 
 int armX(const ScreenSize& screen) { return screen.maxX / 45; }
 int armY(const ScreenSize& screen) { return screen.maxY / 20; }
@@ -87,7 +96,7 @@ void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, con
     drawLine(canvas, x - armX(screen), y, x - 1, y);
     drawLine(canvas, x + 1, y, x + armX(screen), y);
 
-    clearReadoutText(canvas, screen);
+    clearReadoutText(canvas, screen, frame);
     setColour(canvas, ReadoutColour);
     setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Bottom);
 
@@ -99,7 +108,7 @@ void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, con
         xValue = (x - frame.plotLeft) / frame.xStep + 1;
     }
     if (yKnown) {
-        if (hasNegative) {
+        if (hasNegative || frame.ownYRange) {
             yValue = static_cast<double>(frame.plotBottom - y) / frame.plotHeight * frame.ySpan + frame.yMin;
         } else {
             yValue = static_cast<double>(frame.zeroY - y) / frame.plotHeight * frame.yTopValue;
@@ -108,8 +117,10 @@ void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, con
 
     setLineStyle(canvas, LineStyle::Solid, 1);
     const int left = screen.maxX / 10;
-    drawRectangle(canvas, left, screen.maxY - 43, ReadoutFrameRight, screen.maxY - 4);
-    drawText(canvas, left + 12, screen.maxY - 25, readoutText("x:", xKnown, xValue, frame.labelDecimals));
+    drawRectangle(canvas, left, screen.maxY - 43, readoutFrameRight(frame, screen), screen.maxY - 4);
+    drawText(canvas, left + 12, screen.maxY - 25,
+             xKnown && frame.xValues != nullptr ? xReadoutText(frame, x)
+                                                : readoutText("x:", xKnown, xValue, frame.labelDecimals));
     drawText(canvas, left + 12, screen.maxY - 12, readoutText("y:", yKnown, yValue, frame.labelDecimals));
 }
 
@@ -139,7 +150,8 @@ void showCursor(const CursorScene& scene, int x, int y) {
 void hideCursor(const CursorScene& scene) {
     crosshair(scene, scene.view.cursorX, scene.view.cursorY, CrosshairMode::Erase);
     const ScreenSize& screen = scene.screen;
-    clearRectangle(scene.canvas, screen.maxX / 10, screen.maxY - 43, screen.maxX / 3, screen.maxY - 2);
+    clearRectangle(scene.canvas, screen.maxX / 10, screen.maxY - 43, readoutClearRight(scene.frame, screen),
+                   screen.maxY - 2);
     scene.view.cursorHidden = true;
 }
 
@@ -156,6 +168,6 @@ void moveCursor(const CursorScene& scene, int dx, int dy) {
     crosshair(scene, x, y, CrosshairMode::Draw);
 }
 
-void clearReadoutText(Canvas& canvas, const ScreenSize& screen) {
-    clearRectangle(canvas, screen.maxX / 10, screen.maxY - 40, screen.maxX / 3, screen.maxY - 12);
+void clearReadoutText(Canvas& canvas, const ScreenSize& screen, const PlotFrame& frame) {
+    clearRectangle(canvas, screen.maxX / 10, screen.maxY - 40, readoutClearRight(frame, screen), screen.maxY - 12);
 }

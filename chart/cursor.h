@@ -51,5 +51,6 @@ void restoreUnderCrosshair(Canvas& canvas, const SavedPixels& saved, const Scree
 // The dotted crosshair around (x, y) and the readout of that place on the
 // frame; leaves solid thin lines, colour 7 and left-bottom text in force.
 void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, const ScreenSize& screen, int x, int y);
-// Clears the text part of the readout box; the viewport is left as it was.
-void clearReadoutText(Canvas& canvas, const ScreenSize& screen);
+// Clears the text part of the readout box (wider with x values, whose
+// dates and labels are longer); the viewport is left as it was.
+void clearReadoutText(Canvas& canvas, const ScreenSize& screen, const PlotFrame& frame);

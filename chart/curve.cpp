@@ -1,5 +1,6 @@
 #include "chart/curve.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "chart/chart_scene.h"
 #include "chart/overlays.h"
+#include "chart/value_clip.h"
 #include "platform/screen.h"
 
 namespace {
@@ -36,6 +38,19 @@ void collectPresentPoints(std::vector<WeighedPoint>& weighedPoints, const std::v
         const PointRecord& point = points[static_cast<std::size_t>(j)];
         if (point.present) {
             weighedPoints.push_back({roundHalfAway((j - 1) * xStep), point.value});
+        }
+    }
+}
+
+// The present points of the set at their own columns (uneven x), in point
+// order.  Each offset lies from 0 (the least x) to the frame's width.
+void collectPlacedPoints(std::vector<WeighedPoint>& weighedPoints, const PlotFrame& frame,
+                         const std::vector<PointRecord>& points, int lastPresent) {
+    weighedPoints.clear();
+    for (int j = 1; j <= lastPresent; ++j) {
+        const PointRecord& point = points[static_cast<std::size_t>(j)];
+        if (point.present) {
+            weighedPoints.push_back({std::max(0, pointToX(frame, j) - frame.plotLeft), point.value});
         }
     }
 }
@@ -97,21 +112,36 @@ void traceCurve(const ChartScene& scene, int set) {
     const int colour = getColour(canvas);
     const int lastPresent = findLastPresent(points, scene.sets.pointCount);
     const double xStep = frame.xStep;
-    const std::uint16_t curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
-    const int width = curveWidth;
+    std::uint16_t curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
     const int smoothness = view.smoothness;
 
     if (!view.pointsShown) {
         for (int j = 1; j <= lastPresent; ++j) {
             const PointRecord& point = points[static_cast<std::size_t>(j)];
-            if (point.present) {
-                putPixel(canvas, pointToX(frame, j), valueToY(frame, view.hasNegative, point.value), colour);
+            if (!point.present) {
+                continue;
+            }
+            const double row = valueToRow(frame, view.hasNegative, point.value);
+            if (!frame.ownYRange || rowOnPlot(frame, row)) {
+                putPixel(canvas, pointToX(frame, j), roundHalfAway(row), colour);
             }
         }
     }
 
     std::vector<WeighedPoint>& weighedPoints = scene.cache.curve.points;
-    collectPresentPoints(weighedPoints, points, lastPresent, xStep);
+    if (frame.xPositions != nullptr) {
+        // Uneven x: each point weighs in at its own column, and the curve
+        // spans the columns up to the farthest point from the y axis.
+        collectPlacedPoints(weighedPoints, frame, points, lastPresent);
+        int farthest = 0;
+        for (const WeighedPoint& point : weighedPoints) {
+            farthest = std::max(farthest, point.offset);
+        }
+        curveWidth = static_cast<std::uint16_t>(farthest);
+    } else {
+        collectPresentPoints(weighedPoints, points, lastPresent, xStep);
+    }
+    const int width = curveWidth;
     const bool useTable = weighedPoints.size() > static_cast<std::size_t>(width) + 1;
     std::vector<double>& weightTable = scene.cache.curve.sampleWeights;
     if (useTable && weightTable.size() < static_cast<std::size_t>(width) + 1) {
@@ -123,6 +153,7 @@ void traceCurve(const ChartScene& scene, int set) {
     const double halfWidth = width / 2.0;
     int previousX = 0;
     int previousY = 0;
+    double previousRow = 0.0;
     for (int i = 1; i <= width; ++i) {
         if (i != 1 && i % step != 0) {
             continue;
@@ -159,6 +190,17 @@ void traceCurve(const ChartScene& scene, int set) {
         }
         const double mean = weightedSum / weightSum;
         const int x = plotLeft + i - 1;
+        if (frame.ownYRange) {
+            const double row = valueToRow(frame, view.hasNegative, mean);
+            if (i == 1 && rowOnPlot(frame, row)) {
+                putPixel(canvas, x, roundHalfAway(row), colour);
+            } else if (i != 1) {
+                drawClippedSegment(canvas, frame, x, row, previousX, previousRow);
+            }
+            previousX = x;
+            previousRow = row;
+            continue;
+        }
         const int y = valueToY(frame, view.hasNegative, mean);
         if (i == 1) {
             putPixel(canvas, x, y, colour);

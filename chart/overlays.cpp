@@ -8,6 +8,8 @@
 
 #include "chart/axes.h"
 #include "chart/chart_scene.h"
+#include "chart/value_clip.h"
+#include "chart/x_labels.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "text/number_format.h"
@@ -104,20 +106,6 @@ std::string withoutLeadingBlanks(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// The x of point n's number: under the middle of its group of bars, of its
-// column's front face, or at the point itself.
-int numberX(const PlotFrame& frame, PlotType kind, int n) {
-    const double left = (n - 1) * frame.xStep + frame.xStep / 2;
-    switch (kind) {
-    case PlotType::Bar:
-        return roundHalfAway(frame.plotLeft + left);
-    case PlotType::Stacked:
-        return roundHalfAway(frame.plotLeft + left - frame.xStep / 5 / 2);
-    default:
-        return pointToX(frame, n);
-    }
-}
-
 }  // namespace
 
 void selectSetColour(Canvas& canvas, const ViewState& view, int set) {
@@ -210,6 +198,10 @@ bool numberWanted(int n, int pointCount) {
 // The numbers follow the x axis through the plot when there is negative
 // data.
 void drawXNumbers(const ChartScene& scene) {
+    if (scene.frame.xValues != nullptr) {
+        drawXLabels(scene);
+        return;
+    }
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const int pointCount = scene.sets.pointCount;
@@ -219,7 +211,7 @@ void drawXNumbers(const ChartScene& scene) {
         if (!numberWanted(n, pointCount)) {
             continue;
         }
-        const int x = numberX(frame, scene.view.plotType, n);
+        const int x = pointColumn(frame, scene.view.plotType, n);
         putPixel(canvas, x, frame.zeroY + 1, 15);
         drawText(canvas, x, frame.zeroY + 4, withoutLeadingBlanks(formatValue(n, frame.labelDecimals)));
     }
@@ -236,8 +228,13 @@ void drawMarkers(const ChartScene& scene) {
         const std::vector<PointRecord>& points = sets.slots[static_cast<std::size_t>(s)];
         for (int p = 1; p <= sets.pointCount; ++p) {
             const PointRecord& point = points[static_cast<std::size_t>(p)];
-            if (point.present) {
-                drawMarker(canvas, shape, pointToX(frame, p), valueToY(frame, scene.view.hasNegative, point.value));
+            if (!point.present) {
+                continue;
+            }
+            const double row = valueToRow(frame, scene.view.hasNegative, point.value);
+            // On a y range of its own, a point outside it has no marker.
+            if (!frame.ownYRange || rowOnPlot(frame, row)) {
+                drawMarker(canvas, shape, pointToX(frame, p), roundHalfAway(row));
             }
         }
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/x_values.h"
+
 struct PlotFrame {
     int plotLeft = 0;
     int plotBottom = 0;
@@ -24,6 +26,30 @@ struct PlotFrame {
     double scaleFactor = 0.0;
     std::int32_t scaleCount = 0;
     int mantissaInt = 0;
+
+    // A y range of its own (--y-range): the plot spans yMin to yMin + ySpan
+    // from the bottom edge up, whatever the signs of the data, with grid
+    // lines every gridStep, and what lies outside is clipped at the edges.
+    bool ownYRange = false;
+    double gridStep = 0.0;
+    // The row bars rise from: zeroY, or with a y range of its own the row
+    // of 0 wherever it lies (zeroY is then kept on the plot's rows).
+    int barBase = 0;
+
+    // The data's x values and labels, for the x labels and the readout;
+    // null without them.
+    const XValues* xValues = nullptr;
+    // Set for a Line or Curve chart of data with x values: point p stands
+    // at xPositions[p], the y axis at the x xLeft, xPixelsPerUnit pixels a
+    // unit of x.  Null: the points stand xStep apart.
+    const double* xPositions = nullptr;
+    double xLeft = 0.0;
+    double xPixelsPerUnit = 0.0;
+    bool xRises = true;  // the x values never fall from one point to the next
+    // Laid out for a Bar or Stacked chart: a group of bars a point, and
+    // for times the form their labels take (a TimeLabelForm).
+    bool barGroups = false;
+    int timeLabelForm = 0;
 };
 
 // Rounds to the nearest integer, halves away from zero.  Pixel positions are
@@ -46,17 +72,30 @@ inline int roundHalfAway(double value) {
     return whole + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
-// Point 1 lies on the y axis.
-inline int pointToX(const PlotFrame& frame, int p) { return roundHalfAway((p - 1) * frame.xStep + frame.plotLeft); }
-// With negative data the plot spans yMin..yMax; otherwise 0..yTopValue.
+// The pixel column of an x value on a frame with x values.
+inline double xToPixel(const PlotFrame& frame, double x) {
+    return frame.plotLeft + (x - frame.xLeft) * frame.xPixelsPerUnit;
+}
+// Point 1 lies on the y axis; with x values, the least x does.
+inline int pointToX(const PlotFrame& frame, int p) {
+    if (frame.xPositions != nullptr) {
+        return roundHalfAway(xToPixel(frame, frame.xPositions[p]));
+    }
+    return roundHalfAway((p - 1) * frame.xStep + frame.plotLeft);
+}
+// With negative data (or a y range of its own) the plot spans yMin..yMax;
+// otherwise 0..yTopValue.  valueToRow is the row before rounding.
 // The division comes first, then the multiplication by the plot height, then
 // the subtraction; rounding another way moves lines by a pixel.  Inline, as
 // every point of every redraw needs one.
-inline int valueToY(const PlotFrame& frame, bool hasNegative, double v) {
-    if (!hasNegative) {
-        return roundHalfAway(frame.zeroY - (v / frame.yTopValue) * frame.plotHeight);
+inline double valueToRow(const PlotFrame& frame, bool hasNegative, double v) {
+    if (!hasNegative && !frame.ownYRange) {
+        return frame.zeroY - (v / frame.yTopValue) * frame.plotHeight;
     }
-    return roundHalfAway(frame.plotBottom - ((v - frame.yMin) / frame.ySpan) * frame.plotHeight);
+    return frame.plotBottom - ((v - frame.yMin) / frame.ySpan) * frame.plotHeight;
+}
+inline int valueToY(const PlotFrame& frame, bool hasNegative, double v) {
+    return roundHalfAway(valueToRow(frame, hasNegative, v));
 }
 // Zeroes the stacked heights of points 1..pointCount.
 void clearStackTotals(PlotFrame& frame, int pointCount);

@@ -1,7 +1,10 @@
 #include "chart/plot_layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "chart/time_ticks.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -44,24 +47,27 @@ double rescaled(const PlotFrame& frame, double v) {
 }
 
 ValueRange findValueRange(const DataSets& sets, PlotType kind) {
-    ValueRange range;
+    // The data's own least and greatest value; the range's ends are those
+    // with 0, as counting from 0 up and down gives them.
+    double least = std::numeric_limits<double>::infinity();
+    double greatest = -least;
     for (int s = 1; s <= sets.setCount; ++s) {
         const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
         for (int p = 1; p <= sets.pointCount; ++p) {
             const PointRecord& point = slot[static_cast<std::size_t>(p)];
-            if (!point.present) {
-                continue;
-            }
-            if (point.value > range.yMax) {
-                range.yMax = point.value;
-            }
-            if (point.value < range.yMin) {
-                range.yMin = point.value;
+            if (point.present) {
+                least = std::min(least, point.value);
+                greatest = std::max(greatest, point.value);
             }
         }
     }
+    ValueRange range;
+    // The least value is that of the sets for every kind.
+    range.yMin = least < 0.0 ? least : 0.0;
     if (kind == PlotType::Stacked) {
-        range.yMax = 0.0;
+        // The columns' tops span a stacked chart.
+        least = std::numeric_limits<double>::infinity();
+        greatest = -least;
         for (int p = 1; p <= sets.pointCount; ++p) {
             double sum = 0.0;
             for (int s = 1; s <= sets.setCount; ++s) {
@@ -70,11 +76,15 @@ ValueRange findValueRange(const DataSets& sets, PlotType kind) {
                     sum += point.value;
                 }
             }
-            if (sum > range.yMax) {
-                range.yMax = sum;
-            }
+            least = std::min(least, sum);
+            greatest = std::max(greatest, sum);
         }
     }
+    if (least <= greatest) {
+        range.least = least;
+        range.greatest = greatest;
+    }
+    range.yMax = range.greatest > 0.0 ? range.greatest : 0.0;
     return range;
 }
 
@@ -106,8 +116,99 @@ void computeScale(PlotFrame& frame, bool hasNegative) {
     frame.yTopValue = rescaled(frame, frame.mantissaInt + frame.tickStep);
 }
 
+double gridStepFor(double span) {
+    PlotFrame scale;
+    scale.yMax = span;
+    computeScale(scale, false);
+    return rescaled(scale, scale.tickStep);
+}
+
+namespace {
+
+// The ends of a y range that is asked for; false when it leaves the usual
+// scale as it is (neither end given).
+bool yRangeEnds(const PlotFrame& frame, const ValueRange& range, bool hasNegative, const YRangeRequest& request,
+                double& low, double& high, double& step) {
+    if (request.automatic) {
+        // The data's own range, each end out to the next grid line.
+        const double span = range.greatest - range.least;
+        step = gridStepFor(span > 0.0 ? span : std::max(std::fabs(range.least), 1.0));
+        low = std::floor(range.least / step) * step;
+        high = std::ceil(range.greatest / step) * step;
+        if (!(high > low)) {
+            high = low + step;
+        }
+        return true;
+    }
+    if (!request.low && !request.high) {
+        return false;
+    }
+    // The usual scale's ends: 0 or the least value, the rounded top or the
+    // greatest value.
+    const double usualLow = hasNegative ? frame.yMin : 0.0;
+    const double usualHigh = hasNegative ? frame.yMax : frame.yTopValue;
+    const double usualSpan = hasNegative ? frame.ySpan : frame.yTopValue;
+    low = request.low.value_or(usualLow);
+    high = request.high.value_or(usualHigh);
+    if (!(high > low)) {
+        // One end given beyond the other's usual place: the usual span from it.
+        if (request.low) {
+            high = low + usualSpan;
+        } else {
+            low = high - usualSpan;
+        }
+    }
+    step = gridStepFor(high - low);
+    return std::isfinite(low) && std::isfinite(high) && high > low;
+}
+
+void layOutYRange(PlotFrame& frame, const ValueRange& range, bool hasNegative, const YRangeRequest& request) {
+    frame.ownYRange = false;
+    frame.gridStep = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+    double step = 0.0;
+    if (!request.given || !yRangeEnds(frame, range, hasNegative, request, low, high, step)) {
+        return;
+    }
+    frame.ownYRange = true;
+    frame.yMin = low;
+    frame.yMax = high;
+    frame.ySpan = high - low;
+    frame.gridStep = step;
+    frame.labelDecimals = decimalsFor(frame.ySpan);
+    // The x axis at 0, or at the edge nearest it when 0 lies outside.
+    const int top = frame.plotBottom - frame.plotHeight;
+    frame.barBase = valueToY(frame, hasNegative, 0.0);
+    frame.zeroY = std::clamp(frame.barBase, top, frame.plotBottom);
+}
+
+// The x axis spans the least x (at the y axis) to the greatest (at 92 % of
+// its length, where the last point of equal steps stands).
+void layOutX(PlotFrame& frame, const XValues& x, int pointCount) {
+    double least = 0.0;
+    double greatest = 0.0;
+    frame.xRises = true;
+    for (int p = 1; p <= pointCount; ++p) {
+        const double v = x.positions[static_cast<std::size_t>(p)];
+        frame.xRises = frame.xRises && (p == 1 || v >= x.positions[static_cast<std::size_t>(p) - 1]);
+        least = p == 1 ? v : std::min(least, v);
+        greatest = p == 1 ? v : std::max(greatest, v);
+    }
+    double span = greatest - least;
+    if (!(span > 0.0)) {
+        // One x (or all alike): a unit of numbers, a day of dates, a minute.
+        span = x.kind == XKind::Numbers ? 1.0 : x.timeKind == TimeKind::Dates ? 86400.0 : 60.0;
+    }
+    frame.xPositions = x.positions.data();
+    frame.xLeft = least;
+    frame.xPixelsPerUnit = frame.plotWidth * 0.92 / span;
+}
+
+}  // namespace
+
 void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, PlotType kind, int pointCount,
-                 const ScreenSize& screen) {
+                 const ScreenSize& screen, const XValues* x, const YRangeRequest& yRange) {
     frame.yMin = range.yMin;
     frame.yMax = range.yMax;
     frame.ySpan = frame.yMax - frame.yMin;
@@ -118,7 +219,22 @@ void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, Pl
     if (kind != PlotType::Pie) {
         layOutPlotArea(frame, screen, hasNegative);
         computeScale(frame, hasNegative);
+        frame.barBase = frame.zeroY;
+        layOutYRange(frame, range, hasNegative, yRange);
     }
     // The points spread over the first 92 % of the x axis.
     frame.xStep = pointCount == 1 ? frame.plotWidth * 0.92 : frame.plotWidth * 0.92 / (pointCount - 1);
+    if (kind != PlotType::Pie) {
+        const bool xShown = x != nullptr && (hasXPositions(*x) || hasLabels(*x));
+        frame.xValues = xShown ? x : nullptr;
+        frame.barGroups = kind == PlotType::Bar || kind == PlotType::Stacked;
+        frame.xPositions = nullptr;
+        if (xShown && hasXPositions(*x) && !frame.barGroups && pointCount >= 1) {
+            layOutX(frame, *x, pointCount);
+        }
+        if (xShown && x->kind == XKind::Times && frame.barGroups) {
+            // Worked out once a drawing: every point's time is looked at.
+            frame.timeLabelForm = static_cast<int>(timeLabelForm(*x, pointCount));
+        }
+    }
 }

@@ -6,13 +6,19 @@
 
 #include "chart/plot_frame.h"
 #include "chart/view_state.h"
+#include "chart/y_range.h"
 #include "data/data_sets.h"
+#include "data/x_values.h"
 #include "platform/graphics.h"
 
-// The least and greatest present value, never above and below 0.
+// The least and greatest present value, never above and below 0; and the
+// data's own least and greatest, whatever their signs (0 and 0 without a
+// present value).
 struct ValueRange {
     double yMin = 0.0;
     double yMax = 0.0;
+    double least = 0.0;
+    double greatest = 0.0;
 };
 
 // The range a chart of this kind spans: a Stacked chart reaches up to its
@@ -31,9 +37,15 @@ void computeScale(PlotFrame& frame, bool hasNegative);
 // normalising loop made them.
 double rescaled(const PlotFrame& frame, double v);
 
+// The grid step of the decade rule for a span: what the scale's tickStep
+// stands for in data units.
+double gridStepFor(double span);
+
 // Rewrites the frame for a chart of this kind over pointCount points: the
 // range, ySpan and labelDecimals; for every kind but Pie the plot rectangle,
 // zeroY and the scale (a Pie keeps those of the last other chart); then
-// xStep.
+// xStep.  For every kind but Pie, too: a y range that is asked for, and
+// the x values (positions on a Line or Curve chart; the labels and the
+// readout on every kind).
 void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, PlotType kind, int pointCount,
-                 const ScreenSize& screen);
+                 const ScreenSize& screen, const XValues* x = nullptr, const YRangeRequest& yRange = {});

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "chart/y_range.h"
+
 enum class PlotType : std::uint8_t { Line = 0, Bar = 1, Stacked = 2, Curve = 3, Pie = 4 };
 
 struct ViewState {
@@ -18,4 +20,5 @@ struct ViewState {
     bool diskMode = false;
     int cursorX = 0;          // crosshair centre, set at start-up
     int cursorY = 0;
+    YRangeRequest yRange;     // --y-range; not given: the usual scale
 };

@@ -39,41 +39,101 @@ LineResult readCsvLine(CsvLineSource& source, std::string& line) {
     return line.size() > MaxCsvLineLength ? LineResult::TooLong : LineResult::Line;
 }
 
-// The field that goes to set i+1 (0-based i), or nullptr when the line has
-// none there.
-const std::string* fieldOfSet(const std::vector<std::string>& fields, const std::vector<int>& columns,
-                              std::size_t i) {
-    const std::size_t column = columns.empty() ? i + 1 : static_cast<std::size_t>(columns[i]);
-    return column <= fields.size() ? &fields[column - 1] : nullptr;
-}
-
-// How many sets a line's fields can fill: every field, or the columns.
-std::size_t setSlots(const std::vector<std::string>& fields, const std::vector<int>& columns) {
-    return columns.empty() ? fields.size() : columns.size();
-}
-
 struct CsvReading {
     DataSets& sets;
     const CsvOptions& options;
     std::array<bool, MaxSets + 1> prepared{};  // slots made ready by this read
     int greatestSet = 0;
     ReadHints seen;
+    // The columns that become sets 1, 2, ...: the list given without the x
+    // and labels columns; or, when no list is given, the fields in turn
+    // but those in `skipped` (ascending).
+    std::vector<int> setColumns;
+    std::vector<int> skipped;
+    XColumnReader xReader;
+    std::vector<std::string_view> fromX;  // scratch: the fields from the x column on
+    std::string xText;                    // scratch: the x of a line
 };
 
-bool isHeader(const std::vector<std::string>& fields, const CsvOptions& options) {
-    for (std::size_t i = 0; i < setSlots(fields, options.columns); ++i) {
-        const std::string* field = fieldOfSet(fields, options.columns, i);
-        if (field != nullptr && isNameField(*field, options.decimalMark)) {
+bool everyField(const CsvReading& reading) { return reading.options.columns.empty(); }
+
+// The 1-based column of set i+1 (0-based i) when every field is a set but
+// the skipped ones.
+std::size_t columnInTurn(const CsvReading& reading, std::size_t i) {
+    std::size_t column = i + 1;
+    for (int skip : reading.skipped) {
+        if (static_cast<std::size_t>(skip) <= column) {
+            ++column;
+        }
+    }
+    return column;
+}
+
+// The field that goes to set i+1 (0-based i), or nullptr when the line has
+// none there.
+const std::string* fieldOfSet(const std::vector<std::string>& fields, const CsvReading& reading, std::size_t i) {
+    const std::size_t column = everyField(reading) ? columnInTurn(reading, i)
+                                                   : static_cast<std::size_t>(reading.setColumns[i]);
+    return column <= fields.size() ? &fields[column - 1] : nullptr;
+}
+
+// How many sets a line's fields can fill: every field but the skipped
+// ones, or the columns.
+std::size_t setSlots(const std::vector<std::string>& fields, const CsvReading& reading) {
+    if (!everyField(reading)) {
+        return reading.setColumns.size();
+    }
+    std::size_t count = fields.size();
+    for (int skip : reading.skipped) {
+        count -= static_cast<std::size_t>(skip) <= fields.size() ? 1 : 0;
+    }
+    return count;
+}
+
+void addSkipped(std::vector<int>& skipped, int column) {
+    if (column != 0 && std::find(skipped.begin(), skipped.end(), column) == skipped.end()) {
+        skipped.insert(std::upper_bound(skipped.begin(), skipped.end(), column), column);
+    }
+}
+
+void chooseSetColumns(CsvReading& reading) {
+    const XColumnOptions& x = reading.options.x;
+    for (int column : reading.options.columns) {
+        if (column != x.xColumn && column != x.labelColumn) {
+            reading.setColumns.push_back(column);
+        }
+    }
+    addSkipped(reading.skipped, x.xColumn);
+    addSkipped(reading.skipped, x.labelColumn);
+}
+
+bool isHeader(const std::vector<std::string>& fields, const CsvReading& reading) {
+    for (std::size_t i = 0; i < setSlots(fields, reading); ++i) {
+        const std::string* field = fieldOfSet(fields, reading, i);
+        if (field != nullptr && isNameField(*field, reading.options.decimalMark)) {
             return true;
         }
     }
     return false;
 }
 
+// The field of a 1-based column, or "" when the line has none.
+std::string_view fieldOf(const std::vector<std::string>& fields, int column) {
+    return column >= 1 && static_cast<std::size_t>(column) <= fields.size()
+               ? std::string_view(fields[static_cast<std::size_t>(column) - 1])
+               : std::string_view();
+}
+
 ReadFailureKind takeNames(CsvReading& reading, const std::vector<std::string>& fields) {
-    const std::vector<int>& columns = reading.options.columns;
-    for (std::size_t i = 0; i < setSlots(fields, columns); ++i) {
-        const std::string* field = fieldOfSet(fields, columns, i);
+    const XColumnOptions& x = reading.options.x;
+    if (x.xColumn != 0) {
+        reading.xReader.takeXName(fieldOf(fields, x.xColumn));
+    }
+    if (x.labelColumn != 0) {
+        reading.xReader.takeLabelName(fieldOf(fields, x.labelColumn));
+    }
+    for (std::size_t i = 0; i < setSlots(fields, reading); ++i) {
+        const std::string* field = fieldOfSet(fields, reading, i);
         if (field == nullptr || field->empty()) {
             continue;
         }
@@ -85,12 +145,49 @@ ReadFailureKind takeNames(CsvReading& reading, const std::vector<std::string>& f
     return ReadFailureKind::None;
 }
 
+// The x and the label of a data line.  In a file split at blanks the x may
+// take the fields after its column too, which then are no sets.
+ReadFailureKind takeXColumns(CsvReading& reading, const std::vector<std::string>& fields, FieldSeparator separator,
+                             std::string& badField) {
+    const XColumnOptions& x = reading.options.x;
+    if (x.labelColumn != 0) {
+        reading.xReader.takeLabel(fieldOf(fields, x.labelColumn));
+    }
+    if (x.xColumn == 0) {
+        return ReadFailureKind::None;
+    }
+    std::string_view text = fieldOf(fields, x.xColumn);
+    if (separator == FieldSeparator::Blanks) {
+        reading.fromX.clear();
+        for (std::size_t c = static_cast<std::size_t>(x.xColumn); c <= fields.size(); ++c) {
+            reading.fromX.push_back(fields[c - 1]);
+        }
+        const int span = reading.xReader.fieldSpan(reading.fromX);
+        if (span > 1) {
+            for (int extra = 1; extra < span; ++extra) {
+                addSkipped(reading.skipped, x.xColumn + extra);
+            }
+            reading.xText.assign(text);
+            for (int extra = 1; extra < span && static_cast<std::size_t>(extra) < reading.fromX.size(); ++extra) {
+                reading.xText.append(" ").append(reading.fromX[static_cast<std::size_t>(extra)]);
+            }
+            text = reading.xText;
+        }
+    }
+    if (!reading.xReader.takeX(text)) {
+        // Echoed as the sets' fields are, without "$" and "%".
+        badField = numberText(text).substr(0, MaxEchoedField);
+        reading.seen.badX = true;
+        return ReadFailureKind::BadNumber;
+    }
+    return ReadFailureKind::None;
+}
+
 // Stores the fields of a data line at point sets.pointCount.
 ReadFailureKind storeFields(CsvReading& reading, const std::vector<std::string>& fields, std::string& badField) {
-    const std::vector<int>& columns = reading.options.columns;
     DataSets& sets = reading.sets;
-    for (std::size_t i = 0; i < setSlots(fields, columns); ++i) {
-        const std::string* field = fieldOfSet(fields, columns, i);
+    for (std::size_t i = 0; i < setSlots(fields, reading); ++i) {
+        const std::string* field = fieldOfSet(fields, reading, i);
         if (field == nullptr || field->empty()) {
             continue;
         }
@@ -103,6 +200,7 @@ ReadFailureKind storeFields(CsvReading& reading, const std::vector<std::string>&
                 continue;
             }
             badField = text.substr(0, MaxEchoedField);
+            reading.seen.badColumn = static_cast<int>(field - fields.data()) + 1;
             return ReadFailureKind::BadNumber;
         }
         if (i >= MaxSets) {
@@ -175,7 +273,7 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
         reading.seen.greatestColumnCount = std::max(reading.seen.greatestColumnCount, static_cast<int>(fields.size()));
         if (firstLine) {
             firstLine = false;
-            if (isHeader(fields, options)) {
+            if (isHeader(fields, reading)) {
                 failure.kind = takeNames(reading, fields);
                 if (failure.kind != ReadFailureKind::None) {
                     failure.line = lineNumber;
@@ -190,7 +288,11 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
             break;
         }
         ++sets.pointCount;
-        failure.kind = storeFields(reading, fields, failure.field);
+        failure.kind = readsXColumns(options.x) ? takeXColumns(reading, fields, *separator, failure.field)
+                                                : ReadFailureKind::None;
+        if (failure.kind == ReadFailureKind::None) {
+            failure.kind = storeFields(reading, fields, failure.field);
+        }
         if (failure.kind != ReadFailureKind::None) {
             failure.line = lineNumber;
             failure.columns = failure.kind == ReadFailureKind::TooManySets ? static_cast<int>(fields.size()) : 0;
@@ -224,7 +326,8 @@ ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& option
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
-    CsvReading reading{sets, options, {}, 0, {}};
+    CsvReading reading{sets, options, {}, 0, {}, {}, {}, XColumnReader(options.x, sets.x, options.decimalMark), {}, {}};
+    chooseSetColumns(reading);
     ReadFailure failure;
     try {
         failure = readLines(reading, file, stop);

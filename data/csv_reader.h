@@ -8,6 +8,7 @@
 #include "data/csv_fields.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "data/x_column.h"
 #include "platform/text_file.h"
 
 struct CsvOptions {
@@ -19,6 +20,9 @@ struct CsvOptions {
     // Comma: "," is the decimal point, "." and blanks group the thousands,
     // and only ";" or a tab separates.
     DecimalMark decimalMark = DecimalMark::Point;
+    // The x column and the labels (sets.x); neither is a set, in the
+    // columns above or in the fields in turn.
+    XColumnOptions x{};
 };
 
 // The longest line read; a longer one is the failure LineTooLong.
@@ -33,6 +37,11 @@ inline constexpr std::size_t MaxCsvLineLength = 65536;
 // word (isMissingValueWord).  A failure's line counts every line that is not
 // blank, and a bad number's field is the field without quotes, "$" and "%",
 // cut to 255 bytes.  A byte order mark at the start is dropped.
+//
+// With an x column, each data line's x goes to sets.x (a line without one,
+// or with one unlike the first line's, is a bad number with that field);
+// a header names it too.  In a file split at blanks, a date and a time of
+// day in two fields are one x, and the time's column is no set.
 //
 // When the separator is not given and the first data line is read at tabs
 // but mixes them with blanks (mixesTabsAndBlanks), the data lines are taken

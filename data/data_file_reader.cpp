@@ -316,8 +316,104 @@ int fieldCount(std::string_view text) {
     return ReadFailureKind::None;
 }
 
+// What a line with an x column (or labels) needs besides the sets.
+struct XColumnLine {
+    const XColumnOptions& options;
+    XColumnReader& reader;
+    std::vector<std::string_view> fields;  // scratch
+    std::string text;                      // scratch: the x of a line
+    bool badX = false;                     // the line's bad number was its x
+};
+
+// Whether a 1-based column is the x (or a field the x takes after it) or
+// the labels: no set either way.
+bool isXColumn(const XColumnOptions& options, int column, int span) {
+    return (options.xColumn != 0 && column >= options.xColumn && column < options.xColumn + span) ||
+           column == options.labelColumn;
+}
+
+// Takes the x, the label and the sets of one line, as storeChosenColumns
+// takes the sets: the sets are the chosen columns without the x and the
+// labels, or every other field in turn.  Out of line, as that one.
+[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, const std::vector<int>& columns,
+                                                    XColumnLine& x, int& count, int& columnCount,
+                                                    std::string& badField) {
+    trimAndDrop(line);
+    std::vector<std::string_view>& fields = x.fields;
+    fields.clear();
+    std::string_view rest = line;
+    do {
+        fields.push_back(takeField(rest, fields.empty()));
+    } while (!rest.empty());
+    columnCount = static_cast<int>(fields.size());
+    count = 0;
+    const auto fieldAt = [&](int column) {
+        return column >= 1 && column <= columnCount ? fields[static_cast<std::size_t>(column) - 1] : std::string_view();
+    };
+    if (x.options.labelColumn != 0) {
+        x.reader.takeLabel(fieldAt(x.options.labelColumn));
+    }
+    int span = 1;
+    if (x.options.xColumn != 0) {
+        const std::size_t from = std::min(static_cast<std::size_t>(x.options.xColumn) - 1, fields.size());
+        span = x.reader.fieldSpan(std::vector<std::string_view>(fields.begin() + static_cast<std::ptrdiff_t>(from),
+                                                                fields.end()));
+        x.text.assign(fieldAt(x.options.xColumn));
+        for (int extra = 1; extra < span && x.options.xColumn + extra <= columnCount; ++extra) {
+            x.text.append(" ").append(fieldAt(x.options.xColumn + extra));
+        }
+        if (!x.reader.takeX(x.text)) {
+            badField = x.text.substr(0, MaxLineLength);
+            x.badX = true;
+            return ReadFailureKind::BadNumber;
+        }
+    }
+    const auto store = [&](std::string_view field, int s) {
+        double value = 0.0;
+        if (!parseNumberField(field, value)) {
+            badField.assign(field);
+            return ReadFailureKind::BadNumber;
+        }
+        count = std::max(count, s);
+        if (s > MaxSets) {
+            return ReadFailureKind::TooManySets;
+        }
+        if (!slotHasStorage(sets, s)) {
+            prepareSet(sets, s);
+        }
+        setPoint(sets, s, sets.pointCount, value);
+        return ReadFailureKind::None;
+    };
+    int s = 0;
+    if (columns.empty()) {
+        for (int column = 1; column <= columnCount; ++column) {
+            if (!isXColumn(x.options, column, span)) {
+                const ReadFailureKind stored = store(fields[static_cast<std::size_t>(column) - 1], ++s);
+                if (stored != ReadFailureKind::None) {
+                    return stored;
+                }
+            }
+        }
+        return ReadFailureKind::None;
+    }
+    for (int column : columns) {
+        if (isXColumn(x.options, column, 1)) {
+            continue;
+        }
+        ++s;
+        if (column <= columnCount) {
+            const ReadFailureKind stored = store(fields[static_cast<std::size_t>(column) - 1], s);
+            if (stored != ReadFailureKind::None) {
+                return stored;
+            }
+        }
+    }
+    return ReadFailureKind::None;
+}
+
+// x: the x column and labels of a file that has them, else null.
 ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                      ReadHints* hints) {
+                      ReadHints* hints, XColumnLine* x) {
     int greatestCount = 0;
     bool commasOnEveryLine = hints != nullptr;
     ReadHints seen;
@@ -327,6 +423,8 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     std::string_view text;
     const char* readable = nullptr;
     ReadFailure failure;
+    // Each field a set, in turn: the usual file, on the fast path.
+    const bool everyField = columns.empty() && x == nullptr;
     skipByteOrderMark(source);
     for (;;) {
         if (stop && stop()) {
@@ -356,15 +454,18 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         ++sets.pointCount;
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
-        if (columns.empty()) {
+        if (everyField) {
             failure.kind = storeLine(text, readable, sets, count, failure.field, scratch);
         } else {
             // The line itself stays as it is, for a hint.
             scratch.assign(text);
             int columnCount = 0;
-            failure.kind = storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field);
+            failure.kind = x == nullptr
+                               ? storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field)
+                               : storeWithXColumns(scratch, sets, columns, *x, count, columnCount, failure.field);
             seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
             seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
+            seen.badX = x != nullptr && x->badX;
         }
         greatestCount = std::max(greatestCount, count);
         if (failure.kind != ReadFailureKind::None) {
@@ -375,6 +476,10 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
                 failure.columns = fieldCount(text);
             }
             seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber && hasCommaBetweenDigits(text);
+            // The fields in turn stop at the bad one, after `count` of them.
+            if (everyField) {
+                seen.badColumn = count + 1;
+            }
             break;
         }
     }
@@ -401,12 +506,14 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
 }  // namespace
 
 ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                         ReadHints* hints) {
+                         ReadHints* hints, const XColumnOptions& xOptions) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
     try {
-        return readLines(file, sets, stop, columns, hints);
+        XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
+        XColumnLine x{xOptions, reader, {}, {}};
+        return readLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &x : nullptr);
     } catch (const std::bad_alloc&) {
         ReadFailure failure;
         failure.kind = ReadFailureKind::OutOfMemory;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data_sets.h"
+#include "data/x_column.h"
 #include "platform/text_file.h"
 
 enum class ReadFailureKind : std::uint8_t {
@@ -57,6 +58,12 @@ struct ReadHints {
     int greatestColumnCount = 0;
     // CSV: the fields read as absent points for a missing-value word.
     int absentWords = 0;
+    // The bad number was the x column's (--x): none, or unlike the first
+    // line's x.
+    bool badX = false;
+    // The column (from 1) of a bad number of the sets, where the reader
+    // knows it: a date there wants --x.
+    int badColumn = 0;
 };
 
 // Reads the open file from where it stands into `sets` (setCount and
@@ -68,5 +75,11 @@ struct ReadHints {
 // 1, 2, ... in that order; the other fields are not converted, a line may
 // hold any number of them, and a line without a column has no point in its
 // set.  Empty: every field in turn, at most MaxSets.
+//
+// `x` names the x column and the labels column (sets.x), which are no
+// sets: a line's x that is missing or unlike the first line's is a bad
+// number with that field.  A date and a time of day in two fields are one
+// x, and the time's column is no set either.
 ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop = {},
-                         const std::vector<int>& columns = {}, ReadHints* hints = nullptr);
+                         const std::vector<int>& columns = {}, ReadHints* hints = nullptr,
+                         const XColumnOptions& x = {});

@@ -16,6 +16,7 @@ void resetDataSets(DataSets& sets) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
+    sets.x = XValues{};
 }
 
 void prepareSet(DataSets& sets, int s, int capacity) {
@@ -40,6 +41,7 @@ void freeSets(DataSets& sets) {
     }
     sets.setCount = 0;
     sets.names = {};
+    sets.x = XValues{};
 }
 
 bool slotHasStorage(const DataSets& sets, int s) { return !sets.slots[static_cast<std::size_t>(s)].empty(); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/x_values.h"
+
 inline constexpr int MaxSets = 6;
 inline constexpr int MaxPoints = 6428;
 
@@ -23,16 +25,18 @@ struct DataSets {
     // The sets' names from a header line (index 0 unused); an empty name
     // shows the set's number.
     std::array<std::string, MaxSets + 1> names;
+    // The points' x values and labels, when the file has them.
+    XValues x;
 };
 
-// Releases every slot's storage; no sets, no points.
+// Releases every slot's storage; no sets, no points, no x values.
 void resetDataSets(DataSets& sets);
 // Gives slot s storage for at least `capacity` points (MaxPoints for a data
 // file; the disk usage sets may need more) and marks every point absent.
 // A failed allocation throws std::bad_alloc and leaves the slot as it was.
 void prepareSet(DataSets& sets, int s, int capacity = MaxPoints);
-// Releases the storage of slots 1..setCount and forgets every name;
-// setCount becomes 0.
+// Releases the storage of slots 1..setCount and forgets every name and the
+// x values; setCount becomes 0.
 void freeSets(DataSets& sets);
 bool slotHasStorage(const DataSets& sets, int s);
 // Whether some present value of sets 1..setCount, points 1..pointCount is

@@ -20,6 +20,9 @@ bar-sales --keys B examples/sales-lf.txt
 stacked-sales --keys S examples/sales-lf.txt
 line-negative examples/temperatures.txt
 csv-weather --csv --columns 2-5 examples/weather-station.csv
+csv-dated-log --csv --x 1 examples/greenhouse-log.csv
+line-uneven-x --x 1 --y-range auto --keys P examples/water-density.txt
+csv-labelled-bars --csv --x 1 --keys B examples/city-climate.csv
 disk-first-view /usr/share/doc
 disk-year-view --keys x /usr/share/doc
 PICTURES

@@ -96,6 +96,26 @@ TEST(CommandLine, DataFileOptions) {
     EXPECT_EQ(r.action, CommandLineAction::Run);
     EXPECT_EQ(r.line.separator, FieldSeparator::Tab);
 
+    // The x column, its times, the labels and the y range.
+    r = parseCommandLine(argv({"--x", "3", "--labels=1", "--x-time", "%d/%m/%y %H:%M", "--y-range", "-5:1e3", "d"}));
+    EXPECT_EQ(r.action, CommandLineAction::Run) << r.error;
+    EXPECT_EQ(r.line.xColumns.xColumn, 3);
+    EXPECT_EQ(r.line.xColumns.labelColumn, 1);
+    EXPECT_EQ(r.line.xColumns.timeText, TimeText::Pattern);
+    EXPECT_EQ(r.line.xColumns.pattern.blankRuns, 1);
+    EXPECT_TRUE(r.line.yRange.given && !r.line.yRange.automatic);
+    EXPECT_EQ(r.line.yRange.low, -5.0);
+    EXPECT_EQ(r.line.yRange.high, 1000.0);
+    r = parseCommandLine(argv({"--x", "1", "--x-time=epoch", "--y-range", "auto", "d"}));
+    EXPECT_EQ(r.line.xColumns.timeText, TimeText::Epoch);
+    EXPECT_TRUE(r.line.yRange.automatic);
+    r = parseCommandLine(argv({"--y-range", ":100", "d"}));
+    EXPECT_FALSE(r.line.yRange.low.has_value());
+    EXPECT_EQ(r.line.yRange.high, 100.0);
+    r = parseCommandLine(argv({"--y-range=0:", "d"}));
+    EXPECT_EQ(r.line.yRange.low, 0.0);
+    EXPECT_FALSE(r.line.yRange.high.has_value());
+
     // --columns works without --csv too.
     r = parseCommandLine(argv({"--columns", "7", "data.txt"}));
     EXPECT_FALSE(r.line.csv);
@@ -151,6 +171,23 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--"}), "missing the DATAFILE or DIRECTORY argument"},
         {argv({"--png", "-", "--report", "-", "x"}), "--png and --report both write to standard output"},
         {argv({"--report=a.txt", "--png", "a.txt", "x"}), "--png and --report name the same file: a.txt"},
+        {argv({"--x", "0", "d"}), "--x: \"0\" is not a column number (1 to 10000)"},
+        {argv({"--x", "a", "d"}), "--x: \"a\" is not a column number (1 to 10000)"},
+        {argv({"--labels", "10001", "d"}), "--labels: \"10001\" is not a column number (1 to 10000)"},
+        {argv({"--x", "2", "--labels", "2", "d"}), "--x and --labels name the same column"},
+        {argv({"--x-time", "epoch", "d"}), "--x-time needs --x, the column of the times"},
+        {argv({"--x", "1", "--x-time", "%d.%m", "d"}),
+         "--x-time: \"%d.%m\": a month or day without a year (%Y or %y)"},
+        {argv({"--x", "1", "--x-time", "%Y %q", "d"}), "--x-time: \"%Y %q\": unknown conversion %q"},
+        {argv({"--x", "1", "--x-time=", "d"}), "--x-time: \"\": no date or time in it (such as %Y-%m-%d %H:%M)"},
+        {argv({"--y-range", "10", "d"}),
+         "--y-range: \"10\" is not LO:HI (numbers, either one left out: 0: or :100) or auto"},
+        {argv({"--y-range", "a:b", "d"}),
+         "--y-range: \"a:b\" is not LO:HI (numbers, either one left out: 0: or :100) or auto"},
+        {argv({"--y-range", "1:2:3", "d"}),
+         "--y-range: \"1:2:3\" is not LO:HI (numbers, either one left out: 0: or :100) or auto"},
+        {argv({"--y-range", "100:75", "d"}), "--y-range: \"100:75\": the low end must lie below the high end"},
+        {argv({"--y-range", "5:5", "d"}), "--y-range: \"5:5\": the low end must lie below the high end"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);

@@ -155,6 +155,17 @@ TEST_F(DataFileRuns, NotesThatNameTheFix) {
          "vp: tabs separate no columns without --csv; use --csv for tab-separated columns\n"},
         {{"--csv", "--columns", "2"}, "1\t2\t3\n", 0, "", ""},
         {{"--columns", "3"}, "1 2 3\n", 0, "", ""},
+        // a date or time where a number should be, and an x column missing
+        {{"--csv"}, "time,temp\n2024-05-01T12:00,3\n", 1, "Error in number, line 2\n2024-05-01T12:00",
+         "vp: \"2024-05-01T12:00\" is a date and time; use --x 1 to chart the other columns over it\n"},
+        {{"--csv"}, "t;a;b\n1;2;2024-05-01\n", 1, "Error in number, line 2\n2024-05-01",
+         "vp: \"2024-05-01\" is a date; use --x 3 to chart the other columns over it\n"},
+        {{}, "1 12:30:00 2\n", 1, "Error in number, line 1\n12:30:00",
+         "vp: \"12:30:00\" is a time; use --x 2 to chart the other columns over it\n"},
+        {{"--x", "1"}, "1 2\n5\n3 4 x\n", 1, "Error in number, line 3\nx", ""},
+        {{"--csv", "--x", "3"}, "1,2,3\n4,5\n", 1, "Error in number, line 2\n",
+         "vp: line 2 has no x value (--x 3)\n"},
+        {{"--csv", "--x", "1"}, "2024-05-01,1\n2024-05-02,x\n", 1, "Error in number, line 2\nx", ""},
     };
     for (const auto& c : cases) {
         std::string path = file("data.txt", c.bytes);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -63,7 +64,12 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
     auto first = std::find(lines.begin(), lines.end(), "Options:");
     ASSERT_NE(first, lines.end());
     // A name too long for the column stands alone, its text on the next line.
-    const std::regex option(R"(^  (--?[a-z-]*)( [A-Z]+)?(, (--[a-z]+))?(  |$))");
+    const std::regex option(R"(^  (--?[a-z-]*)( [A-Z:]+)?(, (--[a-z]+))?(  |$))");
+    // A value each option takes, where "B" (a key) is none; --x-time needs --x.
+    const std::map<std::string, std::vector<std::string>> values = {
+        {"--separator", {"tab"}}, {"--columns", {"2-4"}},        {"--threads", {"2"}},  {"--x", {"1"}},
+        {"--labels", {"2"}},      {"--x-time", {"epoch", "--x", "1"}}, {"--y-range", {"0:"}},
+    };
     int named = 0;
     for (auto it = first + 1; it != lines.end() && !it->empty(); ++it) {
         if (it->starts_with("   ")) continue;
@@ -72,7 +78,11 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
         for (int spelling : {1, 4}) {
             if (!m[spelling].matched) continue;
             std::vector<std::string> args = {"vp", m[spelling]};
-            if (m[2].matched) args.push_back(m[1] == "--separator" ? "tab" : m[1] == "--columns" ? "2-4" : m[1] == "--threads" ? "2" : "B");
+            if (m[2].matched) {
+                const auto value = values.find(m[1]);
+                const std::vector<std::string> given = value != values.end() ? value->second : std::vector<std::string>{"B"};
+                args.insert(args.end(), given.begin(), given.end());
+            }
             args.push_back("data.txt");
             EXPECT_NE(parseCommandLine(args).action, CommandLineAction::UsageError) << *it;
         }

@@ -3,7 +3,9 @@
 // never in a crash or a hang.  The first byte picks the reader and its
 // settings: the default format or CSV (the separator found, or one of the
 // four given, with a decimal point or a decimal comma), each with or without
-// a list of columns.
+// a list of columns, and with or without an x column (numbers, dates and
+// times as recognised, Unix seconds or a pattern) and a labels column.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
 #include "data/number_field.h"
+#include "data/x_column.h"
 #include "platform/text_file.h"
 #include "tests/data/reader_reference.h"
 
@@ -31,11 +34,13 @@ namespace {
 
 // A bad number's line is one of the lines read, and its field never holds a
 // blank, a line end or any of "$%,".
-bool isValidFailure(const ReadFailure& failure, const DataSets& sets) {
+bool isValidFailure(const ReadFailure& failure, const DataSets& sets, bool xColumns) {
     switch (failure.kind) {
     case ReadFailureKind::BadNumber:
+        // An x of a date and a time (or of a pattern) joins its fields with a blank.
         return failure.line >= 1 && failure.line <= MaxPoints && failure.line == sets.pointCount &&
-               failure.field.size() <= 255 && failure.field.find_first_of(" \r\n$%,\x1a") == std::string::npos;
+               failure.field.size() <= 255 &&
+               failure.field.find_first_of(xColumns ? "\r\n$%,\x1a" : " \r\n$%,\x1a") == std::string::npos;
     case ReadFailureKind::TooManySets:
         return failure.line >= 1 && failure.line == sets.pointCount && failure.columns > MaxSets &&
                failure.field.empty();
@@ -58,7 +63,37 @@ struct ReaderChoice {
     std::optional<FieldSeparator> separator;
     std::vector<int> columns;
     DecimalMark decimalMark = DecimalMark::Point;
+    XColumnOptions x;
 };
+
+XColumnOptions xChoiceOf(int choice) {
+    XColumnOptions x;
+    std::string error;
+    switch (choice) {
+    case 1:
+        x.xColumn = 1;
+        break;
+    case 2:
+        x.xColumn = 2;
+        x.labelColumn = 1;
+        break;
+    case 3:
+        x.xColumn = 1;
+        x.timeText = TimeText::Epoch;
+        break;
+    case 4:
+        x.xColumn = 1;
+        x.timeText = TimeText::Pattern;
+        compileTimePattern("%d/%m/%y %H:%M", x.pattern, error);
+        break;
+    case 5:
+        x.labelColumn = 2;
+        break;
+    default:
+        break;
+    }
+    return x;
+}
 
 ReaderChoice choiceOf(std::uint8_t byte) {
     static const std::vector<int> columnLists[] = {{}, {2, 1}, {1, 3, 5}, {7, 1, 1, 300}};
@@ -72,6 +107,7 @@ ReaderChoice choiceOf(std::uint8_t byte) {
     }
     choice.columns = columnLists[(byte / 6) % 4];
     choice.decimalMark = choice.csv && (byte / 24) % 2 == 1 ? DecimalMark::Comma : DecimalMark::Point;
+    choice.x = xChoiceOf(byte / 48);
     return choice;
 }
 
@@ -148,6 +184,33 @@ void checkGappyData(const DataSets& data) {
     }
 }
 
+// The x values and labels, when there are any, are one a point, and the
+// positions finite.
+void checkXValues(const DataSets& data, const XColumnOptions& options) {
+    const std::string output;
+    const XValues& x = data.x;
+    if (!readsXColumns(options) && (hasXPositions(x) || hasLabels(x))) {
+        fault("x values without an x column", output);
+    }
+    const auto count = static_cast<std::size_t>(data.pointCount) + 1;
+    if (hasXPositions(x)) {
+        if (x.positions.size() != count) {
+            fault("not one x a point", output);
+        }
+        for (double position : x.positions) {
+            if (!std::isfinite(position)) {
+                fault("an x that is not finite", output);
+            }
+        }
+    }
+    if (hasLabels(x) && x.labels.size() != count) {
+        fault("not one label a point", output);
+    }
+    if (options.xColumn != 0 && !hasXPositions(x) && !(hasLabels(x) && options.labelColumn == 0)) {
+        fault("an x column read as neither x values nor labels", output);
+    }
+}
+
 void checkChartData(const DataSets& data) {
     const std::string output;
     const int sets = data.setCount;
@@ -199,15 +262,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     openTextMemory(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), file);
     ReadHints hints;
     ReadFailure failure = choice.csv ? readCsvText(file, sets, CsvOptions{choice.separator, choice.columns,
-                                                                          choice.decimalMark},
+                                                                          choice.decimalMark, choice.x},
                                                    {}, &hints)
-                                     : readDataText(file, sets, {}, choice.columns, &hints);
+                                     : readDataText(file, sets, {}, choice.columns, &hints, choice.x);
     closeTextFile(file);
     // The file's bytes, after the byte that chose the reader.
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     // The default reader's one pass over every column gives what the plain
     // statement of the format gives, value for value.
-    if (!choice.csv && choice.columns.empty()) {
+    const bool xColumns = readsXColumns(choice.x);
+    if (!choice.csv && choice.columns.empty() && !xColumns) {
         const std::string difference = differenceFromReference(referenceRead(bytes), failure, sets);
         if (!difference.empty()) {
             fault(difference.c_str(), failure.field);
@@ -224,12 +288,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkDecimalMarks(field);
     if (failure.kind == ReadFailureKind::None) {
-        if (choice.csv || !choice.columns.empty()) {
+        if (choice.csv || !choice.columns.empty() || xColumns) {
             checkGappyData(sets);
         } else {
             checkChartData(sets);
         }
-    } else if (choice.csv ? !isValidCsvFailure(failure, sets, choice) : !isValidFailure(failure, sets)) {
+        checkXValues(sets, choice.x);
+    } else if (choice.csv ? !isValidCsvFailure(failure, sets, choice) : !isValidFailure(failure, sets, xColumns)) {
         fault("an unexpected failure", failure.field);
     }
     return 0;

@@ -1,0 +1,51 @@
+// The x of each point, when the data file gives one (--x), and the labels
+// of the points (--labels, or --x on a column of text).  Without either,
+// the points stand at equal steps, numbered 1, 2, 3...
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/time_zone.h"
+
+enum class XKind : std::uint8_t {
+    None,     // the points at equal steps
+    Numbers,  // positions are the x values
+    Times,    // positions are seconds after `origin`
+};
+
+// What the times of a file hold, for the ticks and the readout.
+enum class TimeKind : std::uint8_t {
+    Dates,       // days only
+    DateTimes,   // days and times of day (or Unix seconds)
+    TimesOfDay,  // times of day on no date (1970-01-01 stands for it)
+};
+
+struct XValues {
+    XKind kind = XKind::None;
+    TimeKind timeKind = TimeKind::DateTimes;
+    // Times: the zone the axis and the readout show them in, that of the
+    // first time read (its own offset, else local time; a time of day
+    // alone is shown as it stands).
+    TimeZone zone;
+    // Times: the whole second (UTC) that position 0 stands for, the first
+    // point's.  A position is a double of seconds after it, so whole
+    // seconds are exact over any span and fractions to well under a
+    // microsecond over a century.
+    std::int64_t origin = 0;
+    // The x of point p at index p (index 0 unused), as the sets keep their
+    // points: the number, or the seconds after origin.
+    std::vector<double> positions;
+    std::string name;  // the x column's header, when the file has one
+
+    // The label of point p at index p, when there are labels.
+    std::vector<std::string> labels;
+    std::string labelName;  // the labels column's header
+};
+
+inline bool hasXPositions(const XValues& x) { return x.kind != XKind::None; }
+inline bool hasLabels(const XValues& x) { return !x.labels.empty(); }
+// Seconds since 1970 UTC of a position of Times, split into the whole
+// second and its fraction (0 <= fraction < 1).
+void splitTimePosition(const XValues& x, double position, std::int64_t& seconds, double& fraction);
