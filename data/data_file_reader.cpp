@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -32,8 +33,9 @@ struct LineSource {
 // Skips every character of code 32 or less in front of the next line and
 // returns the first character of that line; or, for a line begun by pending
 // bytes, gathers it in `line` (its first MaxLineLength bytes) and returns
-// Gathered.
-ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
+// Gathered.  Always inline, as readLine: the loop over the lines is fast
+// only with both in it.
+[[gnu::always_inline]] inline ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
     if (source.ended) {
         if (source.pending.empty()) {
             return ReadResult::End;
@@ -67,7 +69,8 @@ ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
 // file's buffer is given there, in place; one that runs past the buffer is
 // gathered in `line`.  `readable` is how far bytes past the text may be
 // loaded: the end of the buffer for a line in place.
-ReadResult readLine(LineSource& source, int first, std::string& line, std::string_view& text, const char*& readable) {
+[[gnu::always_inline]] inline ReadResult readLine(LineSource& source, int first, std::string& line,
+                                                  std::string_view& text, const char*& readable) {
     std::string_view run = bufferedBytes(source.file);
     std::size_t length = lineLength(run);
     if (length < run.size()) {
@@ -139,14 +142,14 @@ bool looksLikeCommaColumns(std::string_view line) {
 }
 
 // Stores a field's value in set s at point sets.pointCount.
-ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::string& badField) {
+ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, int capacity, std::string& badField) {
     double value = 0.0;
     if (!parseNumberField(field, value)) {
         badField.assign(field);
         return ReadFailureKind::BadNumber;
     }
     if (!slotHasStorage(sets, s)) {
-        prepareSet(sets, s);
+        prepareSet(sets, s, capacity);
     }
     setPoint(sets, s, sets.pointCount, value);
     return ReadFailureKind::None;
@@ -158,13 +161,14 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::s
 // badField.
 //
 // One pass over the line as it stands: blanks separate the fields, and the
-// dropped characters count as if they were not there.  A field that is a
+// dropped characters count as if they were not there.  A slot that gets
+// its first value is given storage for `capacity` points.  A field that is a
 // short decimal ended by a blank or the line's end is converted in place; any
 // other is gathered without its dropped characters into `scratch` only when
 // it holds some.  The line begins with a byte above a blank; its trailing
 // blanks end no field.  Bytes up to `readable` may be loaded past the line's
 // end, so that its last number is read a word at a time too.
-ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, int& count,
+ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, int capacity, int& count,
                           std::string& badField, std::string& scratch) {
     const std::size_t size = line.size();
     // Kept in locals: a store through count could otherwise be taken to
@@ -208,7 +212,7 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
         }
         std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(stored)];
         if (slot.empty()) {
-            prepareSet(sets, stored);
+            prepareSet(sets, stored, capacity);
         }
         slot[static_cast<std::size_t>(point)] = PointRecord{true, value};
         if (end >= size) {
@@ -289,7 +293,7 @@ int fieldCount(std::string_view text) {
 // has; a failure stops at the field that caused it.  The other columns are
 // never converted.  Out of line: inlined, it cost the loop of every line
 // registers even without columns.
-[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets,
+[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, int capacity,
                                                      const std::vector<int>& columns, int& count, int& columnCount,
                                                      std::string& badField) {
     trimAndDrop(line);
@@ -305,7 +309,7 @@ int fieldCount(std::string_view text) {
                 continue;
             }
             const int s = static_cast<int>(i) + 1;
-            ReadFailureKind stored = storeField(field, s, sets, badField);
+            ReadFailureKind stored = storeField(field, s, sets, capacity, badField);
             if (stored != ReadFailureKind::None) {
                 return stored;
             }
@@ -335,9 +339,9 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
 // Takes the x, the label and the sets of one line, as storeChosenColumns
 // takes the sets: the sets are the chosen columns without the x and the
 // labels, or every other field in turn.  Out of line, as that one.
-[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, const std::vector<int>& columns,
-                                                    XColumnLine& x, int& count, int& columnCount,
-                                                    std::string& badField) {
+[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, int capacity,
+                                                    const std::vector<int>& columns, XColumnLine& x, int& count,
+                                                    int& columnCount, std::string& badField) {
     trimAndDrop(line);
     std::vector<std::string_view>& fields = x.fields;
     fields.clear();
@@ -379,7 +383,7 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
             return ReadFailureKind::TooManySets;
         }
         if (!slotHasStorage(sets, s)) {
-            prepareSet(sets, s);
+            prepareSet(sets, s, capacity);
         }
         setPoint(sets, s, sets.pointCount, value);
         return ReadFailureKind::None;
@@ -411,21 +415,96 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
     return ReadFailureKind::None;
 }
 
-// x: the x column and labels of a file that has them, else null.
-ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                      ReadHints* hints, XColumnLine* x) {
+// What a read of the default format keeps from one line to the next, so
+// that it can go on with lines that come later.  Made once and never moved:
+// the x column's reader refers to the options and the sets.
+struct DefaultReading {
+    DefaultReading(DataSets& readInto, const std::vector<int>& chosen, const XColumnOptions& options,
+                   LineKeeping& keptBy, bool hintsWanted)
+        : sets(readInto),
+          columns(chosen),
+          xOptions(options),
+          xReader(xOptions, sets.x, DecimalMark::Point),
+          x{xOptions, xReader, {}, {}},
+          keeping(keptBy),
+          capacity(slotCapacityFor(keptBy.kept)),
+          commasOnEveryLine(hintsWanted) {}
+
+    DataSets& sets;
+    const std::vector<int> columns;
+    const XColumnOptions xOptions;
+    XColumnReader xReader;
+    XColumnLine x;
+    LineKeeping& keeping;
+    const int capacity;  // the points a slot holds
     int greatestCount = 0;
-    bool commasOnEveryLine = hints != nullptr;
+    bool commasOnEveryLine;
     ReadHints seen;
-    LineSource source{file, false, {}};
+    bool atStart = true;   // the file's first bytes, where a byte order mark may stand
+    int linesSkipped = 0;  // of the first lines read past (LinesKept::skipFirst)
     std::string line;
     std::string scratch;
+};
+
+// Reads past the lines still to be skipped at the start of the file; false
+// on a read error.  Out of line, so the loop over the lines keeps its
+// registers.
+[[gnu::noinline]] bool skipFirstLines(DefaultReading& reading, LineSource& source) {
+    std::string_view text;
+    const char* readable = nullptr;
+    while (reading.linesSkipped < reading.keeping.kept.skipFirst) {
+        int first = 0;
+        const ReadResult skipped = skipToLine(source, first, reading.line);
+        if (skipped == ReadResult::End) {
+            return true;
+        }
+        if (skipped == ReadResult::Error ||
+            (skipped == ReadResult::Line && readLine(source, first, reading.line, text, readable) == ReadResult::Error)) {
+            return false;
+        }
+        ++reading.linesSkipped;
+    }
+    return true;
+}
+
+// Makes room for one more point in full slots: the oldest are dropped when
+// only the last are kept, else the file has too many points.  Out of line:
+// it runs once in many lines.
+[[gnu::noinline]] bool makeRoomForAPoint(DefaultReading& reading) {
+    DataSets& sets = reading.sets;
+    const int last = reading.keeping.kept.keepLast;
+    if (last == 0) {
+        return false;
+    }
+    dropOldestPoints(sets, sets.pointCount - (last - 1));
+    return true;
+}
+
+ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopRequest& stop) {
+    DataSets& sets = reading.sets;
+    const std::vector<int>& columns = reading.columns;
+    XColumnLine* x = readsXColumns(reading.xOptions) ? &reading.x : nullptr;
+    const int capacity = reading.capacity;
+    // Kept in locals while the lines are read, and given back at the end.
+    int greatestCount = reading.greatestCount;
+    bool commasOnEveryLine = reading.commasOnEveryLine;
+    ReadHints& seen = reading.seen;
+    LineSource source{file, false, {}};
+    std::string& line = reading.line;
+    std::string& scratch = reading.scratch;
     std::string_view text;
     const char* readable = nullptr;
     ReadFailure failure;
     // Each field a set, in turn: the usual file, on the fast path.
     const bool everyField = columns.empty() && x == nullptr;
-    skipByteOrderMark(source);
+    if (reading.atStart) {
+        reading.atStart = false;
+        skipByteOrderMark(source);
+    }
+    if (!skipFirstLines(reading, source)) {
+        failure.kind = ReadFailureKind::ReadError;
+        return failure;
+    }
     for (;;) {
         if (stop && stop()) {
             failure.kind = ReadFailureKind::Stopped;
@@ -447,7 +526,7 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
-        if (sets.pointCount >= MaxPoints) {
+        if (sets.pointCount >= capacity && !makeRoomForAPoint(reading)) {
             failure.kind = ReadFailureKind::TooManyPoints;
             break;
         }
@@ -455,35 +534,57 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
         if (everyField) {
-            failure.kind = storeLine(text, readable, sets, count, failure.field, scratch);
+            failure.kind = storeLine(text, readable, sets, capacity, count, failure.field, scratch);
         } else {
             // The line itself stays as it is, for a hint.
             scratch.assign(text);
             int columnCount = 0;
-            failure.kind = x == nullptr
-                               ? storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field)
-                               : storeWithXColumns(scratch, sets, columns, *x, count, columnCount, failure.field);
+            failure.kind =
+                x == nullptr
+                    ? storeChosenColumns(scratch, sets, capacity, columns, count, columnCount, failure.field)
+                    : storeWithXColumns(scratch, sets, capacity, columns, *x, count, columnCount, failure.field);
             seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
             seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
             seen.badX = x != nullptr && x->badX;
         }
-        greatestCount = std::max(greatestCount, count);
-        if (failure.kind != ReadFailureKind::None) {
-            if (failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets) {
-                failure.line = sets.pointCount;
-            }
-            if (failure.kind == ReadFailureKind::TooManySets) {
-                failure.columns = fieldCount(text);
-            }
-            seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber && hasCommaBetweenDigits(text);
-            // The fields in turn stop at the bad one, after `count` of them.
-            if (everyField) {
-                seen.badColumn = count + 1;
-            }
-            break;
+        if (failure.kind == ReadFailureKind::None) {
+            greatestCount = std::max(greatestCount, count);
+            continue;
         }
+        if (failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets) {
+            failure.line = sets.firstPointNumber - 1 + sets.pointCount + reading.linesSkipped;
+        }
+        if (failure.kind == ReadFailureKind::TooManySets) {
+            failure.columns = fieldCount(text);
+        }
+        const bool skippable =
+            failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets;
+        if (skippable && reading.keeping.skipBadLines) {
+            // The line is no point: what it stored before its bad field goes.
+            dropNewestPoint(sets);
+            reading.keeping.skipped.push_back(std::move(failure));
+            failure = ReadFailure{};
+            if (x != nullptr) {
+                x->badX = false;
+            }
+            continue;
+        }
+        greatestCount = std::max(greatestCount, count);
+        seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber && hasCommaBetweenDigits(text);
+        // The fields in turn stop at the bad one, after `count` of them.
+        if (everyField) {
+            seen.badColumn = count + 1;
+        }
+        break;
     }
-    sets.setCount = std::min(greatestCount, MaxSets);
+    reading.greatestCount = greatestCount;
+    reading.commasOnEveryLine = commasOnEveryLine;
+    return failure;
+}
+
+ReadFailure finishReading(DefaultReading& reading, ReadFailure failure, ReadHints* hints) {
+    DataSets& sets = reading.sets;
+    sets.setCount = std::min(reading.greatestCount, MaxSets);
     // With columns, lines may hold none of them.
     if (failure.kind == ReadFailureKind::None && (sets.pointCount == 0 || sets.setCount == 0)) {
         failure.kind = ReadFailureKind::NoPoints;
@@ -492,31 +593,79 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
         // A set between two chosen columns may have met no value at all.
         for (int s = 1; s <= sets.setCount; ++s) {
             if (!slotHasStorage(sets, s)) {
-                prepareSet(sets, s);
+                prepareSet(sets, s, reading.capacity);
             }
         }
     }
+    const int last = reading.keeping.kept.keepLast;
+    if (last != 0 && sets.pointCount > last) {
+        dropOldestPoints(sets, sets.pointCount - last);
+    }
     if (hints != nullptr) {
-        seen.commasBetweenDigits = commasOnEveryLine && failure.kind == ReadFailureKind::None;
+        ReadHints seen = reading.seen;
+        seen.commasBetweenDigits = reading.commasOnEveryLine && failure.kind == ReadFailureKind::None;
         *hints = seen;
     }
     return failure;
 }
 
-}  // namespace
+ReadFailure outOfMemory() {
+    ReadFailure failure;
+    failure.kind = ReadFailureKind::OutOfMemory;
+    return failure;
+}
 
-ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                         ReadHints* hints, const XColumnOptions& xOptions) {
+// Slots whose storage from an earlier use is too small for the points
+// kept are given back, so that the read takes storage of the right size.
+void releaseSmallSlots(DataSets& sets, int capacity) {
+    for (int s = 1; s <= MaxSets; ++s) {
+        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
+        if (!slot.empty() && slot.size() < static_cast<std::size_t>(capacity) + 1) {
+            std::vector<PointRecord>().swap(slot);
+        }
+    }
+}
+
+std::shared_ptr<DefaultReading> startReading(DataSets& sets, const std::vector<int>& columns,
+                                             const XColumnOptions& x, LineKeeping& keeping, bool hintsWanted) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
+    sets.firstPointNumber = 1;
+    releaseSmallSlots(sets, slotCapacityFor(keeping.kept));
+    return std::make_shared<DefaultReading>(sets, columns, x, keeping, hintsWanted);
+}
+
+}  // namespace
+
+LineReader defaultLineReader(DataSets& sets, const std::vector<int>& columns, const XColumnOptions& x,
+                             LineKeeping& keeping) {
+    std::shared_ptr<DefaultReading> reading = startReading(sets, columns, x, keeping, true);
+    LineReader reader;
+    reader.readLines = [reading](TextFile& file, const ReadStopRequest& stop) {
+        try {
+            return readLines(*reading, file, stop);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory();
+        }
+    };
+    reader.finish = [reading](const ReadFailure& failure, ReadHints* hints) {
+        try {
+            return finishReading(*reading, failure, hints);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory();
+        }
+    };
+    return reader;
+}
+
+ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
+                         ReadHints* hints, const XColumnOptions& xOptions, const LinesKept& kept) {
     try {
-        XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
-        XColumnLine x{xOptions, reader, {}, {}};
-        return readLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &x : nullptr);
+        LineKeeping keeping{kept, false, {}};
+        std::shared_ptr<DefaultReading> reading = startReading(sets, columns, xOptions, keeping, hints != nullptr);
+        return finishReading(*reading, readLines(*reading, file, stop), hints);
     } catch (const std::bad_alloc&) {
-        ReadFailure failure;
-        failure.kind = ReadFailureKind::OutOfMemory;
-        return failure;
+        return outOfMemory();
     }
 }

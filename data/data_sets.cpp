@@ -1,5 +1,7 @@
 #include "data/data_sets.h"
 
+#include <algorithm>
+
 namespace {
 
 void releaseSlot(DataSets& sets, int s) {
@@ -17,6 +19,7 @@ void resetDataSets(DataSets& sets) {
     sets.pointCount = 0;
     sets.names = {};
     sets.x = XValues{};
+    sets.firstPointNumber = 1;
 }
 
 void prepareSet(DataSets& sets, int s, int capacity) {
@@ -57,4 +60,64 @@ bool hasNegativeValue(const DataSets& sets) {
         }
     }
     return false;
+}
+
+namespace {
+
+// Drops entries 1..count of a vector kept at the points' indexes (entry 0
+// unused), when it has them.
+template <typename T>
+void dropLeadingEntries(std::vector<T>& entries, int count) {
+    if (entries.size() <= 1) {
+        return;
+    }
+    const auto last = std::min(entries.size(), static_cast<std::size_t>(count) + 1);
+    entries.erase(entries.begin() + 1, entries.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+// Keeps entries 0..pointCount of such a vector.
+template <typename T>
+void keepEntriesUpTo(std::vector<T>& entries, int pointCount) {
+    if (entries.size() > static_cast<std::size_t>(pointCount) + 1) {
+        entries.resize(static_cast<std::size_t>(pointCount) + 1);
+    }
+}
+
+}  // namespace
+
+void dropOldestPoints(DataSets& sets, int count) {
+    count = std::clamp(count, 0, sets.pointCount);
+    if (count == 0) {
+        return;
+    }
+    const int kept = sets.pointCount - count;
+    // Every slot with storage: while a file is read, setCount is not known yet.
+    for (int s = 1; s <= MaxSets; ++s) {
+        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
+        if (slot.empty()) {
+            continue;
+        }
+        const auto from = slot.begin() + 1 + count;
+        std::move(from, from + kept, slot.begin() + 1);
+        std::fill(slot.begin() + 1 + kept, slot.begin() + 1 + sets.pointCount, PointRecord{});
+    }
+    dropLeadingEntries(sets.x.positions, count);
+    dropLeadingEntries(sets.x.labels, count);
+    sets.pointCount = kept;
+    sets.firstPointNumber += count;
+}
+
+void dropNewestPoint(DataSets& sets) {
+    if (sets.pointCount == 0) {
+        return;
+    }
+    for (int s = 1; s <= MaxSets; ++s) {
+        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
+        if (static_cast<int>(slot.size()) > sets.pointCount) {
+            slot[static_cast<std::size_t>(sets.pointCount)] = PointRecord{};
+        }
+    }
+    --sets.pointCount;
+    keepEntriesUpTo(sets.x.positions, sets.pointCount);
+    keepEntriesUpTo(sets.x.labels, sets.pointCount);
 }

@@ -1,0 +1,52 @@
+// What both data file readers share when a read is made in parts: the lines
+// of a file, then the lines appended to it later (a followed file), each
+// part read on into the same sets by the reader that began the read.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "data/data_sets.h"
+#include "data/read_failure.h"
+#include "platform/text_file.h"
+
+// Which lines of a file become points.
+struct LinesKept {
+    // The first lines that hold anything (a preamble, header lines) are
+    // read past: no points, no names, but counted in the lines a failure
+    // names.
+    int skipFirst = 0;
+    // 0: at most MaxPoints points, a line more is TooManyPoints.  Else only
+    // the last keepLast points are kept: the oldest are dropped as more
+    // come, and sets.firstPointNumber tells the number of the first kept.
+    int keepLast = 0;
+};
+
+// The points a slot holds while a read keeps the last points: room for
+// as many again as are kept, so the oldest are dropped once in so many
+// lines and not at every line.
+inline int slotCapacityFor(const LinesKept& kept) { return kept.keepLast == 0 ? MaxPoints : 2 * kept.keepLast; }
+
+// What a read keeps beside its reader's own state.
+struct LineKeeping {
+    LinesKept kept;
+    // Set once the first part is read: a bad number, a line of too many
+    // sets or (CSV) too long a line no longer ends the read, the line is
+    // skipped (no point) and its failure kept in `skipped`.
+    bool skipBadLines = false;
+    std::vector<ReadFailure> skipped;
+};
+
+// A read made in parts.  readLines reads the lines of a file from where it
+// stands to its end into the sets and returns kind None, or the failure
+// that ended it (the sets then hold what was read up to it, as after a
+// whole read); a later call reads on from the next line.  finish, after
+// any part, settles setCount as a whole read does, gives each set up to
+// setCount its storage, drops the points beyond the last ones kept, and
+// returns the failure of the part it is handed, or NoPoints for a part
+// that failed in nothing while the read has no point yet; it fills the
+// hints when given.  A failed allocation is the failure OutOfMemory.
+struct LineReader {
+    std::function<ReadFailure(TextFile& file, const ReadStopRequest& stop)> readLines;
+    std::function<ReadFailure(const ReadFailure& part, ReadHints* hints)> finish;
+};
