@@ -42,6 +42,7 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     // Laid out first: the legend shortens a set's name beside a scale label.
     layOutFrame(frame, findValueRange(sets, kind), view.hasNegative, kind, sets.pointCount, scene.screen, &sets.x,
                 view.yRange);
+    frame.firstPointNumber = sets.firstPointNumber;
     if (!view.diskMode) {
         drawHelpAndLegend(scene);
     }

@@ -226,6 +226,39 @@ std::vector<XLabel> numberTicks(const PlotFrame& frame, const LabelRow& row) {
     return {};
 }
 
+std::vector<XLabel> pointNumberTicks(const PlotFrame& frame, PlotType kind, int pointCount, const LabelRow& row) {
+    if (pointCount < 1) {
+        return {};
+    }
+    const long first = frame.firstPointNumber;
+    const long last = first + pointCount - 1;
+    const int most = mostTicks(frame);
+    // Never a step below 1: there are no points between two numbers.
+    long step = 1;
+    while (step * most < pointCount) {
+        step *= 10;
+    }
+    step = std::max(1L, step / 10);
+    for (int tries = 0; tries < 30; ++tries) {
+        for (const long mantissa : {1L, 2L, 5L}) {
+            const long every = mantissa * step;
+            const long from = (first + every - 1) / every * every;
+            if ((last - from) / every + 1 > most + 1) {
+                continue;
+            }
+            std::vector<XLabel> labels;
+            for (long n = from; n <= last; n += every) {
+                labels.push_back(XLabel{pointColumn(frame, kind, static_cast<int>(n - first + 1)), 0, std::to_string(n)});
+            }
+            if (placeTicks(labels, row)) {
+                return labels;
+            }
+        }
+        step *= 10;
+    }
+    return {};
+}
+
 std::vector<XLabel> timeTicksOnAxis(const PlotFrame& frame, const XValues& x, const LabelRow& row) {
     const double from = frame.xLeft;
     const double to = frame.xLeft + frame.plotWidth / frame.xPixelsPerUnit;
@@ -357,6 +390,20 @@ void drawXLabels(const ChartScene& scene) {
         setColour(canvas, 7);
         drawText(canvas, nameLeft, row.top, name);
         setColour(canvas, 15);
+    }
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+}
+
+void drawPointNumbers(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
+    const PlotFrame& frame = scene.frame;
+    int nameLeft = -1;
+    const LabelRow row = xLabelRow(scene, std::string(), nameLeft);
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
+    setColour(canvas, 15);
+    for (const XLabel& label : pointNumberTicks(frame, scene.view.plotType, scene.sets.pointCount, row)) {
+        putPixel(canvas, label.at, frame.zeroY + 1, 15);
+        drawText(canvas, label.left, row.top, label.text);
     }
     setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
 }
