@@ -29,6 +29,9 @@ struct CommandLine {
     XColumnOptions xColumns;                 // --x, --labels, --x-time
     bool xTimeGiven = false;                 // --x-time
     YRangeRequest yRange;                    // --y-range
+    bool follow = false;     // --follow: keep reading the file as it grows
+    int lastPoints = 0;      // --last N: only the last N points; 0 for all
+    int skipLines = 0;       // --skip-lines N: the first N lines are no points
     bool hasTitle = false;
     std::string title;  // --title, shown instead of the data file's name
     int threads = 0;          // --threads: directory reading threads, 0 for one a core

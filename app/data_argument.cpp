@@ -149,8 +149,10 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
     ReadHints hints;
     const CsvOptions csv{options.separator, options.columns,
                          options.decimalComma ? DecimalMark::Comma : DecimalMark::Point, options.xColumns};
-    ReadFailure failure = options.csv ? readCsvText(file, sets, csv, stop, &hints)
-                                      : readDataText(file, sets, stop, options.columns, &hints, options.xColumns);
+    const LinesKept kept{options.skipLines, options.lastPoints};
+    ReadFailure failure = options.csv
+                              ? readCsvText(file, sets, csv, stop, &hints, kept)
+                              : readDataText(file, sets, stop, options.columns, &hints, options.xColumns, kept);
     closeTextFile(file);
     endIfInterrupted();
     if (file.interrupted == ReadInterruption::Polled) {
@@ -165,7 +167,7 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
 }
 
 ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std::string& root,
-                          const CommandLine& options) {
+                          const CommandLine& options, TextFile& followed) {
     name = trimBlanks(name);
     TextFile file;
     if (!openTextFile(name, file, readPoll(canvas.screen))) {
@@ -173,10 +175,22 @@ ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std
         if (!workOutScanRoot(name, root)) {
             endAsNotFound(name, file.openError);
         }
+        if (options.follow) {
+            closeGraphics();
+            writeNote("--follow: " + excerpt(name, PathExcerptLength) +
+                      " is a directory, and a disk scan is not followed");
+            writeErrorLine("Try 'vp --help' for more information.");
+            endProgram(2);
+        }
         warnAboutOptionsThatDoNotApply(options, OptionScope::Directories);
         return ArgumentKind::Directory;
     }
     warnAboutOptionsThatDoNotApply(options, OptionScope::DataFiles);
+    if (options.follow) {
+        followed = std::move(file);
+        file = TextFile{};
+        return ArgumentKind::FollowedFile;
+    }
     loadDataText(canvas, file, sets, options);
     return ArgumentKind::DataFile;
 }
