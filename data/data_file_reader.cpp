@@ -442,6 +442,7 @@ struct DefaultReading {
     ReadHints seen;
     bool atStart = true;   // the file's first bytes, where a byte order mark may stand
     int linesSkipped = 0;  // of the first lines read past (LinesKept::skipFirst)
+    int badLinesSkipped = 0;  // lines that are no points: a failure's line counts them
     std::string line;
     std::string scratch;
 };
@@ -552,7 +553,8 @@ ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopReq
             continue;
         }
         if (failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets) {
-            failure.line = sets.firstPointNumber - 1 + sets.pointCount + reading.linesSkipped;
+            failure.line =
+                sets.firstPointNumber - 1 + sets.pointCount + reading.linesSkipped + reading.badLinesSkipped;
         }
         if (failure.kind == ReadFailureKind::TooManySets) {
             failure.columns = fieldCount(text);
@@ -562,6 +564,7 @@ ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopReq
         if (skippable && reading.keeping.skipBadLines) {
             // The line is no point: what it stored before its bad field goes.
             dropNewestPoint(sets);
+            ++reading.badLinesSkipped;
             reading.keeping.skipped.push_back(std::move(failure));
             failure = ReadFailure{};
             if (x != nullptr) {

@@ -118,6 +118,7 @@ TEST(ContinuedRead, ABadLineFailsTheFirstReadAndIsSkippedLater) {
     withX.x.labelColumn = 3;
     const Case cases[] = {
         {"a bad number", {}, "1 2\n", "3 x\n4 5\n", "1 2|4 5", ReadFailureKind::BadNumber, 2},
+        {"two bad lines", {}, "1 2\n", "3 x\n4 5\n5 y\n", "1 2|4 5", ReadFailureKind::BadNumber, 2},
         {"too many sets", {}, "1 2\n", "1 2 3 4 5 6 7\n4 5\n", "1 2|4 5", ReadFailureKind::TooManySets, 2},
         {"a bad x", withX, "1 10 a\n", "x 11 b\n3 12 c\n", "10|12", ReadFailureKind::BadNumber, 2},
         {"csv", csvOptions(), "a,b\n1,2\n", "3,x\n4,5\n", "1 2|4 5", ReadFailureKind::BadNumber, 3},
@@ -135,9 +136,13 @@ TEST(ContinuedRead, ABadLineFailsTheFirstReadAndIsSkippedLater) {
         read.keeping.skipBadLines = true;
         EXPECT_EQ(readAppendedBytes(read, c.later).kind, ReadFailureKind::None) << c.name;
         EXPECT_EQ(setsText(sets), c.expected) << c.name;
-        ASSERT_EQ(read.keeping.skipped.size(), 1u) << c.name;
+        ASSERT_GE(read.keeping.skipped.size(), 1u) << c.name;
         EXPECT_EQ(read.keeping.skipped[0].kind, c.skipped) << c.name;
         EXPECT_EQ(read.keeping.skipped[0].line, c.line) << c.name;
+        if (read.keeping.skipped.size() == 2) {
+            // The line after one skipped counts it.
+            EXPECT_EQ(read.keeping.skipped[1].line, 4) << c.name;
+        }
         if (c.options.x.xColumn != 0) {
             EXPECT_EQ(sets.x.positions, (std::vector<double>{0, 1, 3}));
             EXPECT_EQ(sets.x.labels, (std::vector<std::string>{"", "a", "c"}));
