@@ -414,23 +414,7 @@ std::shared_ptr<CsvReading> startReading(DataSets& sets, const CsvOptions& optio
 }  // namespace
 
 LineReader csvLineReader(DataSets& sets, const CsvOptions& options, LineKeeping& keeping) {
-    std::shared_ptr<CsvReading> reading = startReading(sets, options, keeping);
-    LineReader reader;
-    reader.readLines = [reading](TextFile& file, const ReadStopRequest& stop) {
-        try {
-            return readLines(*reading, file, stop);
-        } catch (const std::bad_alloc&) {
-            return outOfMemory();
-        }
-    };
-    reader.finish = [reading](const ReadFailure& failure, ReadHints* hints) {
-        try {
-            return finishReading(*reading, failure, hints);
-        } catch (const std::bad_alloc&) {
-            return outOfMemory();
-        }
-    };
-    return reader;
+    return lineReaderOver<CsvReading>(startReading(sets, options, keeping), readLines, finishReading);
 }
 
 ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop,

@@ -643,23 +643,7 @@ std::shared_ptr<DefaultReading> startReading(DataSets& sets, const std::vector<i
 
 LineReader defaultLineReader(DataSets& sets, const std::vector<int>& columns, const XColumnOptions& x,
                              LineKeeping& keeping) {
-    std::shared_ptr<DefaultReading> reading = startReading(sets, columns, x, keeping, true);
-    LineReader reader;
-    reader.readLines = [reading](TextFile& file, const ReadStopRequest& stop) {
-        try {
-            return readLines(*reading, file, stop);
-        } catch (const std::bad_alloc&) {
-            return outOfMemory();
-        }
-    };
-    reader.finish = [reading](const ReadFailure& failure, ReadHints* hints) {
-        try {
-            return finishReading(*reading, failure, hints);
-        } catch (const std::bad_alloc&) {
-            return outOfMemory();
-        }
-    };
-    return reader;
+    return lineReaderOver<DefaultReading>(startReading(sets, columns, x, keeping, true), readLines, finishReading);
 }
 
 ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "data/data_sets.h"
@@ -50,3 +52,33 @@ struct LineReader {
     std::function<ReadFailure(TextFile& file, const ReadStopRequest& stop)> readLines;
     std::function<ReadFailure(const ReadFailure& part, ReadHints* hints)> finish;
 };
+
+// The LineReader of a reader's state, made once and kept by the reader's
+// two functions: its own readLines and finish, a failed allocation in
+// either the failure OutOfMemory.
+template <typename Reading>
+LineReader lineReaderOver(std::shared_ptr<Reading> reading,
+                          ReadFailure (*readLines)(Reading&, TextFile&, const ReadStopRequest&),
+                          ReadFailure (*finish)(Reading&, ReadFailure, ReadHints*)) {
+    const auto outOfMemory = [] {
+        ReadFailure failure;
+        failure.kind = ReadFailureKind::OutOfMemory;
+        return failure;
+    };
+    LineReader reader;
+    reader.readLines = [reading, readLines, outOfMemory](TextFile& file, const ReadStopRequest& stop) {
+        try {
+            return readLines(*reading, file, stop);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory();
+        }
+    };
+    reader.finish = [reading, finish, outOfMemory](const ReadFailure& failure, ReadHints* hints) {
+        try {
+            return finish(*reading, failure, hints);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory();
+        }
+    };
+    return reader;
+}

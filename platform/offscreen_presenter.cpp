@@ -11,11 +11,8 @@
 void waitForDescriptor(int descriptor, int timeoutMs) {
     // The signals stay blocked up to the wait, which lets them in while it
     // lasts: one that comes just before it still ends it.
-    sigset_t handled;
+    const sigset_t handled = handledSignals();
     sigset_t previous;
-    sigemptyset(&handled);
-    sigaddset(&handled, SIGINT);
-    sigaddset(&handled, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &handled, &previous);
     if (pendingSignal() == 0) {
         pollfd request{descriptor, POLLIN, 0};

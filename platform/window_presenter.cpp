@@ -528,11 +528,8 @@ void startSignalWake() {
     win.wake.writeEnd = ends[1];
     // The thread takes no signals itself: they stay with the main thread,
     // whose blocked reads and writes they must interrupt.
-    sigset_t handled;
+    const sigset_t handled = handledSignals();
     sigset_t previous;
-    sigemptyset(&handled);
-    sigaddset(&handled, SIGINT);
-    sigaddset(&handled, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &handled, &previous);
     win.wake.watched.store(-1);
     int created = ::pthread_create(&win.wake.thread, nullptr, runSignalWake, &win.wake);
