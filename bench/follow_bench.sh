@@ -15,7 +15,8 @@
 #   bash bench/follow_bench.sh [VP] [GROW_SECONDS] [IDLE_SECONDS]
 #
 # VP defaults to build/vp, GROW_SECONDS to 600 (ten minutes), IDLE_SECONDS
-# to 60.  The frames are noted by build/bench/libfirst_frame_probe.so
+# to 60.  VP_FOLLOW_KEYS, when set, is typed first (--keys): "C" times the
+# Curve, "B" the bars.  The frames are noted by build/bench/libfirst_frame_probe.so
 # (VP_PRESENT_LOG), preloaded into the program; the lines are written by
 # build/bench/follow_writer.  Both need -DVP_BENCH=ON.  Prints one line a
 # figure, "name value unit".
@@ -61,7 +62,9 @@ full_file() {
 # has shown its first frame.
 start_vp() {
     rm -f "$work/frames"
-    VP_PRESENT_LOG=$work/frames LD_PRELOAD=$probe "$vp" --follow "$1" 2>"$work/vp.err" &
+    local keys=()
+    [[ -n ${VP_FOLLOW_KEYS:-} ]] && keys=(--keys "$VP_FOLLOW_KEYS")
+    VP_PRESENT_LOG=$work/frames LD_PRELOAD=$probe "$vp" --follow "${keys[@]}" "$1" 2>"$work/vp.err" &
     vp_pid=$!
     for _ in $(seq 200); do
         [[ -s $work/frames ]] && break
