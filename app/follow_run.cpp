@@ -280,24 +280,13 @@ void startFollowing(RunState& run, TextFile& file) {
             break;
         }
         const auto now = Clock::now();
+        const bool moreWaiting = taken == TakenBytes::Some && follow.incoming.size() >= TakenAtOnce;
         if (taken == TakenBytes::Some) {
             lastBytes = now;
-            if (follow.incoming.size() >= TakenAtOnce) {
-                // A long file: the window shows the message once it lasts.
-                if (windowWasShown() || now - started >= ReadShownAfter) {
-                    servicePresenter(run.canvas.screen);
-                }
-                if (quitRequested()) {
-                    endAsWindowClosed();
-                }
-                continue;
-            }
         }
         int timeoutMs = watchWaitTimeoutMs(follow.watch);
-        if (run.sets.pointCount > 0) {
-            if (!stream) {
-                break;
-            }
+        if (run.sets.pointCount > 0 && stream) {
+            // A stream that never pauses gets its first chart all the same.
             if (firstLines == Clock::time_point{}) {
                 firstLines = now;
             }
@@ -306,6 +295,19 @@ void startFollowing(RunState& run, TextFile& file) {
                 break;
             }
             timeoutMs = millisecondsUntil(due, now);
+        }
+        if (moreWaiting) {
+            // A long file: the window shows the message once it lasts.
+            if (windowWasShown() || now - started >= ReadShownAfter) {
+                servicePresenter(run.canvas.screen);
+            }
+            if (quitRequested()) {
+                endAsWindowClosed();
+            }
+            continue;
+        }
+        if (run.sets.pointCount > 0 && !stream) {
+            break;
         }
         waitForTheFirstLines(run, timeoutMs, started);
         takeWatchEvents(follow.watch);
