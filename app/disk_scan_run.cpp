@@ -61,7 +61,7 @@ void fillFirstViewSets(UsageTables& tables, DataSets& sets) {
         sortDirectories(tables);
         sets.pointCount = std::max(sets.pointCount, directories);
         for (int i = 1; i <= directories; ++i) {
-            setPoint(sets, 2, i, static_cast<double>(directoryEntry(tables, i).bytes));
+            setPoint(sets, 2, i, static_cast<double>(directoryBytes(tables, i)));
         }
     }
 }

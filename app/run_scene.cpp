@@ -26,10 +26,9 @@ DiskLegends diskLegends(const UsageTables& tables) {
         largest.push_back(ExtensionTotal{j, entry.name, entry.bytes});
     }
     legends.extensions = extensionLegendRows(largest);
-    const int directories = static_cast<int>(tables.directories.size());
+    const int directories = dirCount(tables);
     for (int j = directories; j >= 1 && j > directories - LegendRows; --j) {
-        const DirectoryEntry& entry = *tables.directories[static_cast<std::size_t>(j - 1)];
-        legends.directories.push_back(directoryLegendRow(j, entry.path, entry.bytes));
+        legends.directories.push_back(directoryLegendRow(j, directoryPath(tables, j), directoryBytes(tables, j)));
     }
     for (int j = YearCount; j > YearCount - LegendRows; --j) {
         const YearEntry& entry = tables.years[j];

@@ -34,6 +34,7 @@
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
+#include "tests/support/usage_rows.h"
 
 namespace {
 
@@ -69,15 +70,17 @@ void fillTables() {
     std::mt19937_64 random(20261230);
     for (int d = 0; d < Directories; ++d) {
         const std::string path = "/TMP/TREE/DIR" + std::to_string(d % 12) + "/DIR" + std::to_string(d);
+        std::int64_t directoryTotal = 0;
         for (int f = 0; f < FilesPerDirectory; ++f) {
             auto size = static_cast<std::int64_t>(random() % 65536);
             if (random() % 1000 == 0) {
                 size = static_cast<std::int64_t>(random() % (8ULL << 30));
             }
-            addDirectory(usage, path, size);
+            directoryTotal += size;
             addExtension(usage, extensions[random() % std::size(extensions)], size);
             usage.years[1995 - FirstYear + 1 + static_cast<int>(random() % 32)].bytes += size;
         }
+        addListedDirectory(usage, path, directoryTotal);
     }
     view.diskMode = true;
     view.plotType = PlotType::Pie;
@@ -96,7 +99,7 @@ void fillFirstView() {
         setPoint(1, i, static_cast<double>(extensionEntry(usage, i).bytes));
     }
     for (int i = 1; i <= dirCount(usage); ++i) {
-        setPoint(2, i, static_cast<double>(directoryEntry(usage, i).bytes));
+        setPoint(2, i, static_cast<double>(directoryBytes(usage, i)));
     }
 }
 
@@ -115,7 +118,7 @@ void fillYearView() {
 void BM_SortTables(benchmark::State& state) {
     fillTables();
     const std::vector<ExtensionEntry> extensionsAsWalked = usage.extensions;
-    const std::vector<DirectoryEntry*> directoriesAsWalked = usage.directories;
+    const std::vector<std::uint32_t> directoriesAsWalked = usage.directories;
     for (auto _ : state) {
         state.PauseTiming();
         usage.extensions = extensionsAsWalked;

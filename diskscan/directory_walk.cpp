@@ -34,12 +34,16 @@ struct Level {
     std::size_t pathLength = 0;  // of the walk's path at this level
     std::size_t nextChild = 0;
     bool fed = false;
+    bool entered = false;  // in the tree of the tables
 };
 
 struct WalkRecord {
     UsageTables& tables;
     const WalkControl& control;
     WalkResult result;
+    // A directory's totals on their way into the tree.
+    std::vector<ExtensionBytes> extensionShares;
+    std::vector<YearBytes> yearShares;
     // Regular files with several links that were already counted.
     std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
     std::string_view currentPath;
@@ -107,7 +111,7 @@ void recordOutcome(WalkRecord& walk, const WalkNode& node, bool root) {
 
 // Adds one read directory to the tables, as the file pass of a walk that
 // counts its entries one after the other would.
-void feedDirectory(WalkRecord& walk, WalkNode& node) {
+void feedDirectory(WalkRecord& walk, WalkNode& node, std::uint32_t number) {
     DirectorySummary& summary = node.summary;
     std::int64_t bytes = summary.bytes;
     for (const SharedFile& file : summary.sharedFiles) {
@@ -120,16 +124,17 @@ void feedDirectory(WalkRecord& walk, WalkNode& node) {
         }
         bytes += file.size;
     }
+    DirectoryTree& tree = walk.tables.tree;
+    walk.extensionShares.clear();
     for (const ExtensionShare& share : summary.extensions) {
-        addExtension(walk.tables, shareName(node.summary, share), share.bytes);
+        walk.extensionShares.push_back(ExtensionBytes{extensionNumber(tree, shareName(summary, share)), share.bytes});
     }
-    if (summary.countedEntries > 0) {
-        // No two directories of a walk share a path.
-        addNewDirectory(walk.tables, walk.path, bytes);
-    }
+    walk.yearShares.clear();
     for (const YearShare& share : summary.years) {
-        yearEntry(walk.tables, share.entry).bytes += share.bytes;
+        walk.yearShares.push_back(YearBytes{share.entry, share.bytes});
     }
+    // No two directories of a walk share a path.
+    setDirectoryTotals(tree, number, walk.extensionShares, walk.yearShares, summary.countedEntries > 0);
     walk.result.files += summary.files;
     walk.result.bytes += bytes;
 }
@@ -150,7 +155,9 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
                 break;
             }
             recordOutcome(walk, node, levels.size() == 1);
-            feedDirectory(walk, node);
+            const std::uint32_t number = enterDirectory(walk.tables.tree, node.name);
+            level.entered = true;
+            feedDirectory(walk, node, number);
             ++walk.result.directories;
             const bool stopped = pollCaller(walk);
             releaseNode(pool, node);
@@ -165,6 +172,9 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
             appendToWalkPath(walk.path, child->name, false);
             levels.push_back(Level{child, walk.path.size()});
             continue;
+        }
+        if (level.entered) {
+            leaveDirectory(walk.tables.tree);
         }
         levels.pop_back();
         if (!levels.empty()) {
@@ -200,8 +210,8 @@ struct NodesScope {
 }  // namespace
 
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control) {
-    WalkRecord walk{tables, control, {}, {}, {}, {}};
-    rebuildUsageIndexes(tables);
+    WalkRecord walk{tables, control, {}, {}, {}, {}, {}, {}};
+    clearDirectoryTree(tables.tree);
     // Whatever the threads read ahead of a stopped walk goes only after they
     // are gone, also when the stop request ends the program.
     NodesScope nodes;
@@ -212,6 +222,9 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
         walk.path = root;
         recordUnreadable(walk, root, opened.error, true);
         ++walk.result.directories;
+        enterDirectory(tables.tree, root);
+        leaveAllDirectories(tables.tree);
+        fillFolderTables(tables, 0);
         tables.scanAborted = false;
         return walk.result;
     }
@@ -223,6 +236,8 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
         std::lock_guard<std::mutex> held(pool.lock);
         walk.result.threadsShed = pool.threadsShed;
     }
+    leaveAllDirectories(tables.tree);
+    fillFolderTables(tables, 0);
     tables.scanAborted = walk.result.stopped;
     return walk.result;
 }

@@ -71,8 +71,7 @@ bool usageReport(const UsageTables& tables, const WalkResult& walked, const Repo
         }
     }
     for (int i = dirCount(tables); i >= 1; --i) {
-        const DirectoryEntry& entry = directoryEntry(tables, i);
-        addLine(block, "directory", entry.path, entry.bytes);
+        addLine(block, "directory", directoryPath(tables, i), directoryBytes(tables, i));
         if (!flushed(false)) {
             return false;
         }

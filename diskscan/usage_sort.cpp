@@ -136,7 +136,8 @@ void sortExtensions(UsageTables& tables) {
 }
 
 void sortDirectories(UsageTables& tables) {
-    gapSort(std::span<DirectoryEntry*>(tables.directories), [](const DirectoryEntry* e) { return e->bytes; });
+    const std::vector<DirectoryNode>& nodes = tables.tree.nodes;
+    gapSort(std::span<std::uint32_t>(tables.directories), [&nodes](std::uint32_t n) { return nodes[n].bytes; });
 }
 
 void sortYears(UsageTables& tables) {

@@ -573,13 +573,6 @@ void removeTask(WalkPool& pool, WalkNode& node) {
 
 }  // namespace
 
-void appendToWalkPath(std::string& path, std::string_view name, bool root) {
-    if (!root && (path.empty() || path.back() != '/')) {
-        path.push_back('/');
-    }
-    path.append(name);
-}
-
 void startWalkPool(WalkPool& pool, WalkNode& root, int count) {
     // Each thread needs two descriptors of its own at most; the rest of what
     // the process may open (a good part of it) can be kept for

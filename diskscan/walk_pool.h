@@ -140,9 +140,6 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
 // counts as read ahead.
 void releaseNode(WalkPool& pool, WalkNode& node);
 
-// Adds a level to a path as above (the root's name is the path itself).
-void appendToWalkPath(std::string& path, std::string_view name, bool root);
-
 // Frees a tree of nodes of any depth without deep recursion; pool (when not
 // null) forgets them first.
 void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node);
