@@ -30,6 +30,8 @@ struct CommandLine {
     bool diskUsage = false;   // --disk-usage: allocated space instead of file lengths
     bool report = false;      // --report FILE: the sorted tables as text
     std::string reportPath;
+    bool exportScan = false;  // --export FILE: the scan saved in the shared export format
+    std::string exportPath;
     // The long name of each option given, once, in the order first given.
     std::vector<std::string_view> givenOptions;
 };

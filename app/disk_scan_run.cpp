@@ -10,7 +10,7 @@
 #include "app/key_loop.h"
 #include "app/key_tables.h"
 #include "app/program_end.h"
-#include "app/scan_progress.h"
+#include "app/scan_source.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -18,7 +18,6 @@
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_report.h"
 #include "platform/console.h"
-#include "platform/cpu_count.h"
 #include "platform/excerpt.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
@@ -152,8 +151,6 @@ void noteSkippedDirectories(const WalkResult& walked) {
 
 namespace {
 
-int walkThreads(const CommandLine& commandLine) { return commandLine.threads > 0 ? commandLine.threads : availableCores(); }
-
 // The window title says when the totals are not those of the whole tree.
 void markIncompleteTotals(const WalkResult& walked) {
     std::string remark;
@@ -212,18 +209,7 @@ void runDiskScan(RunState& run) {
     // The year buckets that start-up filled stay; the walk adds to them.
     clearWalkTables(tables);
     view.diskMode = true;
-    ProgressPace pace;
-    WalkControl control;
-    const Screen& shown = canvas.screen;
-    control.stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
-    control.progress = [&pace, &canvas, &size](const WalkProgress& progress) {
-        if (pace.due()) {
-            drawScanProgress(canvas, progress, size);
-        }
-    };
-    control.threads = walkThreads(commandLine);
-    control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
-    WalkResult walked = walkDirectory(run.scanRoot, tables, control);
+    WalkResult walked = fillScanTables(run);
     endIfInterrupted();
     // Before the first view, so that an unreadable root's reason comes
     // before "No files found".

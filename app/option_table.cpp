@@ -114,6 +114,11 @@ constexpr OptionRow rows[] = {
      .help = "write the sorted disk scan tables to FILE (\"-\": stdout)",
      .scope = OptionScope::Directories,
      .set = setText<&CommandLine::report, &CommandLine::reportPath>},
+    {.name = "--export",
+     .value = "FILE",
+     .help = "save the scan to FILE as ncdu -o and gdu -o do (\"-\": stdout)",
+     .scope = OptionScope::Directories,
+     .set = setText<&CommandLine::exportScan, &CommandLine::exportPath>},
 };
 
 // Mistakes a new row could make, caught when the program is built.

@@ -177,10 +177,10 @@ int runCatchingTheEnd(Body body) {
 }
 
 // A message that never reached standard output fails the run, and so does a
-// report that could not be written (the views were still shown).
+// report or an export that could not be written (the views were still shown).
 int withOutputChecked(int exitCode, const RunState& run) {
     const bool outputFailed = reportOutputFailure();
-    if ((outputFailed || run.reportFailed) && exitCode == 0) {
+    if ((outputFailed || run.reportFailed || run.exportFailed) && exitCode == 0) {
         return 1;
     }
     return exitCode;

@@ -27,6 +27,7 @@ struct RunState {
     std::string scanRoot;     // the root of the directory walk in disk mode
     UsageTables usage;        // filled by the disk scan's walk
     bool reportFailed = false;  // the --report file could not be written: the run ends with 1
+    bool exportFailed = false;  // the --export file likewise
     int exitCode = 0;         // of a normal end: 1 after a partial scan written out
 };
 

@@ -48,6 +48,9 @@ struct DirectorySummary {
     std::int64_t countedEntries = 0;      // every entry but the plain directories
     std::int64_t files = 0;               // the counted entries that are no directory
     std::vector<std::uint32_t> subdirectories;  // the entries walked next, in order
+    // For a saved scan: the entries the walk does not enter, as the export
+    // writes them (walk_export.h).
+    std::string exportText;
 };
 
 // The summary of a complete listing.  Entries with the plain directory

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "diskscan/walk_export.h"
 #include "diskscan/walk_pool.h"
 
 namespace {
@@ -139,6 +140,21 @@ void feedDirectory(WalkRecord& walk, WalkNode& node, std::uint32_t number) {
     walk.result.bytes += bytes;
 }
 
+// The directory's info and the entries it does not enter, once it is fed.
+void exportDirectory(const WalkControl& control, const WalkNode& node, bool root) {
+    ScanExportWriter& writer = *control.exportTo;
+    const bool readError =
+        node.outcome == NodeOutcome::Unreadable || (node.outcome == NodeOutcome::Read && node.error != 0);
+    const std::string_view name = root && !control.exportRootName.empty() ? control.exportRootName : node.name;
+    const ScanEntry info = enteredDirectory(name, node.detail, readError);
+    if (root) {
+        writeExportRoot(writer, info);
+    } else {
+        writeExportEnter(writer, info);
+    }
+    writeExportEntries(writer, node.summary.exportText);
+}
+
 void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
     const ListingStop stop = [&walk] { return pollCaller(walk); };
     std::vector<Level> levels;
@@ -157,6 +173,9 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
             recordOutcome(walk, node, levels.size() == 1);
             const std::uint32_t number = enterDirectory(walk.tables.tree, node.name);
             level.entered = true;
+            if (walk.control.exportTo != nullptr) {
+                exportDirectory(walk.control, node, levels.size() == 1);
+            }
             feedDirectory(walk, node, number);
             ++walk.result.directories;
             const bool stopped = pollCaller(walk);
@@ -175,6 +194,9 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
         }
         if (level.entered) {
             leaveDirectory(walk.tables.tree);
+            if (walk.control.exportTo != nullptr) {
+                writeExportLeave(*walk.control.exportTo);
+            }
         }
         levels.pop_back();
         if (!levels.empty()) {
@@ -222,6 +244,12 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
         walk.path = root;
         recordUnreadable(walk, root, opened.error, true);
         ++walk.result.directories;
+        if (control.exportTo != nullptr) {
+            ScanEntry info;
+            info.name = control.exportRootName.empty() ? std::string_view(root) : control.exportRootName;
+            info.readError = true;
+            writeExportRoot(*control.exportTo, info);
+        }
         enterDirectory(tables.tree, root);
         leaveAllDirectories(tables.tree);
         fillFolderTables(tables, 0);
@@ -229,6 +257,11 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
         return walk.result;
     }
     nodes.root->identity = pool.rules.root;
+    pool.rules.keepDetails = control.exportTo != nullptr;
+    pool.rules.leftOut = control.leftOut;
+    if (pool.rules.keepDetails && !describeDirectory(opened.fd, nodes.root->detail)) {
+        nodes.root->detail.device = pool.rules.root.device;
+    }
     pool.rules.lookUpThreads = std::max(control.threads, 1);
     {
         WalkScope scope(pool, *nodes.root, opened.fd, control.threads);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "diskscan/scan_export_writer.h"
 #include "diskscan/usage_tables.h"
 #include "platform/dir_search.h"
 
@@ -53,6 +54,17 @@ struct WalkControl {
     // walk.  Whatever the count, the tables are fed in the same order.
     int threads = 1;
     SizeKind sizeKind = SizeKind::Apparent;
+    // A saved scan the walk writes as it feeds the tables, in the same
+    // order (its header already started; the caller finishes it): the root,
+    // then in each directory its entries that are not entered, and each
+    // subdirectory entered.  May be null.
+    ScanExportWriter* exportTo = nullptr;
+    // The root's name in the saved scan (its full path); empty: the root as
+    // the walk was given it.
+    std::string exportRootName;
+    // A file the walk does not count (the saved scan itself, when it is
+    // written inside the tree); an inode of 0 leaves nothing out.
+    FileIdentity leftOut;
 };
 
 struct WalkResult {

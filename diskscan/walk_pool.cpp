@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "diskscan/walk_export.h"
+
 namespace {
 
 constexpr auto WaitSlice = std::chrono::milliseconds(5);
@@ -16,7 +18,7 @@ bool lacksDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 // Roughly the bytes a read node holds until it is fed.
 std::size_t readAheadSize(const WalkNode& node) {
     constexpr std::size_t PerEntry = 64;
-    return node.name.size() + node.summary.extensionNames.size() +
+    return node.name.size() + node.summary.extensionNames.size() + node.summary.exportText.size() +
            PerEntry * (static_cast<std::size_t>(node.summary.countedEntries) + node.children.size() + 1);
 }
 
@@ -164,7 +166,8 @@ bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identit
 
 // Makes the nodes of the subdirectories the listing holds, leaving out any
 // that is a directory on its own path.
-void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing) {
+void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing,
+                  std::vector<std::uint32_t>& loops) {
     const std::vector<std::uint32_t>& subdirectories = node.summary.subdirectories;
     if (subdirectories.empty()) {
         return;
@@ -175,11 +178,15 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         const FileIdentity& identity = listing.identities[entry.identityNumber - 1];
         if (onOwnPath(pool, node, identity)) {
             ++node.loops;
+            loops.push_back(index);
             continue;
         }
         auto child = std::make_unique<WalkNode>();
         child->name = std::string_view(listing.names).substr(entry.nameOffset, entry.nameLength);
         child->identity = identity;
+        if (!listing.details.empty()) {
+            child->detail = listing.details[index];
+        }
         child->parent = &node;
         child->indexInParent = static_cast<std::uint32_t>(node.children.size());
         child->depth = node.depth + 1;
@@ -252,7 +259,11 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
             node.outcome = NodeOutcome::Read;
             summariseDirectory(*listing, node.summary);
             node.mountPoints = listing->mountRoots;
-            makeChildren(pool, node, *listing);
+            std::vector<std::uint32_t> loops;
+            makeChildren(pool, node, *listing, loops);
+            if (pool.rules.keepDetails) {
+                formatExportEntries(*listing, node.identity.device, loops, node.summary.exportText);
+            }
             std::vector<std::uint32_t>().swap(node.summary.subdirectories);
         }
     } catch (const std::bad_alloc&) {
@@ -655,6 +666,7 @@ void releaseNode(WalkPool& pool, WalkNode& node) {
     const std::size_t size = node.readAhead;
     // (A string assigned an empty one keeps its buffer.)
     std::string().swap(node.summary.extensionNames);
+    std::string().swap(node.summary.exportText);
     node.summary = DirectorySummary{};
     const std::size_t before = pool.bufferedBytes.fetch_sub(size);
     if (before >= pool.bufferLimit && before - size < pool.bufferLimit) {

@@ -51,6 +51,7 @@ struct WalkNode {
     // path is the parent's path, a "/" unless it ends in one, and the name.
     std::string name;
     FileIdentity identity;     // as the parent's listing saw it (the root: as opened)
+    EntryDetail detail;        // likewise, for a saved scan (ScanRules::keepDetails)
     DirectorySummary summary;  // after a complete read
     NodeOutcome outcome = NodeOutcome::Read;
     int error = 0;             // the errno of an unreadable node

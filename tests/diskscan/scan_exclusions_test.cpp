@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "diskscan/scan_exclusions.h"
-#include "tests/diskscan/scan_export_support.h"
+#include "tests/support/scan_export_support.h"
 #include "tests/support/walk_tree.h"
 
 namespace {

@@ -1,0 +1,114 @@
+#include "app/scan_source.h"
+
+#include <ctime>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "app/build_version.h"
+#include "app/command_line.h"
+#include "app/disk_scan_run.h"
+#include "app/program_end.h"
+#include "app/run_state.h"
+#include "app/scan_progress.h"
+#include "diskscan/scan_export_writer.h"
+#include "platform/console.h"
+#include "platform/cpu_count.h"
+#include "platform/current_dir.h"
+#include "platform/dir_search.h"
+#include "platform/excerpt.h"
+#include "platform/keyboard.h"
+#include "platform/safe_output.h"
+
+namespace {
+
+int walkThreads(const CommandLine& commandLine) { return commandLine.threads > 0 ? commandLine.threads : availableCores(); }
+
+// The walk writing the saved scan to the file of --export.  False when the
+// file could not be written (after a note saying why); the walk has then
+// run all the same.
+bool walkWritingExport(RunState& run, WalkControl& control, WalkResult& walked) {
+    const CommandLine& commandLine = run.commandLine;
+    bool walkedAlready = false;
+    std::exception_ptr thrown;
+    control.exportRootName = absoluteRoot(run.scanRoot, currentDirectory());
+    const bool toStandardOutput = commandLine.exportPath == "-";
+    auto write = [&](int descriptor, std::string& reason) {
+        walkedAlready = true;
+        // Nothing may be thrown through the safe writing: its temporary
+        // file would stay.  What the walk throws is thrown again after it.
+        try {
+            ScanExportWriter writer;
+            const ScanExportHeader header{"vp", BuildVersion, static_cast<std::int64_t>(std::time(nullptr))};
+            // Standard output as the program's other texts go there; a
+            // failed write there fails the run as any other.
+            ScanExportSink sink = toStandardOutput ? ScanExportSink([](std::string_view block) {
+                writeText(block);
+                return true;
+            })
+                                                   : descriptorSink(descriptor, reason);
+            startScanExport(writer, header, std::move(sink));
+            control.exportTo = &writer;
+            // The file being written is no part of the tree it saves.
+            control.leftOut = identityOfOpenFile(descriptor);
+            walked = walkDirectory(run.scanRoot, run.usage, control);
+            control.exportTo = nullptr;
+            return finishScanExport(writer);
+        } catch (...) {
+            thrown = std::current_exception();
+            return false;
+        }
+    };
+    std::string error;
+    const bool written = writeOutputSafely(commandLine.exportPath, ".export.tmp", write, error);
+    if (thrown) {
+        std::rethrow_exception(thrown);
+    }
+    if (!written) {
+        endIfInterrupted();
+        writeNote("cannot write the export " + excerpt(commandLine.exportPath, PathExcerptLength) + ": " + error);
+    }
+    if (!walkedAlready) {
+        walked = walkDirectory(run.scanRoot, run.usage, control);
+    }
+    if (written && walked.stopped) {
+        writeNote("the export " + excerpt(commandLine.exportPath, PathExcerptLength) +
+                  " holds the part of the tree scanned before the scan was stopped");
+    }
+    return written;
+}
+
+}  // namespace
+
+std::string absoluteRoot(const std::string& root, const std::string& currentDir) {
+    if (root.starts_with("/") || currentDir.empty()) {
+        return root;
+    }
+    std::string path = currentDir;
+    appendToWalkPath(path, root, false);
+    return path;
+}
+
+WalkResult fillScanTables(RunState& run) {
+    const CommandLine& commandLine = run.commandLine;
+    Canvas& canvas = run.canvas;
+    const ScreenSize& size = run.program.screen;
+    ProgressPace pace;
+    WalkControl control;
+    const Screen& shown = canvas.screen;
+    control.stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
+    control.progress = [&pace, &canvas, &size](const WalkProgress& progress) {
+        if (pace.due()) {
+            drawScanProgress(canvas, progress, size);
+        }
+    };
+    control.threads = walkThreads(commandLine);
+    control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
+    WalkResult walked;
+    if (commandLine.exportScan) {
+        run.exportFailed = !walkWritingExport(run, control, walked);
+    } else {
+        walked = walkDirectory(run.scanRoot, run.usage, control);
+    }
+    return walked;
+}
