@@ -97,7 +97,11 @@ bool checkTheWhole(const std::vector<std::string>& args, CommandLineResult& resu
         result.error = "--decimal-comma needs the separator ; or tab";
         return false;
     }
-    if (args.size() > 1 && !line.hasArgument) {
+    if (line.load && line.hasArgument) {
+        result.error = "--load takes the place of the DIRECTORY argument: give one or the other";
+        return false;
+    }
+    if (args.size() > 1 && !line.hasArgument && !line.load) {
         result.error = "missing the DATAFILE or DIRECTORY argument";
         return false;
     }

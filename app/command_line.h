@@ -32,6 +32,8 @@ struct CommandLine {
     std::string reportPath;
     bool exportScan = false;  // --export FILE: the scan saved in the shared export format
     std::string exportPath;
+    bool load = false;        // --load FILE: the disk views from a saved scan instead of a walk
+    std::string loadPath;
     // The long name of each option given, once, in the order first given.
     std::vector<std::string_view> givenOptions;
 };

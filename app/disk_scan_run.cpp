@@ -209,12 +209,15 @@ void runDiskScan(RunState& run) {
     // The year buckets that start-up filled stay; the walk adds to them.
     clearWalkTables(tables);
     view.diskMode = true;
-    WalkResult walked = fillScanTables(run);
+    const bool loaded = commandLine.load;
+    WalkResult walked = loaded ? loadScanTables(run) : fillScanTables(run);
     endIfInterrupted();
     // Before the first view, so that an unreadable root's reason comes
     // before "No files found".
-    noteUnreadableDirectories(walked.unreadable);
-    noteSkippedDirectories(walked);
+    if (!loaded) {
+        noteUnreadableDirectories(walked.unreadable);
+        noteSkippedDirectories(walked);
+    }
     markIncompleteTotals(walked);
     // A script that asked for the pictures or the report must not take
     // partial totals for whole ones.

@@ -119,6 +119,10 @@ constexpr OptionRow rows[] = {
      .help = "save the scan to FILE as ncdu -o and gdu -o do (\"-\": stdout)",
      .scope = OptionScope::Directories,
      .set = setText<&CommandLine::exportScan, &CommandLine::exportPath>},
+    {.name = "--load",
+     .value = "FILE",
+     .help = "the disk views of a scan saved by --export, ncdu -o or gdu -o",
+     .set = setText<&CommandLine::load, &CommandLine::loadPath>},
 };
 
 // Mistakes a new row could make, caught when the program is built.

@@ -37,6 +37,14 @@ DiskLegends diskLegends(const UsageTables& tables) {
     return legends;
 }
 
+DiskLegends diskLegends(const RunState& run) {
+    DiskLegends legends = diskLegends(run.usage);
+    if (run.disk.datesUnknown) {
+        legends.yearNote = "No dates are known: the scan was saved without them";
+    }
+    return legends;
+}
+
 ChartScene chartScene(RunState& run) {
     return ChartScene{run.canvas,
                       run.sets,
@@ -46,7 +54,7 @@ ChartScene chartScene(RunState& run) {
                       run.chartCache,
                       run.program.screen,
                       chartTitle(run),
-                      run.view.diskMode ? diskLegends(run.usage) : DiskLegends{},
+                      run.view.diskMode ? diskLegends(run) : DiskLegends{},
                       curveStopRequested};
 }
 

@@ -1,5 +1,6 @@
 #include "app/scan_source.h"
 
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/run_state.h"
 #include "app/scan_progress.h"
 #include "diskscan/scan_export_writer.h"
+#include "diskscan/scan_load.h"
 #include "platform/console.h"
 #include "platform/cpu_count.h"
 #include "platform/current_dir.h"
@@ -19,6 +21,7 @@
 #include "platform/excerpt.h"
 #include "platform/keyboard.h"
 #include "platform/safe_output.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -79,6 +82,74 @@ bool walkWritingExport(RunState& run, WalkControl& control, WalkResult& walked) 
 }
 
 }  // namespace
+
+namespace {
+
+std::string countText(std::int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
+void noteWhatTheFileHolds(const std::string& path, const LoadResult& loaded) {
+    const UnreadableDirectories& unreadable = loaded.walked.unreadable;
+    if (unreadable.rootUnreadable && unreadable.count == 1) {
+        writeNote(excerpt(unreadable.firstPath, PathExcerptLength) + " could not be read when the scan was made");
+    } else if (unreadable.count > 0) {
+        writeNote(countText(unreadable.count, " directory", " directories") +
+                  " could not be read when the scan was made (first: " + unreadable.firstPath + ")");
+    }
+    if (loaded.excluded > 0) {
+        writeNote(countText(loaded.excluded, " entry was", " entries were") +
+                  " excluded when the scan was made and are not counted");
+    }
+    if (loaded.undated > 0 && loaded.dated == 0) {
+        writeNote(excerpt(path, PathExcerptLength) +
+                  " holds no dates (saved without them, as ncdu -o does without -e): the year view has none");
+    } else if (loaded.undated > 0) {
+        writeNote(countText(loaded.undated, " entry holds", " entries hold") + " no date and count in no year");
+    }
+}
+
+}  // namespace
+
+WalkResult loadScanTables(RunState& run) {
+    const CommandLine& commandLine = run.commandLine;
+    const std::string& path = commandLine.loadPath;
+    const Screen& shown = run.canvas.screen;
+    const auto stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
+    TextFile file;
+    if (!openTextFile(path, file, stopRequested)) {
+        failWithNote("cannot read " + excerpt(path, PathExcerptLength) + ": " + std::strerror(file.openError));
+    }
+    if (commandLine.exportScan) {
+        writeNote("ignoring --export: a loaded scan is saved already");
+    }
+    Canvas& canvas = run.canvas;
+    const ScreenSize& size = run.program.screen;
+    ProgressPace pace;
+    LoadControl control;
+    control.stopRequested = stopRequested;
+    control.progress = [&pace, &canvas, &size](const WalkProgress& progress) {
+        if (pace.due()) {
+            drawScanProgress(canvas, progress, size);
+        }
+    };
+    control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
+    const LoadResult loaded = loadScan(file, run.usage, control);
+    closeTextFile(file);
+    endIfInterrupted();
+    if (file.interrupted == ReadInterruption::Polled) {
+        // Esc, or the window closed, while the file was awaited.
+        writeNote("the load of " + excerpt(path, PathExcerptLength) + " was stopped");
+        endAsWindowClosed();
+    }
+    if (loaded.failed) {
+        failWithNote(excerpt(path, PathExcerptLength) + ": " + scanExportFailureText(loaded.failure));
+    }
+    run.scanRoot = loaded.root;
+    run.disk.datesUnknown = loaded.dated == 0 && loaded.undated > 0;
+    noteWhatTheFileHolds(path, loaded);
+    return loaded.walked;
+}
 
 std::string absoluteRoot(const std::string& root, const std::string& currentDir) {
     if (root.starts_with("/") || currentDir.empty()) {

@@ -27,6 +27,9 @@ struct DiskLegends {
     std::vector<LegendRow> extensions;
     std::vector<LegendRow> directories;
     std::vector<LegendRow> years;
+    // When not empty: the year view writes this line where its first row
+    // stands (a saved scan without dates says so), in light grey.
+    std::string yearNote;
 };
 
 // One extension as its legend row is made of it.

@@ -160,6 +160,10 @@ void drawLegend(const ChartScene& scene, int s) {
     const int x = yearView || s == 1 ? x0 : x1;
     // Scaled like the pies, so that all ten rows fit on 640x350 too.
     const int rowHeight = aspectRadiusY(canvas, LegendRowHeight);
+    if (yearView && !scene.legends.yearNote.empty()) {
+        setColour(canvas, 7);
+        drawText(canvas, x + 11, y0 + rowHeight, scene.legends.yearNote);
+    }
     const int shown = std::min(static_cast<int>(rows.size()), LegendRows);
     for (int k = 1; k <= shown; ++k) {
         const LegendRow& row = rows[static_cast<std::size_t>(k - 1)];

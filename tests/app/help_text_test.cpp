@@ -73,7 +73,8 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
             if (!m[spelling].matched) continue;
             std::vector<std::string> args = {"vp", m[spelling]};
             if (m[2].matched) args.push_back(m[1] == "--separator" ? "tab" : m[1] == "--columns" ? "2-4" : m[1] == "--threads" ? "2" : "B");
-            args.push_back("data.txt");
+            // (A saved scan takes the place of the argument.)
+            if (m[1] != "--load") args.push_back("data.txt");
             EXPECT_NE(parseCommandLine(args).action, CommandLineAction::UsageError) << *it;
         }
         ++named;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_scene.h"
 #include "app/scan_source.h"
 #include "tests/app/program_run.h"
 #include "tests/support/scan_export_support.h"
@@ -81,6 +82,62 @@ TEST(Export, TheRootIsNamedByItsFullPath) {
     EXPECT_EQ(absoluteRoot("src", "/home/me"), "/home/me/src");
     EXPECT_EQ(absoluteRoot("/srv/www", "/home/me"), "/srv/www");
     EXPECT_EQ(absoluteRoot("src", "/"), "/src");
+}
+
+// A scan saved by --export and loaded shows the very pictures and report
+// of a walk of that tree, the title naming the scanned root.
+TEST(Load, AnExportShowsWhatTheWalkShowed) {
+    TempTree tree;
+    TempTree out;
+    makeTree(tree);
+    const std::string saved = out.at("scan.json");
+    ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", "--export", saved, tree.root}).exitCode, 0);
+    for (const std::string keys : {"", " ", " B", " L{Right 3}"}) {
+        const RunResult walked =
+            runCaptured({"vp", "--png", out.at("walked.png"), "--keys", keys, "--report", "-", tree.root});
+        const RunResult loaded =
+            runCaptured({"vp", "--png", out.at("loaded.png"), "--keys", keys, "--report", "-", "--load", saved});
+        ASSERT_EQ(loaded.exitCode, 0) << loaded.notes;
+        EXPECT_EQ(loaded.notes, "");
+        EXPECT_EQ(loaded.output, walked.output) << "keys \"" << keys << "\"";
+        EXPECT_TRUE(readFile(out.at("loaded.png")) == readFile(out.at("walked.png"))) << "keys \"" << keys << "\"";
+    }
+}
+
+TEST(Load, BadFilesEndTheRunWithOneLine) {
+    TempTree out;
+    std::ofstream(out.at("cut.json")) << "[1,2,{},[{\"name\":\"/r\"},{\"name\":\"a\"";
+    RunResult run = runCaptured({"vp", "--png", "/dev/null", "--load", out.at("cut.json")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.notes, "vp: " + out.at("cut.json") + ": byte 35: expected \",\" or \"}\", but the file ends\n");
+    run = runCaptured({"vp", "--png", "/dev/null", "--load", out.at("none.json")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.notes, "vp: cannot read " + out.at("none.json") + ": No such file or directory\n");
+    run = runCaptured({"vp", "--png", "/dev/null", "--load", out.at("none.json"), out.root});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.notes,
+              "vp: --load takes the place of the DIRECTORY argument: give one or the other\n"
+              "Try 'vp --help' for more information.\n");
+}
+
+// ncdu without -e saves no dates: the year view says so, and so does a note.
+TEST(Load, AScanWithoutDatesSaysSoInTheYearView) {
+    TempTree tree;
+    TempTree out;
+    makeTree(tree);
+    int status = 0;
+    exporttest::commandOutput("ncdu --ignore-config -o " + exporttest::shellQuoted(out.at("n.json")) + " " +
+                                  exporttest::shellQuoted(tree.root) + " 2>/dev/null",
+                              status);
+    ASSERT_EQ(status, 0) << "ncdu is needed: sh tools/install-deps.sh --test";
+    const RunResult run = runCaptured({"vp", "--png", "/dev/null", "--keys", " ", "--load", out.at("n.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.notes;
+    EXPECT_EQ(run.notes, "vp: " + out.at("n.json") +
+                             " holds no dates (saved without them, as ncdu -o does without -e): the year view has "
+                             "none\n");
+    EXPECT_EQ(diskLegends(run.ended).yearNote, "No dates are known: the scan was saved without them");
+    EXPECT_EQ(run.ended.scanRoot, tree.root);
 }
 
 }  // namespace
