@@ -173,19 +173,26 @@ void markIncompleteTotals(const WalkResult& walked) {
 
 // False when the report could not be written, after a note saying why.
 bool writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
+    ReportExtras extras;
+    extras.countExcluded = !commandLine.excludes.empty() || !commandLine.excludeFiles.empty();
     if (commandLine.reportPath == "-") {
         // Standard output as the program's other texts go there; a failed
         // write there fails the run as any other.
-        usageReport(tables, walked, [](std::string_view block) {
-            writeText(block);
-            return true;
-        });
+        usageReport(
+            tables, walked,
+            [](std::string_view block) {
+                writeText(block);
+                return true;
+            },
+            extras);
         return true;
     }
     std::string error;
-    auto write = [&tables, &walked](int descriptor, std::string& reason) {
-        return usageReport(tables, walked,
-                           [descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); });
+    auto write = [&tables, &walked, &extras](int descriptor, std::string& reason) {
+        return usageReport(
+            tables, walked,
+            [descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); },
+            extras);
     };
     if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
         endIfInterrupted();

@@ -119,6 +119,22 @@ constexpr OptionRow rows[] = {
      .help = "save the scan to FILE as ncdu -o and gdu -o do (\"-\": stdout)",
      .scope = OptionScope::Directories,
      .set = setText<&CommandLine::exportScan, &CommandLine::exportPath>},
+    {.name = "--exclude",
+     .value = "PATTERN",
+     .help = "leave out what the glob PATTERN matches (a name or a path)",
+     .scope = OptionScope::Directories,
+     .set = [](CommandLine& line, std::string_view value, std::string&) {
+         line.excludes.emplace_back(value);
+         return true;
+     }},
+    {.name = "--exclude-from",
+     .value = "FILE",
+     .help = "leave out what matches a pattern of FILE, one a line",
+     .scope = OptionScope::Directories,
+     .set = [](CommandLine& line, std::string_view value, std::string&) {
+         line.excludeFiles.emplace_back(value);
+         return true;
+     }},
     {.name = "--load",
      .value = "FILE",
      .help = "the disk views of a scan saved by --export, ncdu -o or gdu -o",

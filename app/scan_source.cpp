@@ -97,8 +97,8 @@ void noteWhatTheFileHolds(const std::string& path, const LoadResult& loaded) {
         writeNote(countText(unreadable.count, " directory", " directories") +
                   " could not be read when the scan was made (first: " + unreadable.firstPath + ")");
     }
-    if (loaded.excluded > 0) {
-        writeNote(countText(loaded.excluded, " entry was", " entries were") +
+    if (loaded.walked.excluded > 0) {
+        writeNote(countText(loaded.walked.excluded, " entry was", " entries were") +
                   " excluded when the scan was made and are not counted");
     }
     if (loaded.undated > 0 && loaded.dated == 0) {
@@ -122,6 +122,9 @@ WalkResult loadScanTables(RunState& run) {
     }
     if (commandLine.exportScan) {
         writeNote("ignoring --export: a loaded scan is saved already");
+    }
+    if (!commandLine.excludes.empty() || !commandLine.excludeFiles.empty()) {
+        writeNote("ignoring --exclude and --exclude-from: they apply to a walk");
     }
     Canvas& canvas = run.canvas;
     const ScreenSize& size = run.program.screen;
@@ -160,8 +163,29 @@ std::string absoluteRoot(const std::string& root, const std::string& currentDir)
     return path;
 }
 
+namespace {
+
+// The patterns of --exclude and --exclude-from; a file of them that cannot
+// be read ends the run.
+ExclusionPatterns exclusionPatterns(const CommandLine& commandLine) {
+    ExclusionPatterns patterns;
+    for (const std::string& pattern : commandLine.excludes) {
+        addExclusionPattern(patterns, pattern);
+    }
+    for (const std::string& path : commandLine.excludeFiles) {
+        std::string error;
+        if (!readExclusionFile(path, patterns, error)) {
+            failWithNote("--exclude-from " + excerpt(path, PathExcerptLength) + ": " + error);
+        }
+    }
+    return patterns;
+}
+
+}  // namespace
+
 WalkResult fillScanTables(RunState& run) {
     const CommandLine& commandLine = run.commandLine;
+    const ExclusionPatterns patterns = exclusionPatterns(commandLine);
     Canvas& canvas = run.canvas;
     const ScreenSize& size = run.program.screen;
     ProgressPace pace;
@@ -175,6 +199,7 @@ WalkResult fillScanTables(RunState& run) {
     };
     control.threads = walkThreads(commandLine);
     control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
+    control.exclusions = &patterns;
     WalkResult walked;
     if (commandLine.exportScan) {
         run.exportFailed = !walkWritingExport(run, control, walked);

@@ -148,6 +148,7 @@ void clearScratch(SummaryScratch& scratch) {
     scratch.summary.bytes = 0;
     scratch.summary.countedEntries = 0;
     scratch.summary.files = 0;
+    scratch.summary.excluded = 0;
     scratch.keys.clear();
     scratch.index.clear();
     scratch.viewed.clear();
@@ -157,14 +158,29 @@ void clearScratch(SummaryScratch& scratch) {
     scratch.summary.years.clear();
 }
 
-void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary);
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary,
+                   const std::vector<std::uint8_t>& excluded);
 
 }  // namespace
 
-void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out) {
+void findExcluded(const DirectorySnapshot& snapshot, const ExclusionPatterns& patterns, std::string_view path,
+                  std::vector<std::uint8_t>& excluded) {
+    excluded.clear();
+    if (patterns.patterns.empty()) {
+        return;
+    }
+    excluded.reserve(snapshot.entries.size());
+    const std::string_view names = snapshot.names;
+    for (const ListedEntry& entry : snapshot.entries) {
+        excluded.push_back(isExcluded(patterns, path, names.substr(entry.nameOffset, entry.nameLength)) ? 1 : 0);
+    }
+}
+
+void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out,
+                        const std::vector<std::uint8_t>& excluded) {
     SummaryScratch& scratch = threadScratch();
     clearScratch(scratch);
-    summariseInto(snapshot, scratch, scratch.summary);
+    summariseInto(snapshot, scratch, scratch.summary, excluded);
     const DirectorySummary& built = scratch.summary;
     out = DirectorySummary{};
     copyExactly(built.extensions, out.extensions);
@@ -175,15 +191,21 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
     out.bytes = built.bytes;
     out.countedEntries = built.countedEntries;
     out.files = built.files;
+    out.excluded = built.excluded;
 }
 
 namespace {
 
-void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary) {
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary,
+                   const std::vector<std::uint8_t>& excluded) {
     ExtensionFinder finder{summary, scratch.keys, scratch.index, scratch.viewed};
     const std::string_view names = snapshot.names;
     for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
         const ListedEntry& entry = snapshot.entries[i];
+        if (!excluded.empty() && excluded[i] != 0) {
+            ++summary.excluded;
+            continue;
+        }
         if (isWalkedDirectory(entry.attribute)) {
             summary.subdirectories.push_back(static_cast<std::uint32_t>(i));
         }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diskscan/scan_exclusions.h"
 #include "platform/dir_search.h"
 
 // The bytes of one extension in the directory.  The name (cut to 12
@@ -47,16 +48,26 @@ struct DirectorySummary {
     std::int64_t bytes = 0;               // of the counted entries, shared files left out
     std::int64_t countedEntries = 0;      // every entry but the plain directories
     std::int64_t files = 0;               // the counted entries that are no directory
+    std::int64_t excluded = 0;            // entries an exclusion pattern left out
     std::vector<std::uint32_t> subdirectories;  // the entries walked next, in order
     // For a saved scan: the entries the walk does not enter, as the export
     // writes them (walk_export.h).
     std::string exportText;
 };
 
+// Which entries of a listing an exclusion pattern leaves out: for the
+// patterns and the path of the listed directory as the walk forms it, one
+// flag an entry (1: left out).  Empty when no pattern is given.
+void findExcluded(const DirectorySnapshot& snapshot, const ExclusionPatterns& patterns, std::string_view path,
+                  std::vector<std::uint8_t>& excluded);
+
 // The summary of a complete listing.  Entries with the plain directory
 // attribute (16) are not counted; every other entry is, a read-only or
 // foreign directory as 0 bytes.  Plain and read-only directories are walked.
-void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary);
+// An entry flagged in excluded (when it is not empty) is neither counted
+// nor walked, only numbered among summary.excluded.
+void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary,
+                        const std::vector<std::uint8_t>& excluded = {});
 
 // Lets go of the calling thread's buffers for summaries.
 void endSummaries();

@@ -137,6 +137,7 @@ void feedDirectory(WalkRecord& walk, WalkNode& node, std::uint32_t number) {
     // No two directories of a walk share a path.
     setDirectoryTotals(tree, number, walk.extensionShares, walk.yearShares, summary.countedEntries > 0);
     walk.result.files += summary.files;
+    walk.result.excluded += summary.excluded;
     walk.result.bytes += bytes;
 }
 
@@ -259,6 +260,7 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
     nodes.root->identity = pool.rules.root;
     pool.rules.keepDetails = control.exportTo != nullptr;
     pool.rules.leftOut = control.leftOut;
+    pool.exclusions = control.exclusions;
     if (pool.rules.keepDetails && !describeDirectory(opened.fd, nodes.root->detail)) {
         nodes.root->detail.device = pool.rules.root.device;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "diskscan/scan_exclusions.h"
 #include "diskscan/scan_export_writer.h"
 #include "diskscan/usage_tables.h"
 #include "platform/dir_search.h"
@@ -65,6 +66,9 @@ struct WalkControl {
     // A file the walk does not count (the saved scan itself, when it is
     // written inside the tree); an inode of 0 leaves nothing out.
     FileIdentity leftOut;
+    // Entries whose path matches one of these are neither counted nor
+    // entered (scan_exclusions.h); may be null.
+    const ExclusionPatterns* exclusions = nullptr;
 };
 
 struct WalkResult {
@@ -82,6 +86,7 @@ struct WalkResult {
     std::int64_t files = 0;
     std::int64_t directories = 0;
     std::int64_t bytes = 0;
+    std::int64_t excluded = 0;  // entries an exclusion pattern left out
 };
 
 // Walks the tree below root and adds every file met to the tables.  The

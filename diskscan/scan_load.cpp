@@ -1,5 +1,6 @@
 #include "diskscan/scan_load.h"
 
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -95,8 +96,15 @@ std::int64_t sizeOf(const Loading& load, const ScanEntry& entry) {
     return load.control.sizeKind == SizeKind::Allocated ? entry.diskSize : entry.apparentSize;
 }
 
+// A file whose sizes add up past what a total holds.
+struct TotalTooLarge {};
+
 // Counts an entry of the directory open now, as the walk counts one.
 void countEntry(Loading& load, const ScanEntry& entry, std::int64_t bytes, bool file) {
+    if (bytes > std::numeric_limits<std::int64_t>::max() - load.result.walked.bytes) {
+        // Every other total is a part of this one, so it is the one to watch.
+        throw TotalTooLarge{};
+    }
     OpenTotals& totals = load.open[load.depth - 1];
     const std::uint32_t extension =
         extensionNumber(load.tables.tree, std::string_view(extensionOf(entry.name)).substr(0, 12));
@@ -156,7 +164,7 @@ void entry(Loading& load, const ScanEntry& entry) {
         break;
     case ExcludedReason::Pattern:
     case ExcludedReason::Other:
-        ++load.result.excluded;
+        ++load.result.walked.excluded;
         return;
     case ExcludedReason::OtherFileSystem:
     case ExcludedReason::KernelFileSystem:
@@ -177,6 +185,24 @@ void entry(Loading& load, const ScanEntry& entry) {
     countEntry(load, entry, countsLink(load.links, entry) ? sizeOf(load, entry) : 0, true);
 }
 
+void takeEvent(Loading& load, const ScanExportReader& reader) {
+    switch (reader.event) {
+    case ScanEventKind::Root:
+        load.result.root = std::string(reader.entry.name);
+        enter(load, reader.entry, true);
+        break;
+    case ScanEventKind::Enter:
+        enter(load, reader.entry, false);
+        break;
+    case ScanEventKind::Entry:
+        entry(load, reader.entry);
+        break;
+    case ScanEventKind::Leave:
+        leave(load);
+        break;
+    }
+}
+
 bool polled(Loading& load) {
     if (load.control.progress) {
         const WalkResult& walked = load.result.walked;
@@ -192,6 +218,14 @@ LoadResult loadScan(TextFile& file, UsageTables& tables, const LoadControl& cont
     Loading load{tables, control, {}, {}, {}, 0, {}, {}};
     ScanExportReader reader;
     startScanExportReader(reader, file);
+    auto refused = [&](const ScanExportFailure& failure) {
+        load.result.failed = true;
+        load.result.failure = failure;
+        load.result.info = reader.info;
+        clearWalkTables(tables);
+        fillYearTable(tables);
+        return std::move(load.result);
+    };
     for (std::int64_t events = 1;; ++events) {
         if (events % EventsBetweenPolls == 0 && polled(load)) {
             load.result.walked.stopped = true;
@@ -202,27 +236,15 @@ LoadResult loadScan(TextFile& file, UsageTables& tables, const LoadControl& cont
             break;
         }
         if (read == ScanReadResult::Failed) {
-            load.result.failed = true;
-            load.result.failure = reader.failure;
-            load.result.info = reader.info;
-            clearWalkTables(tables);
-            fillYearTable(tables);
-            return std::move(load.result);
+            return refused(reader.failure);
         }
-        switch (reader.event) {
-        case ScanEventKind::Root:
-            load.result.root = std::string(reader.entry.name);
-            enter(load, reader.entry, true);
-            break;
-        case ScanEventKind::Enter:
-            enter(load, reader.entry, false);
-            break;
-        case ScanEventKind::Entry:
-            entry(load, reader.entry);
-            break;
-        case ScanEventKind::Leave:
-            leave(load);
-            break;
+        try {
+            takeEvent(load, reader);
+        } catch (const TotalTooLarge&) {
+            // The byte after the entry that made the total too large.
+            const auto byte = reader.windowOffset + static_cast<std::uint64_t>(reader.next - reader.windowBegin);
+            return refused(ScanExportFailure{
+                byte, "the sizes add up past " + std::to_string(std::numeric_limits<std::int64_t>::max()) + " bytes"});
         }
     }
     while (load.depth > 0) {

@@ -38,9 +38,8 @@ struct LoadResult {
     ScanExportInfo info;        // the file's header
     std::string root;           // the scanned root, as the file names it
     // What the walk would have said: the counts, the unreadable directories
-    // (their errno 0), stopped.
+    // (their errno 0), the entries excluded by a pattern, stopped.
     WalkResult walked;
-    std::int64_t excluded = 0;        // entries excluded by a pattern, not counted
     std::int64_t undated = 0;         // counted entries without a date
     std::int64_t dated = 0;           // counted entries with one
 };

@@ -49,7 +49,8 @@ std::string reportField(std::string_view text) {
     return field;
 }
 
-bool usageReport(const UsageTables& tables, const WalkResult& walked, const ReportSink& sink) {
+bool usageReport(const UsageTables& tables, const WalkResult& walked, const ReportSink& sink,
+                 const ReportExtras& extras) {
     // Written a block at a time: a report of millions of directories is
     // never held whole.
     constexpr std::size_t BlockSize = 64 * 1024;
@@ -85,14 +86,20 @@ bool usageReport(const UsageTables& tables, const WalkResult& walked, const Repo
     addLine(block, "total", "files", walked.files);
     addLine(block, "total", "bytes", walked.bytes);
     addLine(block, "total", "unreadable", walked.unreadable.count);
+    if (extras.countExcluded || walked.excluded > 0) {
+        addLine(block, "total", "excluded", walked.excluded);
+    }
     return flushed(true);
 }
 
-std::string usageReport(const UsageTables& tables, const WalkResult& walked) {
+std::string usageReport(const UsageTables& tables, const WalkResult& walked, const ReportExtras& extras) {
     std::string report;
-    usageReport(tables, walked, [&report](std::string_view part) {
-        report.append(part);
-        return true;
-    });
+    usageReport(
+        tables, walked,
+        [&report](std::string_view part) {
+            report.append(part);
+            return true;
+        },
+        extras);
     return report;
 }

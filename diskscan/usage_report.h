@@ -14,12 +14,19 @@
 //   directory<TAB>PATH<TAB>BYTES    every directory entry, its path in full
 //   year<TAB>YEAR<TAB>BYTES         every year holding bytes
 // then total<TAB>files<TAB>N, total<TAB>bytes<TAB>N and
-// total<TAB>unreadable<TAB>N.  The tables must be sorted.
-std::string usageReport(const UsageTables& tables, const WalkResult& walked);
+// total<TAB>unreadable<TAB>N, and after them what the extras ask for:
+//   total<TAB>excluded<TAB>N        the entries exclusion patterns left out
+//   total<TAB>partial<TAB>1         the totals are not the whole tree's
+// The tables must be sorted.
+struct ReportExtras {
+    bool countExcluded = false;  // exclusion patterns were given (or a saved scan left entries out)
+};
+std::string usageReport(const UsageTables& tables, const WalkResult& walked, const ReportExtras& extras = {});
 // The same report handed to sink a block at a time; false as soon as the
 // sink gives false.
 using ReportSink = std::function<bool(std::string_view)>;
-bool usageReport(const UsageTables& tables, const WalkResult& walked, const ReportSink& sink);
+bool usageReport(const UsageTables& tables, const WalkResult& walked, const ReportSink& sink,
+                 const ReportExtras& extras = {});
 
 // A name as the report writes it: a tab, a line feed and a backslash become
 // \t, \n and \\, so that every line has its three fields.

@@ -20,7 +20,8 @@ ScanEntry describedEntry(std::string_view name, const EntryDetail& detail) {
 }  // namespace
 
 void formatExportEntries(const DirectorySnapshot& listing, std::uint64_t directoryDevice,
-                         std::span<const std::uint32_t> loops, std::string& out) {
+                         std::span<const std::uint32_t> loops, const std::vector<std::uint8_t>& excluded,
+                         std::string& out) {
     out.clear();
     const std::string_view names = listing.names;
     std::size_t nextLoop = 0;
@@ -29,10 +30,19 @@ void formatExportEntries(const DirectorySnapshot& listing, std::uint64_t directo
         const EntryDetail& detail = listing.details[i];
         const bool loop = nextLoop < loops.size() && loops[nextLoop] == i;
         nextLoop += loop ? 1 : 0;
+        const std::string_view name = names.substr(listed.nameOffset, listed.nameLength);
+        if (!excluded.empty() && excluded[i] != 0) {
+            ScanEntry left;
+            left.name = name;
+            left.device = directoryDevice;
+            left.excluded = ExcludedReason::Pattern;
+            appendExportEntry(out, left, directoryDevice);
+            continue;
+        }
         if (isWalkedDirectory(listed.attribute) && !loop) {
             continue;  // entered in its turn
         }
-        ScanEntry entry = describedEntry(names.substr(listed.nameOffset, listed.nameLength), detail);
+        ScanEntry entry = describedEntry(name, detail);
         switch (detail.kind) {
         case EntryKind::File:
             entry.apparentSize = detail.length;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diskscan/scan_export.h"
 #include "platform/dir_search.h"
@@ -17,9 +18,11 @@
 // point or met again on their own path, which are "excluded" as
 // "otherfs"), in the listing's order, as the writer writes them.  loops are
 // the places in the listing of the directories met again on their own path
-// (in ascending order).
+// (in ascending order); an entry flagged in excluded (when it is not empty)
+// is written by its name alone, "excluded" as "pattern".
 void formatExportEntries(const DirectorySnapshot& listing, std::uint64_t directoryDevice,
-                         std::span<const std::uint32_t> loops, std::string& out);
+                         std::span<const std::uint32_t> loops, const std::vector<std::uint8_t>& excluded,
+                         std::string& out);
 // The info of a directory the walk enters (the root: named by its path):
 // its device, mode and date; no sizes of its own, as the walk counts none.
 ScanEntry enteredDirectory(std::string_view name, const EntryDetail& detail, bool readError);

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "diskscan/directory_tree.h"
 #include "diskscan/walk_export.h"
 
 namespace {
@@ -213,6 +214,20 @@ void forgetNode(WalkPool& pool, const WalkNode& node) {
     }
 }
 
+// The node's path as the walk forms it, from the names above it (which are
+// all there while it is not fed).
+std::string pathOf(const WalkNode& node) {
+    std::vector<const WalkNode*> way;
+    for (const WalkNode* at = &node; at != nullptr; at = at->parent) {
+        way.push_back(at);
+    }
+    std::string path;
+    for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        appendToWalkPath(path, (*it)->name, it == way.rbegin());
+    }
+    return path;
+}
+
 enum class ReadResult { Done, NeedsDescriptors };
 
 // Reads the node's directory and makes the nodes of its subdirectories.
@@ -257,12 +272,16 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
             node.outcome = NodeOutcome::Unreadable;
         } else {
             node.outcome = NodeOutcome::Read;
-            summariseDirectory(*listing, node.summary);
+            std::vector<std::uint8_t> excluded;
+            if (pool.exclusions != nullptr && !pool.exclusions->patterns.empty()) {
+                findExcluded(*listing, *pool.exclusions, pathOf(node), excluded);
+            }
+            summariseDirectory(*listing, node.summary, excluded);
             node.mountPoints = listing->mountRoots;
             std::vector<std::uint32_t> loops;
             makeChildren(pool, node, *listing, loops);
             if (pool.rules.keepDetails) {
-                formatExportEntries(*listing, node.identity.device, loops, node.summary.exportText);
+                formatExportEntries(*listing, node.identity.device, loops, excluded, node.summary.exportText);
             }
             std::vector<std::uint32_t>().swap(node.summary.subdirectories);
         }

@@ -91,6 +91,7 @@ struct FileIdentityHash {
 
 struct WalkPool {
     ScanRules rules;
+    const ExclusionPatterns* exclusions = nullptr;  // entries neither counted nor walked; may be null
     int rootFd = -1;  // the root, open for the whole walk
     WalkNode* rootNode = nullptr;
     // Descriptors of read directories kept open for their subdirectories,

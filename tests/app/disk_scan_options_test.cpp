@@ -106,6 +106,27 @@ TEST(Report, WrittenSafely) {
     EXPECT_EQ(readFile(tree.at("old.tsv")), "total\tfiles\t0\ntotal\tbytes\t0\ntotal\tunreadable\t0\n");
 }
 
+// Excluded entries are not counted and not entered; the report says how
+// many were left out.  A patterns file that cannot be read ends the run.
+TEST(Exclude, LeftOutOfTheTablesAndNumberedInTheReport) {
+    TempTree tree;
+    tree.file("a.txt", 100, 2020);
+    tree.file("b.o", 50, 2020);
+    tree.dir("build");
+    tree.file("build/c.o", 1000, 2020);
+    tree.file("build/d.txt", 7, 2020);
+    std::ofstream(tree.at("patterns")) << "build\npatterns\n";
+    RunResult run = runCaptured({"vp", "--png", "/dev/null", "--report", "-", "--exclude", "*.o", "--exclude-from",
+                                 tree.at("patterns"), tree.root});
+    ASSERT_EQ(run.exitCode, 0) << run.notes;
+    EXPECT_EQ(run.output, "extension\ttxt\t100\ndirectory\t" + tree.root +
+                              "\t100\nyear\t2020\t100\ntotal\tfiles\t1\ntotal\tbytes\t100\ntotal\tunreadable\t0\n"
+                              "total\texcluded\t3\n");
+    run = runCaptured({"vp", "--png", "/dev/null", "--exclude-from", tree.at("none"), tree.root});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.notes, "vp: --exclude-from " + tree.at("none") + ": No such file or directory\n");
+}
+
 // A sparse file of 5 GiB counts as its length by default and as the blocks
 // it has with --disk-usage.
 TEST(DiskUsage, ASparseFileCountsItsBlocks) {

@@ -133,7 +133,7 @@ TEST(ScanLoad, ExcludedAndUnreadableEntries) {
     UsageTables usage;
     const LoadResult loaded = loadBytes(saved, usage);
     ASSERT_FALSE(loaded.failed) << scanExportFailureText(loaded.failure);
-    EXPECT_EQ(loaded.excluded, 1);
+    EXPECT_EQ(loaded.walked.excluded, 1);
     EXPECT_EQ(loaded.walked.unreadable.count, 2);
     EXPECT_EQ(loaded.walked.unreadable.firstPath, "/r/closed");
     EXPECT_FALSE(loaded.walked.unreadable.rootUnreadable);
@@ -154,6 +154,12 @@ TEST(ScanLoad, ARefusedFileLeavesNothingAndADeepOneLoads) {
     EXPECT_EQ(scanExportFailureText(cut.failure), "byte 46: expected \",\" or \"]\", but the file ends");
     EXPECT_TRUE(usage.tree.nodes.empty());
     EXPECT_EQ(extCount(usage), 0);
+    // Sizes each in range that add up past what a total holds.
+    const std::string entry = ",{\"name\":\"a\",\"asize\":9223372036854775807}";
+    const LoadResult huge = loadBytes("[1,2,{},[{\"name\":\"/r\"}" + entry + entry + "]]", usage);
+    ASSERT_TRUE(huge.failed);
+    EXPECT_EQ(scanExportFailureText(huge.failure),
+              "byte " + std::to_string(22 + 2 * entry.size()) + ": the sizes add up past 9223372036854775807 bytes");
     constexpr int depth = 100000;
     std::string deep = "[1,2,{},[{\"name\":\"/r\"}";
     for (int i = 0; i < depth; ++i) {
