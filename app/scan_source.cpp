@@ -25,6 +25,9 @@
 
 namespace {
 
+// The report lists this many of the largest files.
+constexpr std::size_t ReportedFiles = 20;
+
 int walkThreads(const CommandLine& commandLine) { return commandLine.threads > 0 ? commandLine.threads : availableCores(); }
 
 // The walk writing the saved scan to the file of --export.  False when the
@@ -137,6 +140,7 @@ WalkResult loadScanTables(RunState& run) {
         }
     };
     control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
+    control.largestFiles = commandLine.report ? ReportedFiles : 0;
     const LoadResult loaded = loadScan(file, run.usage, control);
     closeTextFile(file);
     endIfInterrupted();
@@ -200,6 +204,7 @@ WalkResult fillScanTables(RunState& run) {
     control.threads = walkThreads(commandLine);
     control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
     control.exclusions = &patterns;
+    control.largestFiles = commandLine.report ? ReportedFiles : 0;
     WalkResult walked;
     if (commandLine.exportScan) {
         run.exportFailed = !walkWritingExport(run, control, walked);

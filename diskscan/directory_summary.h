@@ -37,6 +37,15 @@ struct SharedFile {
     std::uint64_t inode;
 };
 
+// One of the largest files of a directory, for the report's list of the
+// largest files: its name lies in the summary's largestNames.
+struct LargeFileCandidate {
+    std::int64_t size;
+    std::uint32_t nameOffset;
+    std::uint16_t nameLength;
+    std::int32_t shared;  // its place in sharedFiles (it counts only if its link does), or -1
+};
+
 struct DirectorySummary {
     // Every extension of the entries counted, in the order the entries come
     // (byte order of their names), so that extensions new to the table are
@@ -53,6 +62,17 @@ struct DirectorySummary {
     // For a saved scan: the entries the walk does not enter, as the export
     // writes them (walk_export.h).
     std::string exportText;
+    // When asked for: the directory's largest files of more than 0 bytes,
+    // largest first (the earlier name first among equal sizes).
+    std::vector<LargeFileCandidate> largest;
+    std::string largestNames;
+};
+
+// What a summary leaves out and what it keeps beside its totals.
+struct SummaryOptions {
+    // One flag an entry (1: left out by an exclusion pattern); may be null.
+    const std::vector<std::uint8_t>* excluded = nullptr;
+    std::size_t largestFiles = 0;  // how many of the largest files to keep
 };
 
 // Which entries of a listing an exclusion pattern leaves out: for the
@@ -64,10 +84,10 @@ void findExcluded(const DirectorySnapshot& snapshot, const ExclusionPatterns& pa
 // The summary of a complete listing.  Entries with the plain directory
 // attribute (16) are not counted; every other entry is, a read-only or
 // foreign directory as 0 bytes.  Plain and read-only directories are walked.
-// An entry flagged in excluded (when it is not empty) is neither counted
-// nor walked, only numbered among summary.excluded.
+// An entry flagged as excluded is neither counted nor walked, only numbered
+// among summary.excluded.
 void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary,
-                        const std::vector<std::uint8_t>& excluded = {});
+                        const SummaryOptions& options = {});
 
 // Lets go of the calling thread's buffers for summaries.
 void endSummaries();

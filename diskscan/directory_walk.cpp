@@ -45,6 +45,7 @@ struct WalkRecord {
     // A directory's totals on their way into the tree.
     std::vector<ExtensionBytes> extensionShares;
     std::vector<YearBytes> yearShares;
+    std::vector<bool> sharedCounted;  // of the directory fed: which of its files of several links count
     // Regular files with several links that were already counted.
     std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
     std::string_view currentPath;
@@ -115,10 +116,13 @@ void recordOutcome(WalkRecord& walk, const WalkNode& node, bool root) {
 void feedDirectory(WalkRecord& walk, WalkNode& node, std::uint32_t number) {
     DirectorySummary& summary = node.summary;
     std::int64_t bytes = summary.bytes;
-    for (const SharedFile& file : summary.sharedFiles) {
+    walk.sharedCounted.assign(summary.sharedFiles.size(), false);
+    for (std::size_t i = 0; i < summary.sharedFiles.size(); ++i) {
+        const SharedFile& file = summary.sharedFiles[i];
         if (!walk.countedLinks.insert(LinkKey{file.device, file.inode}).second) {
             continue;
         }
+        walk.sharedCounted[i] = true;
         summary.extensions[file.extension].bytes += file.size;
         if (file.year >= 0) {
             summary.years[static_cast<std::size_t>(file.year)].bytes += file.size;
@@ -138,6 +142,12 @@ void feedDirectory(WalkRecord& walk, WalkNode& node, std::uint32_t number) {
     setDirectoryTotals(tree, number, walk.extensionShares, walk.yearShares, summary.countedEntries > 0);
     walk.result.files += summary.files;
     walk.result.excluded += summary.excluded;
+    for (const LargeFileCandidate& candidate : summary.largest) {
+        if (candidate.shared < 0 || walk.sharedCounted[static_cast<std::size_t>(candidate.shared)]) {
+            addLargeFile(walk.result.largestFiles, walk.control.largestFiles, candidate.size, walk.path,
+                         std::string_view(summary.largestNames).substr(candidate.nameOffset, candidate.nameLength));
+        }
+    }
     walk.result.bytes += bytes;
 }
 
@@ -232,8 +242,23 @@ struct NodesScope {
 
 }  // namespace
 
+void addLargeFile(std::vector<LargeFile>& largest, std::size_t keep, std::int64_t bytes, std::string_view directory,
+                  std::string_view name) {
+    if (bytes <= 0 || keep == 0 || (largest.size() == keep && bytes <= largest.back().bytes)) {
+        return;
+    }
+    auto place = std::upper_bound(largest.begin(), largest.end(), bytes,
+                                  [](std::int64_t size, const LargeFile& file) { return size > file.bytes; });
+    std::string path(directory);
+    appendToWalkPath(path, name, false);
+    largest.insert(place, LargeFile{std::move(path), bytes});
+    if (largest.size() > keep) {
+        largest.pop_back();
+    }
+}
+
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control) {
-    WalkRecord walk{tables, control, {}, {}, {}, {}, {}, {}};
+    WalkRecord walk{tables, control, {}, {}, {}, {}, {}, {}, {}};
     clearDirectoryTree(tables.tree);
     // Whatever the threads read ahead of a stopped walk goes only after they
     // are gone, also when the stop request ends the program.
@@ -261,6 +286,7 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
     pool.rules.keepDetails = control.exportTo != nullptr;
     pool.rules.leftOut = control.leftOut;
     pool.exclusions = control.exclusions;
+    pool.largestFiles = control.largestFiles;
     if (pool.rules.keepDetails && !describeDirectory(opened.fd, nodes.root->detail)) {
         nodes.root->detail.device = pool.rules.root.device;
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diskscan/scan_exclusions.h"
 #include "diskscan/scan_export_writer.h"
@@ -69,7 +70,21 @@ struct WalkControl {
     // Entries whose path matches one of these are neither counted nor
     // entered (scan_exclusions.h); may be null.
     const ExclusionPatterns* exclusions = nullptr;
+    // How many of the largest files (of more than 0 bytes) the result lists.
+    std::size_t largestFiles = 0;
 };
+
+// One of the largest files of a scan.
+struct LargeFile {
+    std::string path;  // as the walk forms it
+    std::int64_t bytes = 0;
+    bool operator==(const LargeFile&) const = default;
+};
+
+// Keeps the largest files met, largest first, the first met first among
+// equal sizes.
+void addLargeFile(std::vector<LargeFile>& largest, std::size_t keep, std::int64_t bytes, std::string_view directory,
+                  std::string_view name);
 
 struct WalkResult {
     bool stopped = false;  // the stop request ended the walk early
@@ -87,6 +102,7 @@ struct WalkResult {
     std::int64_t directories = 0;
     std::int64_t bytes = 0;
     std::int64_t excluded = 0;  // entries an exclusion pattern left out
+    std::vector<LargeFile> largestFiles;  // as many as WalkControl::largestFiles asks for
 };
 
 // Walks the tree below root and adds every file met to the tables.  The

@@ -182,7 +182,9 @@ void entry(Loading& load, const ScanEntry& entry) {
         load.path.resize(length);
         return;
     }
-    countEntry(load, entry, countsLink(load.links, entry) ? sizeOf(load, entry) : 0, true);
+    const std::int64_t bytes = countsLink(load.links, entry) ? sizeOf(load, entry) : 0;
+    countEntry(load, entry, bytes, true);
+    addLargeFile(load.result.walked.largestFiles, load.control.largestFiles, bytes, load.path, entry.name);
 }
 
 void takeEvent(Loading& load, const ScanExportReader& reader) {

@@ -30,6 +30,7 @@ struct LoadControl {
     std::function<bool()> stopRequested;
     std::function<void(const WalkProgress&)> progress;  // as often; may be empty
     SizeKind sizeKind = SizeKind::Apparent;
+    std::size_t largestFiles = 0;  // how many of the largest files the result lists
 };
 
 struct LoadResult {

@@ -83,11 +83,17 @@ bool usageReport(const UsageTables& tables, const WalkResult& walked, const Repo
             addLine(block, "year", std::to_string(entry.year), entry.bytes);
         }
     }
+    for (const LargeFile& file : walked.largestFiles) {
+        addLine(block, "file", file.path, file.bytes);
+    }
     addLine(block, "total", "files", walked.files);
     addLine(block, "total", "bytes", walked.bytes);
     addLine(block, "total", "unreadable", walked.unreadable.count);
     if (extras.countExcluded || walked.excluded > 0) {
         addLine(block, "total", "excluded", walked.excluded);
+    }
+    if (walked.stopped || walked.unreadable.count > 0) {
+        addLine(block, "total", "partial", 1);
     }
     return flushed(true);
 }

@@ -13,10 +13,12 @@
 //   extension<TAB>NAME<TAB>BYTES    every extension entry ("   " for none)
 //   directory<TAB>PATH<TAB>BYTES    every directory entry, its path in full
 //   year<TAB>YEAR<TAB>BYTES         every year holding bytes
+//   file<TAB>PATH<TAB>BYTES         the largest files the walk listed
 // then total<TAB>files<TAB>N, total<TAB>bytes<TAB>N and
-// total<TAB>unreadable<TAB>N, and after them what the extras ask for:
+// total<TAB>unreadable<TAB>N, and after them what applies of:
 //   total<TAB>excluded<TAB>N        the entries exclusion patterns left out
-//   total<TAB>partial<TAB>1         the totals are not the whole tree's
+//   total<TAB>partial<TAB>1         the totals are not the whole tree's (a
+//                                   stopped scan, unreadable directories)
 // The tables must be sorted.
 struct ReportExtras {
     bool countExcluded = false;  // exclusion patterns were given (or a saved scan left entries out)

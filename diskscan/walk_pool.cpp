@@ -20,6 +20,7 @@ bool lacksDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 std::size_t readAheadSize(const WalkNode& node) {
     constexpr std::size_t PerEntry = 64;
     return node.name.size() + node.summary.extensionNames.size() + node.summary.exportText.size() +
+           node.summary.largestNames.size() +
            PerEntry * (static_cast<std::size_t>(node.summary.countedEntries) + node.children.size() + 1);
 }
 
@@ -276,7 +277,7 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
             if (pool.exclusions != nullptr && !pool.exclusions->patterns.empty()) {
                 findExcluded(*listing, *pool.exclusions, pathOf(node), excluded);
             }
-            summariseDirectory(*listing, node.summary, excluded);
+            summariseDirectory(*listing, node.summary, SummaryOptions{&excluded, pool.largestFiles});
             node.mountPoints = listing->mountRoots;
             std::vector<std::uint32_t> loops;
             makeChildren(pool, node, *listing, loops);
@@ -686,6 +687,7 @@ void releaseNode(WalkPool& pool, WalkNode& node) {
     // (A string assigned an empty one keeps its buffer.)
     std::string().swap(node.summary.extensionNames);
     std::string().swap(node.summary.exportText);
+    std::string().swap(node.summary.largestNames);
     node.summary = DirectorySummary{};
     const std::size_t before = pool.bufferedBytes.fetch_sub(size);
     if (before >= pool.bufferLimit && before - size < pool.bufferLimit) {

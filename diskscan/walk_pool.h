@@ -92,6 +92,7 @@ struct FileIdentityHash {
 struct WalkPool {
     ScanRules rules;
     const ExclusionPatterns* exclusions = nullptr;  // entries neither counted nor walked; may be null
+    std::size_t largestFiles = 0;  // how many of each directory's largest files its summary keeps
     int rootFd = -1;  // the root, open for the whole walk
     WalkNode* rootNode = nullptr;
     // Descriptors of read directories kept open for their subdirectories,

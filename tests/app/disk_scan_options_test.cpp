@@ -64,6 +64,12 @@ TEST(Report, TheSortedTablesLargestFirst) {
               "year\t1999\t1000\n"
               "year\t2020\t150\n"
               "year\t2024\t22\n"
+              "file\t" + tree.root + "/c.exe\t1000\n"
+              "file\t" + tree.root + "/a.txt\t100\n"
+              "file\t" + tree.root + "/b.txt\t50\n"
+              "file\t" + tree.root + "/Sub/d.txt\t10\n"
+              "file\t" + tree.root + "/we\\tird\\ndir/x.a\\\\b\t7\n"
+              "file\t" + tree.root + "/Sub/noext\t5\n"
               "total\tfiles\t6\n"
               "total\tbytes\t1172\n"
               "total\tunreadable\t0\n");
@@ -81,8 +87,8 @@ TEST(Report, ToStandardOutputBesideThePicture) {
     const std::string without = pictures.at("without.png");
     RunResult run = runCaptured({"vp", "--png", withReport, "--report", "-", tree.root});
     ASSERT_EQ(run.exitCode, 0) << run.notes;
-    EXPECT_EQ(run.output, "extension\tbin\t4096\ndirectory\t" + tree.root +
-                              "\t4096\nyear\t2020\t4096\ntotal\tfiles\t1\ntotal\tbytes\t4096\ntotal\tunreadable\t0\n");
+    EXPECT_EQ(run.output, "extension\tbin\t4096\ndirectory\t" + tree.root + "\t4096\nyear\t2020\t4096\nfile\t" +
+                              tree.root + "/only.bin\t4096\ntotal\tfiles\t1\ntotal\tbytes\t4096\ntotal\tunreadable\t0\n");
     ASSERT_EQ(runCaptured({"vp", "--png", without, tree.root}).exitCode, 0);
     EXPECT_TRUE(readFile(withReport) == readFile(without));
 }
@@ -119,8 +125,8 @@ TEST(Exclude, LeftOutOfTheTablesAndNumberedInTheReport) {
     RunResult run = runCaptured({"vp", "--png", "/dev/null", "--report", "-", "--exclude", "*.o", "--exclude-from",
                                  tree.at("patterns"), tree.root});
     ASSERT_EQ(run.exitCode, 0) << run.notes;
-    EXPECT_EQ(run.output, "extension\ttxt\t100\ndirectory\t" + tree.root +
-                              "\t100\nyear\t2020\t100\ntotal\tfiles\t1\ntotal\tbytes\t100\ntotal\tunreadable\t0\n"
+    EXPECT_EQ(run.output, "extension\ttxt\t100\ndirectory\t" + tree.root + "\t100\nyear\t2020\t100\nfile\t" +
+                              tree.root + "/a.txt\t100\ntotal\tfiles\t1\ntotal\tbytes\t100\ntotal\tunreadable\t0\n"
                               "total\texcluded\t3\n");
     run = runCaptured({"vp", "--png", "/dev/null", "--exclude-from", tree.at("none"), tree.root});
     EXPECT_EQ(run.exitCode, 1);
