@@ -7,6 +7,7 @@
 
 #include "app/run_scene.h"
 #include "app/command_line.h"
+#include "app/disk_views.h"
 #include "app/key_loop.h"
 #include "app/key_tables.h"
 #include "app/program_end.h"
@@ -33,53 +34,6 @@ void showWaitMessage(Canvas& canvas, const ScreenSize& screen) {
     setColour(canvas, 15);
     setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
     drawText(canvas, screen.maxX / 2, screen.maxY / 2 - 20, ScanMessage);
-}
-
-// Set 1 the extension totals, set 2 the directory totals, both ascending.
-// The tables have no caps, so the sets take as many points as they need;
-// both get the same room so that every point up to pointCount exists in
-// either set.
-void fillFirstViewSets(UsageTables& tables, DataSets& sets) {
-    const int extensions = extCount(tables);
-    const int directories = dirCount(tables);
-    if (extensions == 0 && directories == 0) {
-        return;
-    }
-    const int capacity = std::max({MaxPoints, extensions, directories});
-    if (extensions > 0) {
-        sortExtensions(tables);
-        sets.setCount = 2;
-        prepareSet(sets, 1, capacity);
-        prepareSet(sets, 2, capacity);
-        sets.pointCount = extensions;
-        for (int i = 1; i <= extensions; ++i) {
-            setPoint(sets, 1, i, static_cast<double>(extensionEntry(tables, i).bytes));
-        }
-    }
-    if (directories > 0) {
-        sortDirectories(tables);
-        sets.pointCount = std::max(sets.pointCount, directories);
-        for (int i = 1; i <= directories; ++i) {
-            setPoint(sets, 2, i, static_cast<double>(directoryBytes(tables, i)));
-        }
-    }
-}
-
-// Set 1 becomes the 81 year totals in ascending order of bytes; set 2 keeps
-// the directory totals but is no longer shown.
-void fillYearViewSet(UsageTables& tables, DataSets& sets) {
-    sets.setCount = 1;
-    sets.pointCount = YearCount;
-    sortYears(tables);
-    if (!slotHasStorage(sets, 1)) {
-        prepareSet(sets, 1);
-    }
-    for (PointRecord& point : sets.slots[1]) {
-        point.present = false;
-    }
-    for (int i = 1; i <= YearCount; ++i) {
-        setPoint(sets, 1, i, static_cast<double>(yearEntry(tables, i).bytes));
-    }
 }
 
 std::string failureText(const std::string& path, int error) { return path + ": " + std::strerror(error); }
@@ -213,7 +167,7 @@ void runDiskScan(RunState& run) {
     Canvas& canvas = run.canvas;
     showWaitMessage(canvas, size);
     freeSets(sets);
-    // The year buckets that start-up filled stay; the walk adds to them.
+    // The walk (or the load) fills the tables afresh from the tree it builds.
     clearWalkTables(tables);
     view.diskMode = true;
     const bool loaded = commandLine.load;
@@ -244,18 +198,5 @@ void runDiskScan(RunState& run) {
         clearViewport(canvas);
         failWithMessage("No files found");
     }
-    drawChart(PlotType::Pie, chartScene(run));
-    for (;;) {
-        const std::optional<KeyPress> key = waitKey(run);
-        if (!key) {
-            // No key will come: the first view is what the run ends on.
-            return;
-        }
-        if (key->code != KeptViewKey) {
-            break;
-        }
-    }
-    fillYearViewSet(tables, sets);
-    view.hasNegative = view.hasNegative || hasNegativeValue(sets);
-    drawChart(PlotType::Pie, chartScene(run));
+    showFirstViewThenYears(run);
 }

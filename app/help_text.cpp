@@ -85,6 +85,11 @@ std::vector<std::string> helpLines() {
     for (const MoveKey& key : moveKeys) {
         lines.push_back(entry(key.name, key.description));
     }
+    for (const DiskKey& key : diskKeys) {
+        if (!key.name.empty()) {
+            lines.push_back(entry(key.name, key.description));
+        }
+    }
     lines.insert(lines.end(), {
         entry("F11, Alt+Enter", "full screen on or off"),
         "",

@@ -8,7 +8,10 @@
 
 std::string chartTitle(const RunState& run) {
     if (run.view.diskMode) {
-        return "DISK SCAN FROM " + upperCase(run.scanRoot);
+        const UsageTables& tables = run.usage;
+        // A folder opened below the root is named by its path.
+        const bool below = tables.folder != 0 && tables.folder < tables.tree.nodes.size();
+        return "DISK SCAN FROM " + upperCase(below ? directoryPath(tables.tree, tables.folder) : run.scanRoot);
     }
     if (run.commandLine.hasTitle) {
         return run.commandLine.title;
@@ -37,7 +40,35 @@ DiskLegends diskLegends(const UsageTables& tables) {
     return legends;
 }
 
+namespace {
+
+// The folder view's rows: the largest first, each folder numbered by the
+// key that opens it (1 to 9, then 0 for the tenth), the files directly in
+// the folder unnumbered.
+std::vector<LegendRow> folderLegendRows(const DirectoryTree& tree, const std::vector<FolderTotal>& totals) {
+    std::vector<LegendRow> rows;
+    const int count = static_cast<int>(totals.size());
+    for (int j = count; j >= 1 && j > count - LegendRows; --j) {
+        const FolderTotal& total = totals[static_cast<std::size_t>(j - 1)];
+        const int row = count - j + 1;
+        const std::string key = total.directory == NoDirectory ? " " : std::to_string(row % 10);
+        const std::string name = total.directory == NoDirectory ? std::string("(files in this folder)")
+                                                                : upperCase(std::string(directoryName(tree, total.directory)));
+        rows.push_back(LegendRow{j, " " + key + " " + name, byteText(total.bytes)});
+    }
+    return rows;
+}
+
+}  // namespace
+
 DiskLegends diskLegends(const RunState& run) {
+    if (run.disk.shown == DiskView::Folders) {
+        DiskLegends legends;
+        legends.years = folderLegendRows(run.usage.tree, run.disk.folderTotals);
+        legends.onePieTitle = "Disk space usage by folder";
+        legends.onePieHint = "Press 1..9, 0 to open a folder, U to go up";
+        return legends;
+    }
     DiskLegends legends = diskLegends(run.usage);
     if (run.disk.datesUnknown) {
         legends.yearNote = "No dates are known: the scan was saved without them";

@@ -6,7 +6,13 @@
 // width and a couple of hundred wide ones.
 //
 //   disk_scan_bench                     the cases below
-//   VP_WALK_TREE=DIR disk_scan_bench    also BM_WholeScan: vp --png on DIR
+//   VP_WALK_TREE=DIR disk_scan_bench    also BM_WholeScan: vp --png on DIR,
+//                                       and the folder keys on its scan:
+//                                       BM_FolderView (F at the root),
+//                                       BM_OpenFolder (a digit: the largest
+//                                       folder's first view drawn) and
+//                                       BM_FolderUp (U back to the root's
+//                                       folder view)
 //
 // BM_SortTables sorts the extension and directory tables, BM_FirstView and
 // BM_YearView draw the two screens, BM_DirectoryPie only the slices of the
@@ -23,6 +29,7 @@
 
 #include "app/run_scene.h"
 #include "app/disk_scan_run.h"
+#include "app/disk_views.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
@@ -211,6 +218,64 @@ void BM_WholeScan(benchmark::State& state) {
     }
 }
 
+// The scan of VP_WALK_TREE as a run leaves it, at the root's folder view.
+RunState* folderScan(benchmark::State& state) {
+    static RunState* scanned = nullptr;
+    const char* tree = std::getenv("VP_WALK_TREE");
+    if (tree == nullptr) {
+        state.SkipWithError("set VP_WALK_TREE to the tree to scan");
+        return nullptr;
+    }
+    if (scanned == nullptr) {
+        scanned = new RunState;
+        runProgram({"vp", "--png", "/dev/null", "--keys", " F", tree},
+                   [](RunState& ended) { *scanned = std::move(ended); });
+    }
+    return scanned;
+}
+
+void BM_FolderView(benchmark::State& state) {
+    RunState* scanned = folderScan(state);
+    if (scanned == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        showFolderView(*scanned);
+    }
+    state.counters["directories"] = static_cast<double>(scanned->usage.tree.nodes.size());
+}
+
+void BM_OpenFolder(benchmark::State& state) {
+    RunState* scanned = folderScan(state);
+    if (scanned == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillFolderTables(scanned->usage, 0);
+        showFolderView(*scanned);
+        state.ResumeTiming();
+        openFolderOfRow(*scanned, 1);
+    }
+    state.counters["directories_opened"] = static_cast<double>(dirCount(scanned->usage));
+    showParentFolder(*scanned);
+}
+
+void BM_FolderUp(benchmark::State& state) {
+    RunState* scanned = folderScan(state);
+    if (scanned == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillFolderTables(scanned->usage, 0);
+        showFolderView(*scanned);
+        openFolderOfRow(*scanned, 1);
+        state.ResumeTiming();
+        showParentFolder(*scanned);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SortTables)->Unit(benchmark::kMillisecond);
@@ -219,5 +284,8 @@ BENCHMARK(BM_YearView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryPie)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FolderView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderUp)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

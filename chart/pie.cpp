@@ -82,9 +82,12 @@ void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double to
         drawText(canvas, place.centreX, titleY(canvas, place, 15),
                  "Set " + std::to_string(s) + " (Tot: " + pieTotalText(total) + ")");
     } else if (scene.sets.setCount == 1) {
-        drawText(canvas, place.centreX, titleY(canvas, place, 44), "Disk space usage by file time");
+        const DiskLegends& legends = scene.legends;
+        const bool ours = !legends.onePieTitle.empty();
+        drawText(canvas, place.centreX, titleY(canvas, place, 44),
+                 ours ? legends.onePieTitle : "Disk space usage by file time");
         setColour(canvas, 7);
-        drawText(canvas, place.centreX, titleY(canvas, place, 22), "Press Esc to exit");
+        drawText(canvas, place.centreX, titleY(canvas, place, 22), ours ? legends.onePieHint : "Press Esc to exit");
     } else if (s == 1) {
         drawText(canvas, place.centreX, titleY(canvas, place, 17), "Disk space usage by extension");
     } else {

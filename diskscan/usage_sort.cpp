@@ -143,3 +143,16 @@ void sortDirectories(UsageTables& tables) {
 void sortYears(UsageTables& tables) {
     gapSort(std::span<YearEntry>(tables.years + 1, YearCount), [](const YearEntry& e) { return e.bytes; });
 }
+
+std::vector<FolderTotal> folderTotals(const DirectoryTree& tree, std::uint32_t folder) {
+    std::vector<FolderTotal> totals;
+    if (folder >= tree.nodes.size()) {
+        return totals;
+    }
+    for (std::uint32_t child : subdirectoriesOf(tree, folder)) {
+        totals.push_back(FolderTotal{child, subtreeBytes(tree, child)});
+    }
+    totals.push_back(FolderTotal{NoDirectory, tree.nodes[folder].bytes});
+    gapSort(std::span<FolderTotal>(totals), [](const FolderTotal& t) { return t.bytes; });
+    return totals;
+}

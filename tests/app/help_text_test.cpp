@@ -44,6 +44,11 @@ TEST(Help, ListsEveryKeyOfTheKeyLoop) {
     for (const MoveKey& key : moveKeys) {
         EXPECT_TRUE(listsKey(lines, key.name, key.description)) << key.name;
     }
+    for (const DiskKey& key : diskKeys) {
+        if (!key.name.empty()) {
+            EXPECT_TRUE(listsKey(lines, key.name, key.description)) << key.name;
+        }
+    }
 }
 
 TEST(Help, FitsATerminalAndIsNotTheUsageText) {

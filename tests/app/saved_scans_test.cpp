@@ -92,7 +92,7 @@ TEST(Load, AnExportShowsWhatTheWalkShowed) {
     makeTree(tree);
     const std::string saved = out.at("scan.json");
     ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", "--export", saved, tree.root}).exitCode, 0);
-    for (const std::string keys : {"", " ", " B", " L{Right 3}"}) {
+    for (const std::string keys : {"", " ", " B", " L{Right 3}", " F", " F1", " F2 "}) {
         const RunResult walked =
             runCaptured({"vp", "--png", out.at("walked.png"), "--keys", keys, "--report", "-", tree.root});
         const RunResult loaded =

@@ -1,0 +1,133 @@
+#include "app/disk_views.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/key_loop.h"
+#include "app/key_tables.h"
+#include "app/run_scene.h"
+#include "app/run_state.h"
+#include "chart/chart_driver.h"
+#include "diskscan/usage_sort.h"
+#include "platform/screen.h"
+
+void fillFirstViewSets(UsageTables& tables, DataSets& sets) {
+    const int extensions = extCount(tables);
+    const int directories = dirCount(tables);
+    if (extensions == 0 && directories == 0) {
+        return;
+    }
+    // The tables have no caps, so the sets take as many points as they
+    // need; both get the same room so that every point up to pointCount
+    // exists in either set.
+    const int capacity = std::max({MaxPoints, extensions, directories});
+    if (extensions > 0) {
+        sortExtensions(tables);
+        sets.setCount = 2;
+        prepareSet(sets, 1, capacity);
+        prepareSet(sets, 2, capacity);
+        sets.pointCount = extensions;
+        for (int i = 1; i <= extensions; ++i) {
+            setPoint(sets, 1, i, static_cast<double>(extensionEntry(tables, i).bytes));
+        }
+    }
+    if (directories > 0) {
+        sortDirectories(tables);
+        sets.pointCount = std::max(sets.pointCount, directories);
+        for (int i = 1; i <= directories; ++i) {
+            setPoint(sets, 2, i, static_cast<double>(directoryBytes(tables, i)));
+        }
+    }
+}
+
+namespace {
+
+// Set 1 holds these values at points 1..n, and no other point.
+void fillOneSet(DataSets& sets, int count) {
+    sets.setCount = 1;
+    sets.pointCount = count;
+    if (!slotHasStorage(sets, 1) || static_cast<int>(sets.slots[1].size()) <= count) {
+        prepareSet(sets, 1, std::max(MaxPoints, count));
+    }
+    for (PointRecord& point : sets.slots[1]) {
+        point.present = false;
+    }
+}
+
+}  // namespace
+
+void fillYearViewSet(UsageTables& tables, DataSets& sets) {
+    sortYears(tables);
+    fillOneSet(sets, YearCount);
+    for (int i = 1; i <= YearCount; ++i) {
+        setPoint(sets, 1, i, static_cast<double>(yearEntry(tables, i).bytes));
+    }
+}
+
+namespace {
+
+void drawView(RunState& run, DiskView shown) {
+    run.disk.shown = shown;
+    run.view.hasNegative = run.view.hasNegative || hasNegativeValue(run.sets);
+    run.view.plotType = PlotType::Pie;
+    drawChart(PlotType::Pie, chartScene(run));
+}
+
+}  // namespace
+
+bool showFirstViewThenYears(RunState& run) {
+    drawView(run, DiskView::First);
+    for (;;) {
+        const std::optional<KeyPress> key = waitKey(run);
+        if (!key) {
+            // No key will come: the first view is what the run ends on.
+            return false;
+        }
+        if (key->code != KeptViewKey) {
+            break;
+        }
+    }
+    fillYearViewSet(run.usage, run.sets);
+    drawView(run, DiskView::Years);
+    return true;
+}
+
+void showFolderView(RunState& run) {
+    UsageTables& tables = run.usage;
+    if (tables.tree.nodes.empty()) {
+        return;
+    }
+    std::vector<FolderTotal>& totals = run.disk.folderTotals;
+    totals = folderTotals(tables.tree, tables.folder);
+    fillOneSet(run.sets, static_cast<int>(totals.size()));
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        setPoint(run.sets, 1, static_cast<int>(i + 1), static_cast<double>(totals[i].bytes));
+    }
+    clearViewport(run.canvas);
+    drawView(run, DiskView::Folders);
+}
+
+void openFolderOfRow(RunState& run, int row) {
+    const std::vector<FolderTotal>& totals = run.disk.folderTotals;
+    if (run.disk.shown != DiskView::Folders || row < 1 || row > LegendRows ||
+        static_cast<std::size_t>(row) > totals.size()) {
+        return;
+    }
+    const std::uint32_t folder = totals[totals.size() - static_cast<std::size_t>(row)].directory;
+    if (folder == NoDirectory) {
+        return;
+    }
+    fillFolderTables(run.usage, folder);
+    freeSets(run.sets);
+    fillFirstViewSets(run.usage, run.sets);
+    showFirstViewThenYears(run);
+}
+
+void showParentFolder(RunState& run) {
+    UsageTables& tables = run.usage;
+    if (tables.tree.nodes.empty() || tables.folder == 0 || tables.folder >= tables.tree.nodes.size()) {
+        return;
+    }
+    fillFolderTables(tables, tables.tree.nodes[tables.folder].parent);
+    showFolderView(run);
+}
