@@ -64,7 +64,34 @@ void fillYearViewSet(UsageTables& tables, DataSets& sets) {
     }
 }
 
+int fillCalendarYearSet(const UsageTables& tables, DataSets& sets) {
+    std::vector<YearEntry> years(tables.years + 1, tables.years + 1 + YearCount);
+    std::sort(years.begin(), years.end(), [](const YearEntry& a, const YearEntry& b) { return a.year < b.year; });
+    auto first = std::find_if(years.begin(), years.end(), [](const YearEntry& e) { return e.bytes != 0; });
+    auto last = std::find_if(years.rbegin(), years.rend(), [](const YearEntry& e) { return e.bytes != 0; }).base();
+    if (first == years.end()) {
+        first = years.begin();
+        last = years.end();
+    }
+    fillOneSet(sets, static_cast<int>(last - first));
+    int point = 1;
+    for (auto it = first; it != last; ++it) {
+        setPoint(sets, 1, point++, static_cast<double>(it->bytes));
+    }
+    return first->year;
+}
+
 namespace {
+
+// Set 1 the years in the order the run's view asks for.
+void fillYears(RunState& run) {
+    if (run.disk.calendarYears) {
+        sortYears(run.usage);
+        run.disk.firstCalendarYear = fillCalendarYearSet(run.usage, run.sets);
+    } else {
+        fillYearViewSet(run.usage, run.sets);
+    }
+}
 
 void drawView(RunState& run, DiskView shown) {
     run.disk.shown = shown;
@@ -87,9 +114,18 @@ bool showFirstViewThenYears(RunState& run) {
             break;
         }
     }
-    fillYearViewSet(run.usage, run.sets);
+    fillYears(run);
     drawView(run, DiskView::Years);
     return true;
+}
+
+void flipYearOrder(RunState& run) {
+    if (run.disk.shown != DiskView::Years) {
+        return;
+    }
+    run.disk.calendarYears = !run.disk.calendarYears;
+    fillYears(run);
+    drawChart(run.view.plotType, chartScene(run));
 }
 
 void showFolderView(RunState& run) {

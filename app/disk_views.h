@@ -17,6 +17,10 @@ void fillFirstViewSets(UsageTables& tables, DataSets& sets);
 // Set 1 the 81 year totals in ascending order of bytes (the year table is
 // sorted for it); set 2 keeps what it held but is no longer shown.
 void fillYearViewSet(UsageTables& tables, DataSets& sets);
+// Set 1 the year totals in calendar order instead, from the first year
+// holding bytes to the last (all 81 when none holds any); the year of point
+// 1.  The year table stays as it is.
+int fillCalendarYearSet(const UsageTables& tables, DataSets& sets);
 
 // Draws the first view of the run's tables, waits for a key (Ctrl+Y, or an
 // extended key of its code, keeps the first view; any other goes on), then
@@ -32,3 +36,6 @@ bool showFirstViewThenYears(RunState& run);
 void showFolderView(RunState& run);
 void openFolderOfRow(RunState& run, int row);
 void showParentFolder(RunState& run);
+// In the year view: the years in calendar order, or back in order by size,
+// drawn with the chart kind shown.
+void flipYearOrder(RunState& run);

@@ -23,4 +23,9 @@ struct DiskViewsState {
     // The folder view's totals, ascending as its pie shows them: the
     // subfolders by their whole size and the files directly in the folder.
     std::vector<FolderTotal> folderTotals;
+    // The year view's points in calendar order, oldest first (from the
+    // first year holding bytes to the last), instead of by size; the year
+    // of point 1.
+    bool calendarYears = false;
+    int firstCalendarYear = 0;
 };

@@ -156,6 +156,9 @@ void diskCommand(RunState& run, const DiskKey& key) {
     case DiskCommand::ShowParent:
         showParentFolder(run);
         break;
+    case DiskCommand::YearOrder:
+        flipYearOrder(run);
+        break;
     }
 }
 

@@ -102,7 +102,7 @@ static_assert(commandKeysInOrder(), "commandKeys must list each Command once, in
 // leave them unused): the folder view, a folder of its legend opened, and
 // the way back up.  A key of several codes (the digits) is described once,
 // by the first of them.
-enum class DiskCommand : std::uint8_t { ShowFolders, OpenFolder, ShowParent };
+enum class DiskCommand : std::uint8_t { ShowFolders, OpenFolder, ShowParent, YearOrder };
 
 struct DiskKey {
     std::uint8_t code;  // after upper-casing
@@ -112,7 +112,7 @@ struct DiskKey {
     std::string_view description;
 };
 
-inline constexpr std::array<DiskKey, 12> diskKeys = {{
+inline constexpr std::array<DiskKey, 13> diskKeys = {{
     {'F', DiskCommand::ShowFolders, 0, "F", "disk scan: the folder's subfolders by their whole size"},
     {'1', DiskCommand::OpenFolder, 1, "1..9, 0", "disk scan, folder view: open the folder of that legend row"},
     {'2', DiskCommand::OpenFolder, 2, "", ""},
@@ -125,6 +125,7 @@ inline constexpr std::array<DiskKey, 12> diskKeys = {{
     {'9', DiskCommand::OpenFolder, 9, "", ""},
     {'0', DiskCommand::OpenFolder, 10, "", ""},
     {'U', DiskCommand::ShowParent, 0, "U", "disk scan: up to the folder view of the parent folder"},
+    {'Y', DiskCommand::YearOrder, 0, "Y", "disk scan, year view: the years in calendar order, or by size"},
 }};
 
 // No disk key takes a code of the spec's keys.

@@ -11,7 +11,15 @@ std::string chartTitle(const RunState& run) {
         const UsageTables& tables = run.usage;
         // A folder opened below the root is named by its path.
         const bool below = tables.folder != 0 && tables.folder < tables.tree.nodes.size();
-        return "DISK SCAN FROM " + upperCase(below ? directoryPath(tables.tree, tables.folder) : run.scanRoot);
+        std::string title =
+            "DISK SCAN FROM " + upperCase(below ? directoryPath(tables.tree, tables.folder) : run.scanRoot);
+        if (run.disk.shown == DiskView::Years && run.disk.calendarYears) {
+            // Until the x axis can name them, the years are point numbers.
+            const int first = run.disk.firstCalendarYear;
+            title += ", YEARS " + std::to_string(first) + " TO " +
+                     std::to_string(first + run.sets.pointCount - 1) + " FROM POINT 1";
+        }
+        return title;
     }
     if (run.commandLine.hasTitle) {
         return run.commandLine.title;
@@ -70,6 +78,15 @@ DiskLegends diskLegends(const RunState& run) {
         return legends;
     }
     DiskLegends legends = diskLegends(run.usage);
+    if (run.disk.shown == DiskView::Years && run.disk.calendarYears) {
+        // The slices stand in calendar order: a row's box takes the colour
+        // of its year's point.
+        legends.years.clear();
+        for (int j = YearCount; j > YearCount - LegendRows; --j) {
+            const YearEntry& entry = run.usage.years[j];
+            legends.years.push_back(yearLegendRow(entry.year - run.disk.firstCalendarYear + 1, entry.year, entry.bytes));
+        }
+    }
     if (run.disk.datesUnknown) {
         legends.yearNote = "No dates are known: the scan was saved without them";
     }

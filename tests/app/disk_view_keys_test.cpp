@@ -1,13 +1,16 @@
-// The folder view of a disk scan and the folders opened from it: a folder
-// opened by its key shows what a scan of that folder alone shows.
+// The keys of the disk views: the folder view of a disk scan and the
+// folders opened from it (a folder opened by its key shows what a scan of
+// that folder alone shows), and the years in calendar order.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/run_scene.h"
+#include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
 #include "tests/app/program_run.h"
 #include "tests/support/walk_tree.h"
@@ -112,6 +115,42 @@ TEST(Folders, TheKeysDoNothingElsewhere) {
     // At the first view's wait F only moves on to the year view, as any key does.
     EXPECT_TRUE(picture(out, {"--keys", "F", tree.root}) == picture(out, {"--keys", " ", tree.root}));
     EXPECT_TRUE(picture(out, {"--keys", " 1", tree.root}) == picture(out, {"--keys", " ", tree.root}));
+}
+
+std::vector<double> setOne(const RunState& run) {
+    std::vector<double> values;
+    for (int i = 1; i <= run.sets.pointCount; ++i) {
+        values.push_back(pointValue(run.sets, 1, i));
+    }
+    return values;
+}
+
+// Y puts the year view's totals in calendar order, from the first year
+// holding bytes to the last, and back in order by size.
+TEST(Years, InCalendarOrderAndBack) {
+    TempTree tree;
+    makeTree(tree);
+    const RunResult calendar = runCaptured({"vp", "--png", "/dev/null", "--keys", " YB", tree.root});
+    ASSERT_EQ(calendar.exitCode, 0) << calendar.notes;
+    // 2015 tiny, 2016 d.h, 2017 m.c, 2018 x.img, 2019 b.c, 2020 a.txt, 2021 y.txt.
+    EXPECT_EQ(setOne(calendar.ended), (std::vector<double>{10, 500, 3000, 6000, 200, 1000, 1000}));
+    std::string root = tree.root;
+    for (char& c : root) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(chartTitle(calendar.ended), "DISK SCAN FROM " + root + ", YEARS 2015 TO 2021 FROM POINT 1");
+    const DiskLegends legends = diskLegends(calendar.ended);
+    ASSERT_GE(legends.years.size(), 2u);
+    EXPECT_EQ(legends.years[0].entry, 4);  // 2018, the largest, is the fourth point
+    const RunResult back = runCaptured({"vp", "--png", "/dev/null", "--keys", " YYB", tree.root});
+    EXPECT_EQ(back.ended.sets.pointCount, YearCount);
+    TempTree out;
+    EXPECT_TRUE(picture(out, {"--keys", " YY", tree.root}) == picture(out, {"--keys", " ", tree.root}));
+    EXPECT_TRUE(picture(out, {"--keys", " YYL", tree.root}) == picture(out, {"--keys", " L", tree.root}));
+    // Only in the year view; the order stays for a folder opened later.
+    EXPECT_TRUE(picture(out, {"--keys", " FY", tree.root}) == picture(out, {"--keys", " F", tree.root}));
+    const RunResult opened = runCaptured({"vp", "--png", "/dev/null", "--keys", " YF2 ", tree.root});
+    EXPECT_EQ(setOne(opened.ended), (std::vector<double>{500, 3000}));
 }
 
 }  // namespace
