@@ -20,12 +20,12 @@ const OptionRow* rowNamed(std::span<const OptionRow> rows, std::string_view name
 // What a value of this placeholder is called when it is missing.  A file
 // name or a number may not be empty either.
 std::string_view valueCalled(std::string_view placeholder) {
-    if (placeholder == "FILE") return "a file name";
+    if (placeholder == "FILE" || placeholder == "OLD") return "a file name";
     if (placeholder == "N") return "a number";
     return "a value";
 }
 
-bool mayBeEmpty(std::string_view placeholder) { return placeholder != "FILE" && placeholder != "N"; }
+bool mayBeEmpty(std::string_view placeholder) { return placeholder != "FILE" && placeholder != "OLD" && placeholder != "N"; }
 
 void takeArgument(CommandLine& line, const std::string& arg) {
     if (!line.hasArgument) {

@@ -34,6 +34,8 @@ struct CommandLine {
     std::string exportPath;
     bool load = false;        // --load FILE: the disk views from a saved scan instead of a walk
     std::string loadPath;
+    bool compare = false;     // --compare OLD: the change since the saved scan OLD
+    std::string comparePath;
     std::vector<std::string> excludes;      // --exclude PATTERN, each given
     std::vector<std::string> excludeFiles;  // --exclude-from FILE, each given
     // The long name of each option given, once, in the order first given.

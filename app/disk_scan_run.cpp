@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/run_scene.h"
 #include "app/command_line.h"
+#include "app/compare_views.h"
 #include "app/disk_views.h"
 #include "app/key_loop.h"
 #include "app/key_tables.h"
@@ -125,35 +127,40 @@ void markIncompleteTotals(const WalkResult& walked) {
     }
 }
 
-// False when the report could not be written, after a note saying why.
-bool writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
-    ReportExtras extras;
-    extras.countExcluded = !commandLine.excludes.empty() || !commandLine.excludeFiles.empty();
+// Writes the report with write (which hands it to a sink a block at a
+// time); false when it could not be written, after a note saying why.
+bool writeReportWith(const CommandLine& commandLine, const std::function<bool(const ReportSink&)>& write) {
     if (commandLine.reportPath == "-") {
         // Standard output as the program's other texts go there; a failed
         // write there fails the run as any other.
-        usageReport(
-            tables, walked,
-            [](std::string_view block) {
-                writeText(block);
-                return true;
-            },
-            extras);
+        write([](std::string_view block) {
+            writeText(block);
+            return true;
+        });
         return true;
     }
     std::string error;
-    auto write = [&tables, &walked, &extras](int descriptor, std::string& reason) {
-        return usageReport(
-            tables, walked,
-            [descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); },
-            extras);
+    auto toFile = [&write](int descriptor, std::string& reason) {
+        return write([descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); });
     };
-    if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
+    if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", toFile, error)) {
         endIfInterrupted();
         writeNote("cannot write the report " + excerpt(commandLine.reportPath, PathExcerptLength) + ": " + error);
         return false;
     }
     return true;
+}
+
+bool writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
+    ReportExtras extras;
+    extras.countExcluded = !commandLine.excludes.empty() || !commandLine.excludeFiles.empty();
+    return writeReportWith(commandLine, [&](const ReportSink& sink) { return usageReport(tables, walked, sink, extras); });
+}
+
+// The change since the earlier scan, named under the root of now.
+bool writeChangeReport(const RunState& run) {
+    return writeReportWith(run.commandLine,
+                           [&run](const ReportSink& sink) { return changeReport(run.disk.changes, run.scanRoot, sink); });
 }
 
 }  // namespace
@@ -171,6 +178,10 @@ void runDiskScan(RunState& run) {
     clearWalkTables(tables);
     view.diskMode = true;
     const bool loaded = commandLine.load;
+    if (commandLine.compare) {
+        // A file that is refused ends the run before the scan of now.
+        loadEarlierScan(run);
+    }
     WalkResult walked = loaded ? loadScanTables(run) : fillScanTables(run);
     endIfInterrupted();
     // Before the first view, so that an unreadable root's reason comes
@@ -184,6 +195,19 @@ void runDiskScan(RunState& run) {
     // partial totals for whole ones.
     if (walked.unreadable.resourceCount > 0 && (commandLine.png || commandLine.report)) {
         run.exitCode = 1;
+    }
+    if (run.disk.comparing) {
+        run.disk.compared = comparedRoot(run.earlier.tree, tables.tree);
+        compareFolder(run);
+        if (commandLine.report) {
+            run.reportFailed = !writeChangeReport(run);
+        }
+        if (run.disk.changes.extensions.empty()) {
+            clearViewport(canvas);
+            failWithMessage("No files found");
+        }
+        showChangeViewThenYears(run);
+        return;
     }
     fillFirstViewSets(tables, sets);
     if (commandLine.report) {

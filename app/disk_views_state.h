@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "diskscan/scan_compare.h"
 #include "diskscan/usage_sort.h"
 
 // The view of the disk scan on the screen (or, after a chart key, the data
@@ -28,4 +30,15 @@ struct DiskViewsState {
     // of point 1.
     bool calendarYears = false;
     int firstCalendarYear = 0;
+
+    // A comparison with an earlier scan (--compare): the views show the
+    // change since it was made.
+    bool comparing = false;
+    std::string since;          // when it was made, "2026-12-30 14:05" ("" when the file does not say)
+    ComparedFolder compared;    // the folder the changes are of
+    ChangeTables changes;       // of that folder
+    // The folder view's changes, ascending as the sets hold them, and the
+    // one each legend row opens (its place there; -1 for the files row).
+    std::vector<FolderChange> folderChanges;
+    std::vector<int> folderRowsCompared;
 };

@@ -11,8 +11,18 @@ std::string chartTitle(const RunState& run) {
         const UsageTables& tables = run.usage;
         // A folder opened below the root is named by its path.
         const bool below = tables.folder != 0 && tables.folder < tables.tree.nodes.size();
-        std::string title =
-            "DISK SCAN FROM " + upperCase(below ? directoryPath(tables.tree, tables.folder) : run.scanRoot);
+        std::string folder = below ? directoryPath(tables.tree, tables.folder) : run.scanRoot;
+        if (run.disk.comparing) {
+            // The folder compared may be one that is gone now.
+            folder = run.scanRoot;
+            if (!run.disk.compared.below.empty()) {
+                appendToWalkPath(folder, run.disk.compared.below, false);
+            }
+        }
+        std::string title = "DISK SCAN FROM " + upperCase(folder);
+        if (run.disk.comparing) {
+            title += run.disk.since.empty() ? " SINCE THE EARLIER SCAN" : " SINCE " + run.disk.since;
+        }
         if (run.disk.shown == DiskView::Years && run.disk.calendarYears) {
             // Until the x axis can name them, the years are point numbers.
             const int first = run.disk.firstCalendarYear;
@@ -70,6 +80,14 @@ std::vector<LegendRow> folderLegendRows(const DirectoryTree& tree, const std::ve
 }  // namespace
 
 DiskLegends diskLegends(const RunState& run) {
+    if (run.disk.comparing) {
+        // The changes' own views draw their legends; a pie of the year
+        // changes (when none is negative) is titled as such.
+        DiskLegends legends;
+        legends.onePieTitle = run.disk.shown == DiskView::Folders ? "Change by folder" : "Change by file time";
+        legends.onePieHint = "Press Esc to exit";
+        return legends;
+    }
     if (run.disk.shown == DiskView::Folders) {
         DiskLegends legends;
         legends.years = folderLegendRows(run.usage.tree, run.disk.folderTotals);

@@ -28,6 +28,7 @@ struct RunState {
     std::string scanRoot;     // the root of the directory walk in disk mode
     UsageTables usage;        // filled by the disk scan's walk, or from a saved scan
     DiskViewsState disk;      // what the disk views show of the tables
+    UsageTables earlier;      // with --compare: the earlier scan, whose tree the changes are counted from
     bool reportFailed = false;  // the --report file could not be written: the run ends with 1
     bool exportFailed = false;  // the --export file likewise
     int exitCode = 0;         // of a normal end: 1 after a partial scan written out

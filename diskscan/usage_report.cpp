@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,56 @@ void addLine(std::string& report, std::string_view kind, std::string_view name, 
     report.push_back('\n');
 }
 
+void addChangeLine(std::string& report, std::string_view kind, std::string_view name, const Change& change) {
+    report.append("change\t");
+    report.append(kind);
+    report.push_back('\t');
+    appendField(report, name);
+    char digits[24];
+    for (std::int64_t value : {change.before, change.after}) {
+        report.push_back('\t');
+        auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        report.append(digits, end);
+    }
+    report.push_back('\n');
+}
+
 }  // namespace
+
+bool changeReport(const ChangeTables& changes, std::string_view root, const ReportSink& sink) {
+    constexpr std::size_t BlockSize = 64 * 1024;
+    std::string block;
+    bool ok = true;
+    auto flush = [&block, &sink, &ok](bool last) {
+        if (ok && (block.size() >= BlockSize || last) && !block.empty()) {
+            ok = sink(block);
+            block.clear();
+        }
+    };
+    std::vector<Change> extensions = changes.extensions;
+    sortChanges(extensions);
+    for (const Change& change : extensions) {
+        addChangeLine(block, "extension", change.name, change);
+        flush(false);
+    }
+    std::vector<Change> directories = changes.directories;
+    sortChanges(directories);
+    std::string path;
+    for (const Change& change : directories) {
+        path.assign(root);
+        if (!change.name.empty()) {
+            appendToWalkPath(path, change.name, false);
+        }
+        addChangeLine(block, "directory", path, change);
+        flush(false);
+    }
+    for (const Change& change : sortedYearChanges(changes)) {
+        addChangeLine(block, "year", change.name, change);
+    }
+    addChangeLine(block, "total", "bytes", Change{"", changes.beforeBytes, changes.afterBytes});
+    flush(true);
+    return ok;
+}
 
 std::string reportField(std::string_view text) {
     std::string field;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "diskscan/directory_walk.h"
+#include "diskscan/scan_compare.h"
 #include "diskscan/usage_tables.h"
 
 // One line an entry, largest first (the sorted tables read from their
@@ -29,6 +30,14 @@ std::string usageReport(const UsageTables& tables, const WalkResult& walked, con
 using ReportSink = std::function<bool(std::string_view)>;
 bool usageReport(const UsageTables& tables, const WalkResult& walked, const ReportSink& sink,
                  const ReportExtras& extras = {});
+
+// The report of a comparison with an earlier scan, a block at a time: one
+// line a change, largest change first, unchanged entries left out,
+//   change<TAB>extension<TAB>NAME<TAB>BEFORE<TAB>AFTER
+//   change<TAB>directory<TAB>PATH<TAB>BEFORE<TAB>AFTER   (root: the path of now)
+//   change<TAB>year<TAB>YEAR<TAB>BEFORE<TAB>AFTER
+// then change<TAB>total<TAB>bytes<TAB>BEFORE<TAB>AFTER.
+bool changeReport(const ChangeTables& changes, std::string_view root, const ReportSink& sink);
 
 // A name as the report writes it: a tab, a line feed and a backslash become
 // \t, \n and \\, so that every line has its three fields.

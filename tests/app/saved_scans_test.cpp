@@ -1,4 +1,5 @@
-// Saved scans in whole runs: --export beside the views and the report.
+// Saved scans in whole runs: --export beside the views and the report,
+// --load in place of a walk, --compare with an earlier scan.
 #include <gtest/gtest.h>
 #include <dirent.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/run_scene.h"
 #include "app/scan_source.h"
+#include "data/data_sets.h"
 #include "tests/app/program_run.h"
 #include "tests/support/scan_export_support.h"
 #include "tests/support/walk_tree.h"
@@ -138,6 +140,94 @@ TEST(Load, AScanWithoutDatesSaysSoInTheYearView) {
                              "none\n");
     EXPECT_EQ(diskLegends(run.ended).yearNote, "No dates are known: the scan was saved without them");
     EXPECT_EQ(run.ended.scanRoot, tree.root);
+}
+
+// An earlier scan of a tree saved, then the tree changed: docs grew,
+// old/ went, new/ came.
+struct ChangedTree {
+    TempTree tree;
+    TempTree out;
+    std::string saved;
+    ChangedTree() {
+        tree.dir("docs");
+        tree.dir("old");
+        tree.file("docs/a.pdf", 30000, 2019);
+        tree.file("old/gone.log", 7000, 2021);
+        saved = out.at("old.json");
+        EXPECT_EQ(runCaptured({"vp", "--png", "/dev/null", "--export", saved, tree.root}).exitCode, 0);
+        walktest::removeTree(tree.at("old"));
+        tree.file("docs/b.pdf", 90000, 2024);
+        tree.dir("new");
+        tree.file("new/n.txt", 12000, 2024);
+    }
+};
+
+TEST(Compare, TheReportListsTheChangesLargestFirst) {
+    ChangedTree changed;
+    const std::string& root = changed.tree.root;
+    const RunResult run =
+        runCaptured({"vp", "--png", "/dev/null", "--report", "-", "--compare", changed.saved, root});
+    ASSERT_EQ(run.exitCode, 0) << run.notes;
+    EXPECT_EQ(run.output,
+              "change\textension\tpdf\t30000\t120000\n"
+              "change\textension\ttxt\t0\t12000\n"
+              "change\textension\tlog\t7000\t0\n"
+              "change\tdirectory\t" + root + "/docs\t30000\t120000\n"
+              "change\tdirectory\t" + root + "/new\t0\t12000\n"
+              "change\tdirectory\t" + root + "/old\t7000\t0\n"
+              "change\tyear\t2024\t0\t102000\n"
+              "change\tyear\t2021\t7000\t0\n"
+              "change\ttotal\tbytes\t37000\t132000\n");
+    // The same with the scan of now saved and loaded.
+    const std::string now = changed.out.at("now.json");
+    ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", "--export", now, root}).exitCode, 0);
+    const RunResult loaded =
+        runCaptured({"vp", "--png", "/dev/null", "--report", "-", "--compare", changed.saved, "--load", now});
+    EXPECT_EQ(loaded.output, run.output);
+}
+
+// The views: the title says since when; the year changes are bars, which
+// the key loop draws as Line or Bar but not as Stacked or Pie.
+TEST(Compare, TheViewsHoldTheChanges) {
+    ChangedTree changed;
+    const std::string& root = changed.tree.root;
+    const RunResult first = runCaptured({"vp", "--png", "/dev/null", "--compare", changed.saved, root});
+    ASSERT_EQ(first.exitCode, 0) << first.notes;
+    const std::string title = chartTitle(first.ended);
+    EXPECT_NE(title.find(" SINCE 20"), std::string::npos) << title;
+    const RunResult years = runCaptured({"vp", "--png", "/dev/null", "--keys", " ", "--compare", changed.saved, root});
+    EXPECT_EQ(years.ended.view.plotType, PlotType::Bar);
+    EXPECT_TRUE(years.ended.view.hasNegative);
+    std::vector<double> values;
+    for (int i = 1; i <= years.ended.sets.pointCount; ++i) {
+        values.push_back(pointValue(years.ended.sets, 1, i));
+    }
+    EXPECT_EQ(values.front(), -7000);
+    EXPECT_EQ(values.back(), 102000);
+    TempTree pictures;
+    auto shot = [&](const std::string& keys) {
+        runCaptured({"vp", "--png", pictures.at("p.png"), "--keys", keys, "--compare", changed.saved, root});
+        return readFile(pictures.at("p.png"));
+    };
+    EXPECT_TRUE(shot(" S") == shot(" "));
+    EXPECT_TRUE(shot(" I") == shot(" "));
+    EXPECT_FALSE(shot(" L") == shot(" "));
+    // A folder gone since: opened from the folder view, its change is all loss.
+    const RunResult gone =
+        runCaptured({"vp", "--png", "/dev/null", "--keys", " F3", "--compare", changed.saved, root});
+    ASSERT_EQ(gone.ended.disk.changes.extensions.size(), 1u);
+    EXPECT_EQ(gone.ended.disk.changes.extensions[0].before, 7000);
+    EXPECT_EQ(gone.ended.disk.changes.extensions[0].after, 0);
+    EXPECT_EQ(gone.ended.disk.compared.below, "old");
+    EXPECT_TRUE(shot(" F3 U") == shot(" F"));
+}
+
+TEST(Compare, ABadEarlierScanEndsTheRun) {
+    TempTree out;
+    std::ofstream(out.at("bad.json")) << "[1,2,{}";
+    const RunResult run = runCaptured({"vp", "--png", "/dev/null", "--compare", out.at("bad.json"), out.root});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.notes, "vp: " + out.at("bad.json") + ": byte 8: expected \",\", but the file ends\n");
 }
 
 }  // namespace
