@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/key_loop.h"
-#include "app/key_tables.h"
+#include "app/disk_views.h"
 #include "app/program_end.h"
 #include "app/run_scene.h"
 #include "app/run_state.h"
@@ -188,14 +186,8 @@ bool showChangeViewThenYears(RunState& run) {
     view.hint = "Press any key for the change by file time";
     view.panels = {extensionPanel(extensions), directoryPanel(run, directories)};
     drawChanges(run, view, DiskView::First);
-    for (;;) {
-        const std::optional<KeyPress> key = waitKey(run);
-        if (!key) {
-            return false;
-        }
-        if (key->code != KeptViewKey) {
-            break;
-        }
+    if (!waitPastFirstView(run)) {
+        return false;
     }
     run.view.plotType = PlotType::Bar;
     drawYearChanges(run);

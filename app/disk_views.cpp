@@ -103,17 +103,22 @@ void drawView(RunState& run, DiskView shown) {
 
 }  // namespace
 
-bool showFirstViewThenYears(RunState& run) {
-    drawView(run, DiskView::First);
+bool waitPastFirstView(RunState& run) {
     for (;;) {
         const std::optional<KeyPress> key = waitKey(run);
         if (!key) {
-            // No key will come: the first view is what the run ends on.
             return false;
         }
         if (key->code != KeptViewKey) {
-            break;
+            return true;
         }
+    }
+}
+
+bool showFirstViewThenYears(RunState& run) {
+    drawView(run, DiskView::First);
+    if (!waitPastFirstView(run)) {
+        return false;
     }
     fillYears(run);
     drawView(run, DiskView::Years);

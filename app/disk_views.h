@@ -22,6 +22,12 @@ void fillYearViewSet(UsageTables& tables, DataSets& sets);
 // 1.  The year table stays as it is.
 int fillCalendarYearSet(const UsageTables& tables, DataSets& sets);
 
+// The key wait after a first view: Ctrl+Y, or an extended key of its code,
+// keeps it; any other key goes on (true).  False when no key will come
+// (offscreen with the --keys keys used up): the first view is then what the
+// run ends on.
+bool waitPastFirstView(RunState& run);
+
 // Draws the first view of the run's tables, waits for a key (Ctrl+Y, or an
 // extended key of its code, keeps the first view; any other goes on), then
 // draws the year view.  False when no key will come at the wait (offscreen

@@ -31,13 +31,6 @@ namespace {
 
 using walktest::TempTree;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The whole report of a small tree: every table largest first, the real
 // paths, the years that hold bytes, the totals.
 TEST(Report, TheSortedTablesLargestFirst) {
@@ -53,7 +46,7 @@ TEST(Report, TheSortedTablesLargestFirst) {
     const std::string report = tree.at("report.tsv");
     RunResult run = runCaptured({"vp", "--png", "/dev/null", "--report", report, tree.root});
     ASSERT_EQ(run.exitCode, 0) << run.output << run.notes;
-    EXPECT_EQ(readFile(report),
+    EXPECT_EQ(fileBytes(report),
               "extension\texe\t1000\n"
               "extension\ttxt\t160\n"
               "extension\ta\\\\b\t7\n"
@@ -90,7 +83,7 @@ TEST(Report, ToStandardOutputBesideThePicture) {
     EXPECT_EQ(run.output, "extension\tbin\t4096\ndirectory\t" + tree.root + "\t4096\nyear\t2020\t4096\nfile\t" +
                               tree.root + "/only.bin\t4096\ntotal\tfiles\t1\ntotal\tbytes\t4096\ntotal\tunreadable\t0\n");
     ASSERT_EQ(runCaptured({"vp", "--png", without, tree.root}).exitCode, 0);
-    EXPECT_TRUE(readFile(withReport) == readFile(without));
+    EXPECT_TRUE(fileBytes(withReport) == fileBytes(without));
 }
 
 // A report that cannot be written is said on standard error; the scan goes
@@ -109,7 +102,7 @@ TEST(Report, WrittenSafely) {
     run = runCaptured({"vp", "--png", "/dev/null", "--report", tree.at("old.tsv"), tree.at("empty")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "No files found\n");
-    EXPECT_EQ(readFile(tree.at("old.tsv")), "total\tfiles\t0\ntotal\tbytes\t0\ntotal\tunreadable\t0\n");
+    EXPECT_EQ(fileBytes(tree.at("old.tsv")), "total\tfiles\t0\ntotal\tbytes\t0\ntotal\tunreadable\t0\n");
 }
 
 // Excluded entries are not counted and not entered; the report says how
@@ -149,9 +142,9 @@ TEST(DiskUsage, ASparseFileCountsItsBlocks) {
     ASSERT_LT(sparse.st_blocks * 512, length) << "the file system keeps no sparse files";
     const std::string report = tree.at("r.tsv");
     ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", "--report", report, tree.root}).exitCode, 0);
-    EXPECT_NE(readFile(report).find("extension\timg\t" + std::to_string(length) + "\n"), std::string::npos);
+    EXPECT_NE(fileBytes(report).find("extension\timg\t" + std::to_string(length) + "\n"), std::string::npos);
     ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", "--disk-usage", "--report", report, tree.root}).exitCode, 0);
-    const std::string allocated = readFile(report);
+    const std::string allocated = fileBytes(report);
     EXPECT_NE(allocated.find("extension\timg\t" + std::to_string(sparse.st_blocks * 512) + "\n"), std::string::npos)
         << allocated;
     EXPECT_NE(allocated.find("extension\tdat\t" + std::to_string(dense.st_blocks * 512) + "\n"), std::string::npos)

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,6 @@
 namespace {
 
 using walktest::TempTree;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // By whole size: big (7000 below it, none of its own), mid (3000 of its
 // own and 500 below), the root's own files (1200), tiny (10).
@@ -49,7 +41,7 @@ std::string picture(const TempTree& out, const std::vector<std::string>& args) {
     command.insert(command.end(), args.begin(), args.end());
     const RunResult run = runCaptured(command);
     EXPECT_EQ(run.exitCode, 0) << run.notes;
-    return readFile(out.at("shot.png"));
+    return fileBytes(out.at("shot.png"));
 }
 
 TEST(Folders, TheFolderViewRanksTheSubfoldersByTheirWholeSize) {

@@ -4,7 +4,6 @@
 #include <dirent.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,6 @@
 namespace {
 
 using walktest::TempTree;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> namesIn(const std::string& dir) { return exporttest::sortedNames(dir); }
 
@@ -50,8 +42,8 @@ TEST(Export, WrittenInsideTheTreeItSavesAndLeftOutOfIt) {
                                        "--export", tree.at("scan.json"), tree.root});
     ASSERT_EQ(run.exitCode, 0) << run.notes;
     EXPECT_EQ(run.notes, "");
-    EXPECT_EQ(readFile(out.at("export.tsv")), readFile(out.at("plain.tsv")));
-    EXPECT_TRUE(readFile(out.at("export.png")) == readFile(out.at("plain.png")));
+    EXPECT_EQ(fileBytes(out.at("export.tsv")), fileBytes(out.at("plain.tsv")));
+    EXPECT_TRUE(fileBytes(out.at("export.png")) == fileBytes(out.at("plain.png")));
     EXPECT_EQ(namesIn(tree.root), (std::vector<std::string>{"a.txt", "b.c", "scan.json", "sub"}));
     const exporttest::ReadOutcome read = exporttest::readTotalsOfFile(tree.at("scan.json"));
     ASSERT_TRUE(read.ok) << read.failure;
@@ -102,7 +94,7 @@ TEST(Load, AnExportShowsWhatTheWalkShowed) {
         ASSERT_EQ(loaded.exitCode, 0) << loaded.notes;
         EXPECT_EQ(loaded.notes, "");
         EXPECT_EQ(loaded.output, walked.output) << "keys \"" << keys << "\"";
-        EXPECT_TRUE(readFile(out.at("loaded.png")) == readFile(out.at("walked.png"))) << "keys \"" << keys << "\"";
+        EXPECT_TRUE(fileBytes(out.at("loaded.png")) == fileBytes(out.at("walked.png"))) << "keys \"" << keys << "\"";
     }
 }
 
@@ -207,7 +199,7 @@ TEST(Compare, TheViewsHoldTheChanges) {
     TempTree pictures;
     auto shot = [&](const std::string& keys) {
         runCaptured({"vp", "--png", pictures.at("p.png"), "--keys", keys, "--compare", changed.saved, root});
-        return readFile(pictures.at("p.png"));
+        return fileBytes(pictures.at("p.png"));
     };
     EXPECT_TRUE(shot(" S") == shot(" "));
     EXPECT_TRUE(shot(" I") == shot(" "));
