@@ -35,6 +35,14 @@ struct CommandLine {
     bool diskUsage = false;   // --disk-usage: allocated space instead of file lengths
     bool report = false;      // --report FILE: the sorted tables as text
     std::string reportPath;
+    bool exportScan = false;  // --export FILE: the scan saved in the shared export format
+    std::string exportPath;
+    bool load = false;        // --load FILE: the disk views from a saved scan instead of a walk
+    std::string loadPath;
+    bool compare = false;     // --compare OLD: the change since the saved scan OLD
+    std::string comparePath;
+    std::vector<std::string> excludes;      // --exclude PATTERN, each given
+    std::vector<std::string> excludeFiles;  // --exclude-from FILE, each given
     // The long name of each option given, once, in the order first given.
     std::vector<std::string_view> givenOptions;
 };

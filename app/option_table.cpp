@@ -192,6 +192,36 @@ constexpr OptionRow rows[] = {
      .help = "write the sorted disk scan tables to FILE (\"-\": stdout)",
      .scope = OptionScope::Directories,
      .set = setText<&CommandLine::report, &CommandLine::reportPath>},
+    {.name = "--export",
+     .value = "FILE",
+     .help = "save the scan to FILE as ncdu -o and gdu -o do (\"-\": stdout)",
+     .scope = OptionScope::Directories,
+     .set = setText<&CommandLine::exportScan, &CommandLine::exportPath>},
+    {.name = "--compare",
+     .value = "OLD",
+     .help = "the change since OLD, a scan saved by --export, ncdu or gdu",
+     .scope = OptionScope::Directories,
+     .set = setText<&CommandLine::compare, &CommandLine::comparePath>},
+    {.name = "--exclude",
+     .value = "PATTERN",
+     .help = "leave out what the glob PATTERN matches (a name or a path)",
+     .scope = OptionScope::Directories,
+     .set = [](CommandLine& line, std::string_view value, std::string&) {
+         line.excludes.emplace_back(value);
+         return true;
+     }},
+    {.name = "--exclude-from",
+     .value = "FILE",
+     .help = "leave out what matches a pattern of FILE, one a line",
+     .scope = OptionScope::Directories,
+     .set = [](CommandLine& line, std::string_view value, std::string&) {
+         line.excludeFiles.emplace_back(value);
+         return true;
+     }},
+    {.name = "--load",
+     .value = "FILE",
+     .help = "the disk views of a scan saved by --export, ncdu -o or gdu -o",
+     .set = setText<&CommandLine::load, &CommandLine::loadPath>},
 };
 
 // Mistakes a new row could make, caught when the program is built.

@@ -10,6 +10,7 @@
 #include "app/disk_scan_run.h"
 #include "app/help_text.h"
 #include "app/key_loop.h"
+#include "app/option_table.h"
 #include "app/program_end.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
@@ -61,7 +62,7 @@ void startUp(RunState& run) {
     }
     PresenterOptions options;
     options.kind = line.png ? PresenterKind::Offscreen : PresenterKind::Window;
-    options.title = "Vantplot - " + line.argument;
+    options.title = "Vantplot - " + (line.load ? line.loadPath : line.argument);
     options.fullscreen = line.fullscreen;
     int result = enterGraphicsMode(run, line.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
@@ -69,14 +70,20 @@ void startUp(RunState& run) {
     }
     initialiseState(run);
     run.view.yRange = line.yRange;
-    readArgument(run);
-    if (loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) ==
-        ArgumentKind::Directory) {
+    if (line.load) {
+        // A saved scan stands in for the directory.
+        warnAboutOptionsThatDoNotApply(line, OptionScope::Directories);
         runDiskScan(run);
     } else {
-        run.view.hasNegative = hasNegativeValue(run.sets);
-        drawChart(PlotType::Line, chartScene(run));
-        drawHelpAndLegend(chartScene(run));
+        readArgument(run);
+        if (loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) ==
+            ArgumentKind::Directory) {
+            runDiskScan(run);
+        } else {
+            run.view.hasNegative = hasNegativeValue(run.sets);
+            drawChart(PlotType::Line, chartScene(run));
+            drawHelpAndLegend(chartScene(run));
+        }
     }
     keyLoop(run);
     finishNormally(line, run.canvas.screen, run.exitCode);
@@ -178,10 +185,10 @@ int runCatchingTheEnd(Body body) {
 }
 
 // A message that never reached standard output fails the run, and so does a
-// report that could not be written (the views were still shown).
+// report or an export that could not be written (the views were still shown).
 int withOutputChecked(int exitCode, const RunState& run) {
     const bool outputFailed = reportOutputFailure();
-    if ((outputFailed || run.reportFailed) && exitCode == 0) {
+    if ((outputFailed || run.reportFailed || run.exportFailed) && exitCode == 0) {
         return 1;
     }
     return exitCode;

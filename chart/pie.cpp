@@ -82,9 +82,12 @@ void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double to
         drawText(canvas, place.centreX, titleY(canvas, place, 15),
                  "Set " + std::to_string(s) + " (Tot: " + pieTotalText(total) + ")");
     } else if (scene.sets.setCount == 1) {
-        drawText(canvas, place.centreX, titleY(canvas, place, 44), "Disk space usage by file time");
+        const DiskLegends& legends = scene.legends;
+        const bool ours = !legends.onePieTitle.empty();
+        drawText(canvas, place.centreX, titleY(canvas, place, 44),
+                 ours ? legends.onePieTitle : "Disk space usage by file time");
         setColour(canvas, 7);
-        drawText(canvas, place.centreX, titleY(canvas, place, 22), "Press Esc to exit");
+        drawText(canvas, place.centreX, titleY(canvas, place, 22), ours ? legends.onePieHint : "Press Esc to exit");
     } else if (s == 1) {
         drawText(canvas, place.centreX, titleY(canvas, place, 17), "Disk space usage by extension");
     } else {
@@ -148,16 +151,44 @@ void drawColourBox(Canvas& canvas, int x, int y, int entry) {
 // not.
 void drawLegend(const ChartScene& scene, int s) {
     Canvas& canvas = scene.canvas;
-    const int maxX = scene.screen.maxX;
-    const int maxY = scene.screen.maxY;
     const bool yearView = scene.sets.setCount == 1;
     const std::vector<LegendRow>& rows =
         yearView ? scene.legends.years : s == 1 ? scene.legends.extensions : scene.legends.directories;
+    const int x = diskLegendX(scene.screen, scene.sets.setCount, s);
+    if (yearView && !scene.legends.yearNote.empty()) {
+        const int y0 = roundHalfAway(scene.screen.maxY / 100.0 * 69.0);
+        setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
+        setColour(canvas, 7);
+        drawText(canvas, x + 11, y0 + aspectRadiusY(canvas, LegendRowHeight), scene.legends.yearNote);
+    }
+    drawLegendRows(canvas, scene.screen, rows, x);
+}
+
+// Every pie draws the same key at the same place, whatever points it holds.
+void drawColourKey(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+    const int y = roundHalfAway(scene.screen.maxY / 14.0 * 13.0);
+    const int last = std::min(scene.sets.pointCount, KeyEntries);
+    for (int k = 1; k <= last; ++k) {
+        setColour(canvas, k % 16);
+        drawText(canvas, scene.screen.maxX / 5 + 20 * k, y, formatValue(k, scene.frame.labelDecimals));
+    }
+}
+
+}  // namespace
+
+int diskLegendX(const ScreenSize& screen, int setCount, int s) {
+    if (setCount == 1) {
+        return 5;
+    }
+    return s == 1 ? roundHalfAway(screen.maxX / 100.0 * 14.0) : roundHalfAway(screen.maxX / 100.0 * 51.0);
+}
+
+void drawLegendRows(Canvas& canvas, const ScreenSize& screen, const std::vector<LegendRow>& rows, int x) {
+    const int maxX = screen.maxX;
     setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
-    const int y0 = roundHalfAway(maxY / 100.0 * 69.0);
-    const int x0 = yearView ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
-    const int x1 = roundHalfAway(maxX / 100.0 * 51.0);
-    const int x = yearView || s == 1 ? x0 : x1;
+    const int y0 = roundHalfAway(screen.maxY / 100.0 * 69.0);
     // Scaled like the pies, so that all ten rows fit on 640x350 too.
     const int rowHeight = aspectRadiusY(canvas, LegendRowHeight);
     const int shown = std::min(static_cast<int>(rows.size()), LegendRows);
@@ -178,20 +209,6 @@ void drawLegend(const ChartScene& scene, int s) {
         setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
     }
 }
-
-// Every pie draws the same key at the same place, whatever points it holds.
-void drawColourKey(const ChartScene& scene) {
-    Canvas& canvas = scene.canvas;
-    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
-    const int y = roundHalfAway(scene.screen.maxY / 14.0 * 13.0);
-    const int last = std::min(scene.sets.pointCount, KeyEntries);
-    for (int k = 1; k <= last; ++k) {
-        setColour(canvas, k % 16);
-        drawText(canvas, scene.screen.maxX / 5 + 20 * k, y, formatValue(k, scene.frame.labelDecimals));
-    }
-}
-
-}  // namespace
 
 PiePlace piePlace(int setCount, int s, int maxX, int maxY, bool diskMode) {
     const PieLayout& layout = pieLayouts[static_cast<std::size_t>(std::clamp(setCount, 1, MaxSets) - 1)];

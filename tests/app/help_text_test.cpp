@@ -45,6 +45,11 @@ TEST(Help, ListsEveryKeyOfTheKeyLoop) {
     for (const MoveKey& key : moveKeys) {
         EXPECT_TRUE(listsKey(lines, key.name, key.description)) << key.name;
     }
+    for (const DiskKey& key : diskKeys) {
+        if (!key.name.empty()) {
+            EXPECT_TRUE(listsKey(lines, key.name, key.description)) << key.name;
+        }
+    }
 }
 
 TEST(Help, FitsATerminalAndIsNotTheUsageText) {
@@ -83,7 +88,8 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
                 const std::vector<std::string> given = value != values.end() ? value->second : std::vector<std::string>{"B"};
                 args.insert(args.end(), given.begin(), given.end());
             }
-            args.push_back("data.txt");
+            // (A saved scan takes the place of the argument.)
+            if (m[1] != "--load") args.push_back("data.txt");
             EXPECT_NE(parseCommandLine(args).action, CommandLineAction::UsageError) << *it;
         }
         ++named;

@@ -3,6 +3,8 @@
 // it.
 #pragma once
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,14 @@ struct RunResult {
     std::string notes;   // the "vp: " lines of standard error
     RunState ended;      // the run's records at its end
 };
+
+// The bytes of a file a run wrote ("" when there is none).
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 inline RunResult runCaptured(const std::vector<std::string>& args) {
     RunResult result;
