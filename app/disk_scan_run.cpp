@@ -75,9 +75,7 @@ void fillYearViewSet(UsageTables& tables, DataSets& sets) {
     if (!slotHasStorage(sets, 1)) {
         prepareSet(sets, 1);
     }
-    for (PointRecord& point : sets.slots[1]) {
-        point.present = false;
-    }
+    clearSet(sets, 1);
     for (int i = 1; i <= YearCount; ++i) {
         setPoint(sets, 1, i, static_cast<double>(yearEntry(tables, i).bytes));
     }

@@ -162,13 +162,13 @@ bool rowsFallAsValuesRise(const PlotFrame& frame, bool hasNegative) {
     return frame.ySpan > 0.0 && std::isfinite(frame.ySpan) && std::isfinite(frame.yMin);
 }
 
-bool presentValuesFinite(const std::vector<PointRecord>& points, int pointCount) {
+bool presentValuesFinite(const double* values, int pointCount) {
     // v - v is 0 for a finite v, NaN for an infinite one or NaN, and a NaN
     // stays in the sum.
     double sum = 0.0;
     for (int p = 1; p <= pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        sum += point.present ? point.value - point.value : 0.0;
+        const double v = values[p];
+        sum += isPresentValue(v) ? v - v : 0.0;
     }
     return sum == 0.0;
 }
@@ -215,7 +215,7 @@ struct ColumnValues {
 // each column's place found once: the same lines, drawn in the same order,
 // as converting every point, since a column's rows are those of its extreme
 // values (rowsFallAsValuesRise).
-void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& points) {
+void drawJoinedColumns(const ChartScene& scene, const double* values) {
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
@@ -225,19 +225,18 @@ void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& 
     ColumnValues beforePrevious;
     int present = 0;
     for (int p = 1; p <= pointCount;) {
-        if (!points[static_cast<std::size_t>(p)].present) {
+        if (!isPresentValue(values[p])) {
             ++p;
             continue;
         }
         ColumnValues column;
         column.x = pointToX(frame, p);
         const int last = lastPointInColumn(frame, p, column.x, pointCount);
-        column.first = column.least = column.greatest = column.last = points[static_cast<std::size_t>(p)].value;
+        column.first = column.least = column.greatest = column.last = values[p];
         column.count = 1;
         for (int q = p + 1; q <= last; ++q) {
-            const PointRecord& point = points[static_cast<std::size_t>(q)];
-            if (point.present) {
-                const double v = point.value;
+            const double v = values[q];
+            if (isPresentValue(v)) {
                 ++column.count;
                 column.least = std::min(column.least, v);
                 column.greatest = std::max(column.greatest, v);
@@ -274,18 +273,18 @@ namespace {
 
 // drawLineSet on a y range of its own: each segment cut at the plot's top
 // and bottom edges.
-void drawClippedLineSet(const ChartScene& scene, const std::vector<PointRecord>& points) {
+void drawClippedLineSet(const ChartScene& scene, const double* values) {
     const PlotFrame& frame = scene.frame;
     bool started = false;
     int previousX = 0;
     double previousRow = 0.0;
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
+        const double v = values[p];
+        if (!isPresentValue(v)) {
             continue;
         }
         const int x = pointToX(frame, p);
-        const double row = valueToRow(frame, scene.view.hasNegative, point.value);
+        const double row = valueToRow(frame, scene.view.hasNegative, v);
         if (started) {
             drawClippedSegment(scene.canvas, frame, x, row, previousX, previousRow);
         }
@@ -306,9 +305,9 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     if (frame.ownYRange) {
-        drawClippedLineSet(scene, points);
+        drawClippedLineSet(scene, values);
         return;
     }
     // Thick or dotted lines depend on each segment's own ends, so only thin
@@ -316,8 +315,8 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     const GraphicsState& g = canvas.state;
     const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
     if (join && columnsRise(frame) && rowsFallAsValuesRise(frame, hasNegative) &&
-        presentValuesFinite(points, scene.sets.pointCount)) {
-        drawJoinedColumns(scene, points);
+        presentValuesFinite(values, scene.sets.pointCount)) {
+        drawJoinedColumns(scene, values);
         return;
     }
     bool started = false;
@@ -331,12 +330,12 @@ void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
     int endX = 0;
     int endY = 0;
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
+        const double v = values[p];
+        if (!isPresentValue(v)) {
             continue;
         }
         const int x = pointToX(frame, p);
-        const int y = valueToY(frame, hasNegative, point.value);
+        const int y = valueToY(frame, hasNegative, v);
         if (started) {
             if (join && x == previousX) {
                 if (!columnOpen) {
@@ -403,7 +402,7 @@ int lastPointAtLeft(const PlotFrame& frame, int p, int x, int set, double barWid
 void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, double barWidth) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const int pointCount = scene.sets.pointCount;
     const double width = scene.sets.setCount == 1 ? frame.xStep : barWidth;
     for (int p = 1; p <= pointCount;) {
@@ -413,12 +412,12 @@ void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, d
         double least = 0.0;
         double greatest = 0.0;
         for (int q = p; q <= last; ++q) {
-            const PointRecord& point = points[static_cast<std::size_t>(q)];
-            if (!point.present || point.value == 0.0) {
+            const double v = values[q];
+            if (!isPresentValue(v) || v == 0.0) {
                 continue;
             }
-            least = any ? std::min(least, point.value) : point.value;
-            greatest = any ? std::max(greatest, point.value) : point.value;
+            least = any ? std::min(least, v) : v;
+            greatest = any ? std::max(greatest, v) : v;
             any = true;
         }
         if (any) {
@@ -435,22 +434,21 @@ void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, d
 void drawBarSet(const ChartScene& scene, int set) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const int setCount = scene.sets.setCount;
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
     const BarTarget target = barTarget(scene, setCount > 1, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.barBase >= 0 && frame.barBase <= target.maxY &&
-        rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
+        rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(values, scene.sets.pointCount)) {
         holdBarColumns(scene, set, target, barWidth);
         return;
     }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
+        const double v = values[p];
+        if (!isPresentValue(v)) {
             continue;
         }
-        const double v = point.value;
         if (v == 0.0) {
             continue;
         }
@@ -491,7 +489,7 @@ namespace {
 // pixels.  A span that leaves a gap starts the next such run.
 void holdStackedColumns(const ChartScene& scene, int set, const BarTarget& target) {
     PlotFrame& frame = scene.frame;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const int pointCount = scene.sets.pointCount;
     const double xStep = frame.xStep;
     double* totals = frame.stackTotals.data();
@@ -509,9 +507,8 @@ void holdStackedColumns(const ChartScene& scene, int set, const BarTarget& targe
             }
         };
         for (int q = p; q <= last; ++q) {
-            const PointRecord& point = points[static_cast<std::size_t>(q)];
-            const double v = point.value;
-            if (!point.present || v == 0.0) {
+            const double v = values[q];
+            if (!isPresentValue(v) || v == 0.0) {
                 continue;
             }
             const double below = set == 1 ? 0.0 : totals[q];
@@ -542,20 +539,19 @@ void drawStackedSet(const ChartScene& scene, int set) {
         return;
     }
     PlotFrame& frame = scene.frame;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const double xStep = frame.xStep;
     const BarTarget target = barTarget(scene, false, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && rowsFallAsValuesRise(frame, false) &&
-        presentValuesFinite(points, scene.sets.pointCount)) {
+        presentValuesFinite(values, scene.sets.pointCount)) {
         holdStackedColumns(scene, set, target);
         return;
     }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
+        const double v = values[p];
+        if (!isPresentValue(v)) {
             continue;
         }
-        const double v = point.value;
         if (v == 0.0) {
             continue;
         }

@@ -31,13 +31,13 @@ static_assert(sampleStepTable.back().minLastPresent == 0, "the last row must cat
 constexpr double FarWeightFloor = 1e-20;
 
 // The present points of the set, in point order.
-void collectPresentPoints(std::vector<WeighedPoint>& weighedPoints, const std::vector<PointRecord>& points,
-                          int lastPresent, double xStep) {
+void collectPresentPoints(std::vector<WeighedPoint>& weighedPoints, const double* values, int lastPresent,
+                          double xStep) {
     weighedPoints.clear();
     for (int j = 1; j <= lastPresent; ++j) {
-        const PointRecord& point = points[static_cast<std::size_t>(j)];
-        if (point.present) {
-            weighedPoints.push_back({roundHalfAway((j - 1) * xStep), point.value});
+        const double v = values[j];
+        if (isPresentValue(v)) {
+            weighedPoints.push_back({roundHalfAway((j - 1) * xStep), v});
         }
     }
 }
@@ -45,12 +45,12 @@ void collectPresentPoints(std::vector<WeighedPoint>& weighedPoints, const std::v
 // The present points of the set at their own columns (uneven x), in point
 // order.  Each offset lies from 0 (the least x) to the frame's width.
 void collectPlacedPoints(std::vector<WeighedPoint>& weighedPoints, const PlotFrame& frame,
-                         const std::vector<PointRecord>& points, int lastPresent) {
+                         const double* values, int lastPresent) {
     weighedPoints.clear();
     for (int j = 1; j <= lastPresent; ++j) {
-        const PointRecord& point = points[static_cast<std::size_t>(j)];
-        if (point.present) {
-            weighedPoints.push_back({std::max(0, pointToX(frame, j) - frame.plotLeft), point.value});
+        const double v = values[j];
+        if (isPresentValue(v)) {
+            weighedPoints.push_back({std::max(0, pointToX(frame, j) - frame.plotLeft), v});
         }
     }
 }
@@ -64,9 +64,9 @@ int sampleStepFor(int lastPresent) {
     return sampleStepTable.back().step;
 }
 
-int findLastPresent(const std::vector<PointRecord>& points, int pointCount) {
+int findLastPresent(const double* values, int pointCount) {
     int j = pointCount;
-    while (j > 0 && !points[static_cast<std::size_t>(j)].present) {
+    while (j > 0 && !isPresentValue(values[j])) {
         --j;
     }
     return j;
@@ -104,24 +104,24 @@ void traceCurve(const ChartScene& scene, int set) {
     Canvas& canvas = scene.canvas;
     const ViewState& view = scene.view;
     const PlotFrame& frame = scene.frame;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     if (view.pointsShown) {
         drawMarkers(scene);
     }
     selectSetColour(canvas, view, set);
     const int colour = getColour(canvas);
-    const int lastPresent = findLastPresent(points, scene.sets.pointCount);
+    const int lastPresent = findLastPresent(values, scene.sets.pointCount);
     const double xStep = frame.xStep;
     std::uint16_t curveWidth = static_cast<std::uint16_t>(roundHalfAway((lastPresent - 1) * xStep));
     const int smoothness = view.smoothness;
 
     if (!view.pointsShown) {
         for (int j = 1; j <= lastPresent; ++j) {
-            const PointRecord& point = points[static_cast<std::size_t>(j)];
-            if (!point.present) {
+            const double v = values[j];
+            if (!isPresentValue(v)) {
                 continue;
             }
-            const double row = valueToRow(frame, view.hasNegative, point.value);
+            const double row = valueToRow(frame, view.hasNegative, v);
             if (!frame.ownYRange || rowOnPlot(frame, row)) {
                 putPixel(canvas, pointToX(frame, j), roundHalfAway(row), colour);
             }
@@ -132,14 +132,14 @@ void traceCurve(const ChartScene& scene, int set) {
     if (frame.xPositions != nullptr) {
         // Uneven x: each point weighs in at its own column, and the curve
         // spans the columns up to the farthest point from the y axis.
-        collectPlacedPoints(weighedPoints, frame, points, lastPresent);
+        collectPlacedPoints(weighedPoints, frame, values, lastPresent);
         int farthest = 0;
         for (const WeighedPoint& point : weighedPoints) {
             farthest = std::max(farthest, point.offset);
         }
         curveWidth = static_cast<std::uint16_t>(farthest);
     } else {
-        collectPresentPoints(weighedPoints, points, lastPresent, xStep);
+        collectPresentPoints(weighedPoints, values, lastPresent, xStep);
     }
     const int width = curveWidth;
     const bool useTable = weighedPoints.size() > static_cast<std::size_t>(width) + 1;

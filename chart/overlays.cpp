@@ -225,13 +225,13 @@ void drawMarkers(const ChartScene& scene) {
     for (int s = 1; s <= sets.setCount; ++s) {
         selectSetColour(canvas, scene.view, s);
         const MarkerShape& shape = markerShapes[static_cast<std::size_t>(s - 1)];
-        const std::vector<PointRecord>& points = sets.slots[static_cast<std::size_t>(s)];
+        const double* values = setValues(sets, s);
         for (int p = 1; p <= sets.pointCount; ++p) {
-            const PointRecord& point = points[static_cast<std::size_t>(p)];
-            if (!point.present) {
+            const double v = values[p];
+            if (!isPresentValue(v)) {
                 continue;
             }
-            const double row = valueToRow(frame, scene.view.hasNegative, point.value);
+            const double row = valueToRow(frame, scene.view.hasNegative, v);
             // On a y range of its own, a point outside it has no marker.
             if (!frame.ownYRange || rowOnPlot(frame, row)) {
                 drawMarker(canvas, shape, pointToX(frame, p), roundHalfAway(row));

@@ -52,12 +52,12 @@ ValueRange findValueRange(const DataSets& sets, PlotType kind) {
     double least = std::numeric_limits<double>::infinity();
     double greatest = -least;
     for (int s = 1; s <= sets.setCount; ++s) {
-        const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
+        const double* values = setValues(sets, s);
         for (int p = 1; p <= sets.pointCount; ++p) {
-            const PointRecord& point = slot[static_cast<std::size_t>(p)];
-            if (point.present) {
-                least = std::min(least, point.value);
-                greatest = std::max(greatest, point.value);
+            const double v = values[p];
+            if (isPresentValue(v)) {
+                least = std::min(least, v);
+                greatest = std::max(greatest, v);
             }
         }
     }
@@ -71,9 +71,9 @@ ValueRange findValueRange(const DataSets& sets, PlotType kind) {
         for (int p = 1; p <= sets.pointCount; ++p) {
             double sum = 0.0;
             for (int s = 1; s <= sets.setCount; ++s) {
-                const PointRecord& point = sets.slots[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)];
-                if (point.present) {
-                    sum += point.value;
+                const double v = pointValue(sets, s, p);
+                if (isPresentValue(v)) {
+                    sum += v;
                 }
             }
             least = std::min(least, sum);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "data/csv_fields.h"
+#include "data/data_file_lines.h"
 #include "data/number_field.h"
 #include "data/text_lines.h"
 
@@ -138,15 +140,40 @@ bool looksLikeCommaColumns(std::string_view line) {
     return hasCommaBetweenDigits(line.substr(0, last + 1));
 }
 
+// Gives slot s its storage when it receives its first value: room for the
+// target's capacity, all absent; in a part of a long file, a window on the
+// whole file's slot (which gets its storage from the first part to ask).
+[[gnu::noinline]] void openSlot(DataSets& sets, int s, const LinesTarget& target) {
+    if (target.shared == nullptr) {
+        prepareSet(sets, s, target.capacity);
+        return;
+    }
+    SharedSlots& shared = *target.shared;
+    double* whole = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        if (!slotHasStorage(shared.whole, s)) {
+            prepareUnfilledSet(shared.whole, s, shared.capacity);
+        }
+        whole = setValues(shared.whole, s);
+    }
+    SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+    slot.values = whole + target.partStart;
+    slot.size = static_cast<std::size_t>(target.capacity) + 1;
+    // Index 0 of the window is the part before's last point.
+    std::fill(slot.values + 1, slot.values + slot.size, AbsentValue);
+}
+
 // Stores a field's value in set s at point sets.pointCount.
-ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::string& badField) {
+ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, const LinesTarget& target,
+                           std::string& badField) {
     double value = 0.0;
     if (!parseNumberField(field, value)) {
         badField.assign(field);
         return ReadFailureKind::BadNumber;
     }
     if (!slotHasStorage(sets, s)) {
-        prepareSet(sets, s);
+        openSlot(sets, s, target);
     }
     setPoint(sets, s, sets.pointCount, value);
     return ReadFailureKind::None;
@@ -164,8 +191,8 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::s
 // it holds some.  The line begins with a byte above a blank; its trailing
 // blanks end no field.  Bytes up to `readable` may be loaded past the line's
 // end, so that its last number is read a word at a time too.
-ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, int& count,
-                          std::string& badField, std::string& scratch) {
+ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, const LinesTarget& target,
+                          int& count, std::string& badField, std::string& scratch) {
     const std::size_t size = line.size();
     // Kept in locals: a store through count could otherwise be taken to
     // change the point, which would then be read again for every field.
@@ -206,11 +233,12 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
             count = stored;
             return ReadFailureKind::TooManySets;
         }
-        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(stored)];
-        if (slot.empty()) {
-            prepareSet(sets, stored);
+        double* values = setValues(sets, stored);
+        if (values == nullptr) {
+            openSlot(sets, stored, target);
+            values = setValues(sets, stored);
         }
-        slot[static_cast<std::size_t>(point)] = PointRecord{true, value};
+        values[point] = value;
         if (end >= size) {
             count = stored;
             return ReadFailureKind::None;
@@ -289,7 +317,7 @@ int fieldCount(std::string_view text) {
 // has; a failure stops at the field that caused it.  The other columns are
 // never converted.  Out of line: inlined, it cost the loop of every line
 // registers even without columns.
-[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets,
+[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, const LinesTarget& target,
                                                      const std::vector<int>& columns, int& count, int& columnCount,
                                                      std::string& badField) {
     trimAndDrop(line);
@@ -305,7 +333,7 @@ int fieldCount(std::string_view text) {
                 continue;
             }
             const int s = static_cast<int>(i) + 1;
-            ReadFailureKind stored = storeField(field, s, sets, badField);
+            ReadFailureKind stored = storeField(field, s, sets, target, badField);
             if (stored != ReadFailureKind::None) {
                 return stored;
             }
@@ -335,9 +363,9 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
 // Takes the x, the label and the sets of one line, as storeChosenColumns
 // takes the sets: the sets are the chosen columns without the x and the
 // labels, or every other field in turn.  Out of line, as that one.
-[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, const std::vector<int>& columns,
-                                                    XColumnLine& x, int& count, int& columnCount,
-                                                    std::string& badField) {
+[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, const LinesTarget& target,
+                                                    const std::vector<int>& columns, XColumnLine& x, int& count,
+                                                    int& columnCount, std::string& badField) {
     trimAndDrop(line);
     std::vector<std::string_view>& fields = x.fields;
     fields.clear();
@@ -379,7 +407,7 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
             return ReadFailureKind::TooManySets;
         }
         if (!slotHasStorage(sets, s)) {
-            prepareSet(sets, s);
+            openSlot(sets, s, target);
         }
         setPoint(sets, s, sets.pointCount, value);
         return ReadFailureKind::None;
@@ -411,9 +439,22 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
     return ReadFailureKind::None;
 }
 
-// x: the x column and labels of a file that has them, else null.
-ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                      ReadHints* hints, XColumnLine* x) {
+}  // namespace
+
+ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
+                          const std::vector<int>& columns, ReadHints* hints, XColumnReader* xReader,
+                          const XColumnOptions& xOptions, const LinesTarget& target, bool atFileStart) {
+    std::optional<XColumnLine> xLine;
+    if (xReader != nullptr) {
+        xLine.emplace(XColumnLine{xOptions, *xReader, {}, {}});
+    }
+    XColumnLine* const x = xLine ? &*xLine : nullptr;
+    // The room the slots have, grown as the points come.
+    LinesTarget now = target;
+    if (now.shared == nullptr) {
+        // Slots kept from an earlier read have at least the room to start with.
+        growSets(sets, now.capacity);
+    }
     int greatestCount = 0;
     bool commasOnEveryLine = hints != nullptr;
     ReadHints seen;
@@ -425,7 +466,9 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     ReadFailure failure;
     // Each field a set, in turn: the usual file, on the fast path.
     const bool everyField = columns.empty() && x == nullptr;
-    skipByteOrderMark(source);
+    if (atFileStart) {
+        skipByteOrderMark(source);
+    }
     for (;;) {
         if (stop && stop()) {
             failure.kind = ReadFailureKind::Stopped;
@@ -447,22 +490,27 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
-        if (sets.pointCount >= MaxPoints) {
-            failure.kind = ReadFailureKind::TooManyPoints;
-            break;
+        if (sets.pointCount >= now.capacity) {
+            if (now.capacity >= now.maxPoints) {
+                failure.kind = ReadFailureKind::TooManyPoints;
+                failure.limit = now.maxPoints;
+                break;
+            }
+            now.capacity = static_cast<int>(std::min<long>(now.maxPoints, 2L * now.capacity));
+            growSets(sets, now.capacity);
         }
         ++sets.pointCount;
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
         if (everyField) {
-            failure.kind = storeLine(text, readable, sets, count, failure.field, scratch);
+            failure.kind = storeLine(text, readable, sets, now, count, failure.field, scratch);
         } else {
             // The line itself stays as it is, for a hint.
             scratch.assign(text);
             int columnCount = 0;
             failure.kind = x == nullptr
-                               ? storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field)
-                               : storeWithXColumns(scratch, sets, columns, *x, count, columnCount, failure.field);
+                               ? storeChosenColumns(scratch, sets, now, columns, count, columnCount, failure.field)
+                               : storeWithXColumns(scratch, sets, now, columns, *x, count, columnCount, failure.field);
             seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
             seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
             seen.badX = x != nullptr && x->badX;
@@ -488,11 +536,11 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     if (failure.kind == ReadFailureKind::None && (sets.pointCount == 0 || sets.setCount == 0)) {
         failure.kind = ReadFailureKind::NoPoints;
     }
-    if (failure.kind == ReadFailureKind::None) {
+    if (failure.kind == ReadFailureKind::None && now.shared == nullptr) {
         // A set between two chosen columns may have met no value at all.
         for (int s = 1; s <= sets.setCount; ++s) {
             if (!slotHasStorage(sets, s)) {
-                prepareSet(sets, s);
+                openSlot(sets, s, now);
             }
         }
     }
@@ -503,17 +551,18 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     return failure;
 }
 
-}  // namespace
-
 ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                         ReadHints* hints, const XColumnOptions& xOptions) {
+                         ReadHints* hints, const XColumnOptions& xOptions, const ReadLimits& limits) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
     try {
         XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
-        XColumnLine x{xOptions, reader, {}, {}};
-        return readLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &x : nullptr);
+        LinesTarget target;
+        target.maxPoints = limits.maxPoints;
+        target.capacity = std::min(limits.maxPoints, MaxPoints);
+        return readDataLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &reader : nullptr, xOptions,
+                             target, true);
     } catch (const std::bad_alloc&) {
         ReadFailure failure;
         failure.kind = ReadFailureKind::OutOfMemory;

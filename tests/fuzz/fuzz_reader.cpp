@@ -165,7 +165,7 @@ void checkGappyData(const DataSets& data) {
         if (s > sets) {
             continue;
         }
-        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+        if (slotCapacity(data, s) != MaxPoints) {
             fault("a data file slot is not of MaxPoints points", output);
         }
         for (int p = 1; p <= MaxPoints; ++p) {
@@ -226,7 +226,7 @@ void checkChartData(const DataSets& data) {
         if (!stored) {
             continue;
         }
-        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+        if (slotCapacity(data, s) != MaxPoints) {
             fault("a data file slot is not of MaxPoints points", output);
         }
         bool anyPresent = false;
