@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <string_view>
 
 #include "data/csv_fields.h"
@@ -179,10 +180,25 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, const 
     return ReadFailureKind::None;
 }
 
+// What storeLine takes besides the sets: nothing, or the column of the x
+// values (numbers, one field) and where the line's x goes.
+struct NoXField {};
+struct XField {
+    int column = 0;   // 1-based
+    double value = 0.0;
+    int columns = 0;  // the fields of the line
+};
+
 // Takes one line apart into fields and stores them at point
 // sets.pointCount.  Counts the fields in `count`; a failure stops at the
 // field that caused it, whose text (without the dropped characters) goes to
 // badField.
+//
+// With an XField, the field of its column is the line's x and the others
+// are the sets, in turn; `count` counts the sets.  Only a line that is read
+// whole is taken this way: a failure, or a line without the x column,
+// leaves it to the way of the general columns (storeWithXColumns), which
+// says which field is at fault.
 //
 // One pass over the line as it stands: blanks separate the fields, and the
 // dropped characters count as if they were not there.  A field that is a
@@ -191,13 +207,17 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, const 
 // it holds some.  The line begins with a byte above a blank; its trailing
 // blanks end no field.  Bytes up to `readable` may be loaded past the line's
 // end, so that its last number is read a word at a time too.
+template <typename X>
 ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, const LinesTarget& target,
-                          int& count, std::string& badField, std::string& scratch) {
+                          int& count, std::string& badField, std::string& scratch, X& x) {
+    constexpr bool WithX = std::is_same_v<X, XField>;
     const std::size_t size = line.size();
     // Kept in locals: a store through count could otherwise be taken to
     // change the point, which would then be read again for every field.
     const int point = sets.pointCount;
     int stored = 0;
+    [[maybe_unused]] int column = 0;
+    [[maybe_unused]] bool xSeen = false;
     std::size_t at = 0;
     // The first field is taken even from a line of dropped characters only.
     for (;;) {
@@ -228,19 +248,35 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
             }
             value = general;
         }
-        ++stored;
-        if (stored > MaxSets) {
-            count = stored;
-            return ReadFailureKind::TooManySets;
+        bool isX = false;
+        if constexpr (WithX) {
+            isX = ++column == x.column;
+            if (isX) {
+                x.value = value;
+                xSeen = true;
+            }
         }
-        double* values = setValues(sets, stored);
-        if (values == nullptr) {
-            openSlot(sets, stored, target);
-            values = setValues(sets, stored);
+        if (!isX) {
+            ++stored;
+            if (stored > MaxSets) {
+                count = stored;
+                return ReadFailureKind::TooManySets;
+            }
+            double* values = setValues(sets, stored);
+            if (values == nullptr) {
+                openSlot(sets, stored, target);
+                values = setValues(sets, stored);
+            }
+            values[point] = value;
         }
-        values[point] = value;
         if (end >= size) {
             count = stored;
+            if constexpr (WithX) {
+                x.columns = column;
+                if (!xSeen) {
+                    return ReadFailureKind::BadNumber;
+                }
+            }
             return ReadFailureKind::None;
         }
         // The usual case: one blank, then a digit.
@@ -266,6 +302,12 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
         }
         if (at >= size) {
             count = stored;
+            if constexpr (WithX) {
+                x.columns = column;
+                if (!xSeen) {
+                    return ReadFailureKind::BadNumber;
+                }
+            }
             if (!emptyField) {
                 return ReadFailureKind::None;
             }
@@ -466,6 +508,12 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
     ReadFailure failure;
     // Each field a set, in turn: the usual file, on the fast path.
     const bool everyField = columns.empty() && x == nullptr;
+    // Numbers in one x column and every other field a set: after the first
+    // line has shown it, on the same path with the x field taken out.
+    const bool xNumbersMayBeFast = columns.empty() && x != nullptr && xOptions.labelColumn == 0;
+    XField xField;
+    xField.column = xOptions.xColumn;
+    NoXField noX;
     if (atFileStart) {
         skipByteOrderMark(source);
     }
@@ -503,8 +551,22 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
         if (everyField) {
-            failure.kind = storeLine(text, readable, sets, now, count, failure.field, scratch);
+            failure.kind = storeLine(text, readable, sets, now, count, failure.field, scratch, noX);
+        } else if (xNumbersMayBeFast && x->reader.takesOneNumber() &&
+                   storeLine(text, readable, sets, now, count, failure.field, scratch, xField) ==
+                       ReadFailureKind::None) {
+            x->reader.takeNumber(xField.value);
+            seen.greatestColumnCount = std::max(seen.greatestColumnCount, xField.columns);
+            seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
         } else {
+            if (xNumbersMayBeFast) {
+                // A line the fast way gave up on: what it stored goes, and
+                // the general way says what is wrong.
+                for (int s = 1; s <= count && s <= MaxSets; ++s) {
+                    clearPoint(sets, s, sets.pointCount);
+                }
+                failure.field.clear();
+            }
             // The line itself stays as it is, for a hint.
             scratch.assign(text);
             int columnCount = 0;
