@@ -9,6 +9,7 @@
 
 #include "data/csv_fields.h"
 #include "data/data_file_lines.h"
+#include "data/data_file_parts.h"
 #include "data/number_field.h"
 #include "data/text_lines.h"
 
@@ -619,6 +620,11 @@ ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& 
     sets.pointCount = 0;
     sets.names = {};
     try {
+        ReadFailure parted;
+        if (readsInParts(file, limits, xOptions) &&
+            readDataInParts(file, sets, stop, columns, hints, xOptions, limits, parted)) {
+            return parted;
+        }
         XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
         LinesTarget target;
         target.maxPoints = limits.maxPoints;

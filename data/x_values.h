@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,29 @@ enum class TimeKind : std::uint8_t {
     TimesOfDay,  // times of day on no date (1970-01-01 stands for it)
 };
 
+// An allocator whose vectors leave the elements they add by resize unset,
+// for storage that is written whole right after (a long file's x values,
+// filled in parts at once).
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <typename U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using XPositions = std::vector<double, UnsetAllocator<double>>;
+
 struct XValues {
     XKind kind = XKind::None;
     TimeKind timeKind = TimeKind::DateTimes;
@@ -36,7 +63,7 @@ struct XValues {
     std::int64_t origin = 0;
     // The x of point p at index p (index 0 unused), as the sets keep their
     // points: the number, or the seconds after origin.
-    std::vector<double> positions;
+    XPositions positions;
     std::string name;  // the x column's header, when the file has one
 
     // The label of point p at index p, when there are labels.
