@@ -226,6 +226,16 @@ void joinParts(DataSets& sets, std::vector<Part>& parts, std::size_t last, int c
         if (!slotHasStorage(sets, s)) {
             continue;
         }
+        // A part after a failure may have given the slot its storage: the
+        // whole file's read would never have read that far.
+        bool opened = false;
+        for (std::size_t k = 0; k <= last; ++k) {
+            opened = opened || slotHasStorage(parts[k].sets, s);
+        }
+        if (!opened) {
+            sets.slots[static_cast<std::size_t>(s)] = SetStorage{};
+            continue;
+        }
         double* values = setValues(sets, s);
         for (std::size_t k = 0; k <= last; ++k) {
             if (!slotHasStorage(parts[k].sets, s)) {
@@ -360,7 +370,7 @@ bool readDataInParts(TextFile& file, DataSets& sets, const ReadStopRequest& stop
             signalled = true;
         }
     };
-    runParts(parts.size(), readPart, [&] {
+    const auto poll = [&] {
         if (stop && stop()) {
             stopped = true;
             requested = true;
@@ -369,7 +379,11 @@ bool readDataInParts(TextFile& file, DataSets& sets, const ReadStopRequest& stop
             stopped = true;
             polled = true;
         }
-    });
+    };
+    if (!oneThread) {
+        poll();  // as the whole file's read asks before its first line
+    }
+    runParts(parts.size(), readPart, poll);
     if (signalled) {
         file.interrupted = ReadInterruption::Signal;
     }
@@ -384,6 +398,7 @@ bool readDataInParts(TextFile& file, DataSets& sets, const ReadStopRequest& stop
     for (std::size_t k = 0; k < parts.size(); ++k) {
         Part& part = parts[k];
         greatest = std::max(greatest, part.sets.setCount);
+        // A part's own hint leaves out whether the whole read fails.
         seen.commasBetweenDigits = seen.commasBetweenDigits && part.hints.commasBetweenDigits;
         seen.tabsInLines = seen.tabsInLines || part.hints.tabsInLines;
         seen.greatestColumnCount = std::max(seen.greatestColumnCount, part.hints.greatestColumnCount);

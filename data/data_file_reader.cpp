@@ -608,7 +608,9 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
         }
     }
     if (hints != nullptr) {
-        seen.commasBetweenDigits = commasOnEveryLine && failure.kind == ReadFailureKind::None;
+        // A part of a long file says what its lines show; the file's read
+        // knows whether it failed.
+        seen.commasBetweenDigits = commasOnEveryLine && (failure.kind == ReadFailureKind::None || now.shared != nullptr);
         *hints = seen;
     }
     return failure;
