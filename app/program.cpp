@@ -69,6 +69,9 @@ void startUp(RunState& run) {
     }
     initialiseState(run);
     run.view.yRange = line.yRange;
+    // The options for the data people have, long files and x values, also
+    // thin what is drawn to what fits.
+    run.view.thinToFit = line.maxPointsGiven || line.xColumns.xColumn != 0;
     readArgument(run);
     if (loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) ==
         ArgumentKind::Directory) {

@@ -226,6 +226,34 @@ std::vector<XLabel> numberTicks(const PlotFrame& frame, const LabelRow& row) {
     return {};
 }
 
+std::vector<XLabel> pointNumberTicks(const PlotFrame& frame, PlotType kind, int pointCount, const LabelRow& row) {
+    if (pointCount < 1) {
+        return {};
+    }
+    const int most = mostTicks(frame);
+    int exponent = std::max(0, static_cast<int>(std::floor(std::log10(static_cast<double>(pointCount) / most))));
+    for (; exponent <= 9; ++exponent) {
+        for (const long long mantissa : {1, 2, 5}) {
+            long long step = mantissa;
+            for (int e = 0; e < exponent; ++e) {
+                step *= 10;
+            }
+            if (pointCount / step > most + 1) {
+                continue;
+            }
+            std::vector<XLabel> labels;
+            for (long long n = step; n <= pointCount; n += step) {
+                const int point = static_cast<int>(n);
+                labels.push_back(XLabel{pointColumn(frame, kind, point), 0, std::to_string(point)});
+            }
+            if (placeTicks(labels, row)) {
+                return labels;
+            }
+        }
+    }
+    return {};
+}
+
 std::vector<XLabel> timeTicksOnAxis(const PlotFrame& frame, const XValues& x, const LabelRow& row) {
     const double from = frame.xLeft;
     const double to = frame.xLeft + frame.plotWidth / frame.xPixelsPerUnit;
@@ -310,10 +338,13 @@ std::vector<XLabel> xLabels(const ChartScene& scene, const LabelRow& row) {
     const PlotFrame& frame = scene.frame;
     const XValues* x = frame.xValues;
     const int pointCount = scene.sets.pointCount;
+    const PlotType kind = scene.view.plotType;
+    if (x == nullptr && scene.view.thinToFit) {
+        return pointNumberTicks(frame, kind, pointCount, row);
+    }
     if (x == nullptr || pointCount < 1) {
         return {};
     }
-    const PlotType kind = scene.view.plotType;
     if (hasLabels(*x)) {
         return pointLabels(frame, kind, x->labels, pointCount, true, row);
     }
@@ -340,10 +371,10 @@ void drawXLabels(const ChartScene& scene) {
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const XValues* x = frame.xValues;
-    if (x == nullptr) {
+    if (x == nullptr && !scene.view.thinToFit) {
         return;
     }
-    const std::string name = cutLabel(hasLabels(*x) ? x->labelName : x->name, NameLength);
+    const std::string name = x == nullptr ? std::string() : cutLabel(hasLabels(*x) ? x->labelName : x->name, NameLength);
     int nameLeft = -1;
     const LabelRow row = xLabelRow(scene, name, nameLeft);
     setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
