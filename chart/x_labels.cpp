@@ -9,6 +9,7 @@
 #include "chart/axes.h"
 #include "chart/chart_scene.h"
 #include "chart/label_text.h"
+#include "chart/point_columns.h"
 #include "chart/time_ticks.h"
 #include "platform/screen.h"
 
@@ -117,6 +118,35 @@ std::vector<XLabel> placePoints(std::vector<XLabel> labels, const LabelRow& row)
 
 // The greatest number of ticks an axis could show: one a character pair.
 int mostTicks(const PlotFrame& frame) { return std::max(1, frame.plotWidth / (2 * CharacterWidth)); }
+
+// A long set's points at uneven places, the first of each column from left
+// to right: a label of another point in the same column would touch it.
+std::vector<int> firstPointOfEachColumn(const PlotFrame& frame, int pointCount) {
+    std::vector<int> firsts;
+    if (columnsRise(frame)) {
+        for (int p = 1; p <= pointCount; p = lastPointInColumn(frame, p, pointToX(frame, p), pointCount) + 1) {
+            firsts.push_back(p);
+        }
+        return firsts;
+    }
+    int least = INT_MAX;
+    int greatest = INT_MIN;
+    for (int p = 1; p <= pointCount; ++p) {
+        least = std::min(least, pointToX(frame, p));
+        greatest = std::max(greatest, pointToX(frame, p));
+    }
+    std::vector<int> firstAt(static_cast<std::size_t>(greatest - least) + 1, 0);
+    for (int p = 1; p <= pointCount; ++p) {
+        int& first = firstAt[static_cast<std::size_t>(pointToX(frame, p) - least)];
+        first = first == 0 ? p : first;
+    }
+    for (int first : firstAt) {
+        if (first != 0) {
+            firsts.push_back(first);
+        }
+    }
+    return firsts;
+}
 
 std::string xNumberText(double value) {
     char text[32];
@@ -276,14 +306,14 @@ std::vector<XLabel> timeTicksOnAxis(const PlotFrame& frame, const XValues& x, co
     return {};
 }
 
-std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::vector<std::string>& texts,
-                                int pointCount, bool cuttable, const LabelRow& row) {
+std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const PointLabels& texts, int pointCount,
+                                bool cuttable, const LabelRow& row) {
     std::size_t longest = 0;
     for (int p = 1; p <= pointCount; ++p) {
         longest = std::max(longest, labelLength(texts[static_cast<std::size_t>(p)]));
     }
-    return pointLabels(frame, kind, [&texts](int p) { return texts[static_cast<std::size_t>(p)]; }, longest,
-                       pointCount, cuttable, row);
+    return pointLabels(frame, kind, [&texts](int p) { return std::string(texts[static_cast<std::size_t>(p)]); },
+                       longest, pointCount, cuttable, row);
 }
 
 std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::function<std::string(int)>& textOf,
@@ -297,10 +327,15 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std
     std::vector<XLabel> labels;
     if (frame.xPositions != nullptr) {
         // Points at uneven places: taken from left to right as they fit.
-        std::vector<int> order(static_cast<std::size_t>(pointCount));
-        std::iota(order.begin(), order.end(), 1);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return pointToX(frame, a) < pointToX(frame, b); });
+        std::vector<int> order;
+        if (pointCount > MaxPoints) {
+            order = firstPointOfEachColumn(frame, pointCount);
+        } else {
+            order.resize(static_cast<std::size_t>(pointCount));
+            std::iota(order.begin(), order.end(), 1);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return pointToX(frame, a) < pointToX(frame, b); });
+        }
         const std::size_t cut = cuttable ? std::min(longest, ThinnedCut) : longest;
         for (int p : order) {
             labels.push_back(XLabel{pointToX(frame, p), 0, cutLabel(textOf(p), cut)});

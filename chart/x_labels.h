@@ -51,8 +51,8 @@ std::vector<XLabel> pointNumberTicks(const PlotFrame& frame, PlotType kind, int 
 std::vector<XLabel> timeTicksOnAxis(const PlotFrame& frame, const XValues& x, const LabelRow& row);
 // Under each point or bar group its text (cut to fit when `cuttable`),
 // every so many points where they would touch: texts[p] for point p.
-std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::vector<std::string>& texts,
-                                int pointCount, bool cuttable, const LabelRow& row);
+std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const PointLabels& texts, int pointCount,
+                                bool cuttable, const LabelRow& row);
 // The same with the text of point p made by textOf(p) for the points shown
 // only; `longest` is about the longest text's length (one longer is left
 // out where it would touch its neighbour).

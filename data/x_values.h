@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/time_zone.h"
@@ -49,6 +50,37 @@ struct UnsetAllocator : std::allocator<T> {
 };
 using XPositions = std::vector<double, UnsetAllocator<double>>;
 
+// The points' labels, the label of point p at index p, kept as one text and
+// where each label ends in it: a label costs its bytes and four more, so a
+// file of millions of labelled lines stays in memory.
+class PointLabels {
+public:
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_.data() + begin, ends_[i] - begin);
+    }
+    // Appends the label of the next point.  Beyond 4 GiB of labels in all
+    // it throws std::bad_alloc, as running out of memory does.
+    void push_back(std::string_view label) {
+        if (label.size() > 0xFFFFFFFFu - text_.size()) {
+            throw std::bad_alloc();
+        }
+        text_.append(label);
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
+    void emplace_back(std::string_view label = {}) { push_back(label); }
+    void clear() {
+        text_.clear();
+        ends_.clear();
+    }
+
+private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
+};
+
 struct XValues {
     XKind kind = XKind::None;
     TimeKind timeKind = TimeKind::DateTimes;
@@ -67,7 +99,7 @@ struct XValues {
     std::string name;  // the x column's header, when the file has one
 
     // The label of point p at index p, when there are labels.
-    std::vector<std::string> labels;
+    PointLabels labels;
     std::string labelName;  // the labels column's header
 };
 
