@@ -16,16 +16,12 @@ void drawRunLine(ColumnPolyline& line, const PolylineRun& run) {
     Canvas& canvas = line.canvas;
     int top = roundHalfAway(run.topRow);
     int bottom = roundHalfAway(run.bottomRow);
-    bool topInside = true;
-    bool bottomInside = true;
     if (line.clipFrame != nullptr) {
         const int plotTop = line.clipFrame->plotBottom - line.clipFrame->plotHeight;
         const int plotBottom = line.clipFrame->plotBottom;
         if (bottom < plotTop || top > plotBottom) {
             return;
         }
-        topInside = top >= plotTop;
-        bottomInside = bottom <= plotBottom;
         top = std::max(top, plotTop);
         bottom = std::min(bottom, plotBottom);
     }
@@ -34,10 +30,10 @@ void drawRunLine(ColumnPolyline& line, const PolylineRun& run) {
         return;
     }
     const int colour = canvas.state.colour;
-    if (run.restsOnTop && topInside) {
+    if (run.restsOnTop) {
         putPixel(canvas, run.x, top - 1, colour);
     }
-    if (run.restsOnBottom && bottomInside) {
+    if (run.restsOnBottom) {
         putPixel(canvas, run.x, bottom + 1, colour);
     }
 }

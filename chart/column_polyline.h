@@ -24,8 +24,10 @@ struct PolylineRun {
     double beforeLastRow = 0.0;  // the vertex before the last, when count >= 2
     double topRow = 0.0;       // the least row (the highest vertex)
     double bottomRow = 0.0;    // the greatest row
-    // Two vertices in a row on the run's top (bottom) pixel row: a thick
-    // line's zero-length segment there reaches a pixel above (below) it.
+    // A segment of the run that covers its top (bottom) pixel row alone, as
+    // two vertices in a row on that row do (or, clipped, one cut at the
+    // edge there): a thick line's point there reaches a pixel above
+    // (below) it.
     bool restsOnTop = false;
     bool restsOnBottom = false;
 };

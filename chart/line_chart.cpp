@@ -1,5 +1,6 @@
 #include "chart/line_chart.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/chart_scene.h"
@@ -39,6 +40,49 @@ void drawEverySegment(const ChartScene& scene, const double* values) {
     }
 }
 
+// Whether a segment of the run covers its top or its bottom row alone: a
+// thick line draws such a segment as a point, which reaches a row further.
+// Each segment's rows are cut to the plot's on a y range of its own.
+// Without that, only points within a row and a half of an extreme value
+// can lie on its row, and only theirs are converted.
+void markRestingSegments(const PlotFrame& frame, bool hasNegative, const double* values, int p, int last,
+                         const RunSummary& sum, PolylineRun& run) {
+    const bool clipped = frame.ownYRange;
+    const int plotTop = frame.plotBottom - frame.plotHeight;
+    int top = roundHalfAway(run.topRow);
+    int bottom = roundHalfAway(run.bottomRow);
+    if (clipped) {
+        top = std::max(top, plotTop);
+        bottom = std::min(bottom, frame.plotBottom);
+    }
+    const double perRow = (!hasNegative && !clipped ? frame.yTopValue : frame.ySpan) / frame.plotHeight;
+    const double margin = 1.5 * perRow;
+    bool previousKnown = false;
+    int previousY = 0;
+    for (int r = p; r <= last; ++r) {
+        const double v = values[r];
+        if (!isPresentValue(v)) {
+            continue;
+        }
+        const bool known = clipped || v >= sum.greatest - margin || v <= sum.least + margin;
+        const int y = known ? valueToY(frame, hasNegative, v) : 0;
+        if (known && previousKnown) {
+            int low = std::min(y, previousY);
+            int high = std::max(y, previousY);
+            if (clipped) {
+                low = std::max(low, plotTop);
+                high = std::min(high, frame.plotBottom);
+            }
+            if (low == high) {
+                run.restsOnTop = run.restsOnTop || low == top;
+                run.restsOnBottom = run.restsOnBottom || high == bottom;
+            }
+        }
+        previousKnown = known;
+        previousY = y;
+    }
+}
+
 // The run of the present points p..last of one column (p present): its
 // first, last and extreme rows; for a thick line also whether two points in
 // a row rest on its top or bottom row.
@@ -64,29 +108,7 @@ PolylineRun columnRun(const ChartScene& scene, const double* values, int p, int 
         run.beforeLastRow = row(values[q]);
     }
     if (scene.canvas.state.thickness == 3 && sum.count >= 2) {
-        // Only a value within a row and a half of an extreme can round to
-        // its row.
-        const double perRow = (!hasNegative && !frame.ownYRange ? frame.yTopValue : frame.ySpan) / frame.plotHeight;
-        const double margin = 1.5 * perRow;
-        const int top = roundHalfAway(run.topRow);
-        const int bottom = roundHalfAway(run.bottomRow);
-        bool previousOnTop = false;
-        bool previousOnBottom = false;
-        for (int r = p; r <= last; ++r) {
-            const double v = values[r];
-            if (!isPresentValue(v)) {
-                continue;
-            }
-            const bool nearTop = v >= sum.greatest - margin;
-            const bool nearBottom = v <= sum.least + margin;
-            const int y = nearTop || nearBottom ? roundHalfAway(row(v)) : top - 1;
-            const bool onTop = nearTop && y == top;
-            const bool onBottom = nearBottom && y == bottom;
-            run.restsOnTop = run.restsOnTop || (onTop && previousOnTop);
-            run.restsOnBottom = run.restsOnBottom || (onBottom && previousOnBottom);
-            previousOnTop = onTop;
-            previousOnBottom = onBottom;
-        }
+        markRestingSegments(frame, hasNegative, values, p, last, sum, run);
     }
     return run;
 }
