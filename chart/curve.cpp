@@ -123,26 +123,15 @@ void putPointPixels(const ChartScene& scene, const double* values, int lastPrese
         return;
     }
     const int height = canvas.screen.height;
-    std::vector<bool> rows(static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(height));
     for (int p = 1; p <= lastPresent;) {
         const int x = pointToX(frame, p);
         const int last = lastPointInColumn(frame, p, x, lastPresent);
-        std::fill(rows.begin(), rows.end(), false);
-        for (int q = p; q <= last; ++q) {
-            const double v = values[q];
-            if (!isPresentValue(v)) {
-                continue;
-            }
-            const double row = valueToRow(frame, hasNegative, v);
-            const int y = roundHalfAway(row);
-            if (y >= 0 && y < height) {
-                rows[static_cast<std::size_t>(y)] = true;
-            } else {
-                put(x, row);  // off the screen: clipped as any pixel
-            }
-        }
+        std::fill(rows.begin(), rows.end(), std::uint8_t{0});
+        // A row off the screen would be clipped anyway.
+        markRunRows(frame, hasNegative, values, p, last, rows.data(), height);
         for (int y = 0; y < height; ++y) {
-            if (rows[static_cast<std::size_t>(y)]) {
+            if (rows[static_cast<std::size_t>(y)] != 0) {
                 put(x, y);
             }
         }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chart/chart_scene.h"
+#include "chart/point_columns.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "text/number_format.h"
@@ -55,8 +56,21 @@ struct PieSum {
     int points = 0;  // the leading present points; the first absent one ends the pie
 };
 
-PieSum sumPie(const DataSets& sets, int s) {
+PieSum sumPie(const DataSets& sets, int s, bool thinToFit) {
     PieSum sum;
+    if (thinToFit && sets.pointCount > MaxPoints) {
+        // A long set's total in a pass of two values a step: it may differ
+        // from the sum in turn in its last bits, which no slice shows.
+        const double* values = setValues(sets, s);
+        const int last = std::min(sets.pointCount, slotCapacity(sets, s));
+        int present = 0;
+        while (present < last && isPresentValue(values[present + 1])) {
+            ++present;
+        }
+        sum.total = summariseRun(values, 1, present).sum;
+        sum.points = present;
+        return sum;
+    }
     const double* values = setValues(sets, s);
     const int capacity = slotCapacity(sets, s);
     for (int i = 1; i <= sets.pointCount && i <= capacity && isPresentValue(values[i]); ++i) {
@@ -219,7 +233,7 @@ std::string pieTotalText(double total) {
 
 void drawPie(const ChartScene& scene, int s) {
     const DataSets& sets = scene.sets;
-    const PieSum sum = sumPie(sets, s);
+    const PieSum sum = sumPie(sets, s, scene.view.thinToFit);
     const PiePlace place = piePlace(sets.setCount, s, scene.screen.maxX, scene.screen.maxY, scene.view.diskMode);
     drawTitles(scene, s, place, sum.total);
     drawSlices(scene.canvas, setValues(sets, s), place, sum);

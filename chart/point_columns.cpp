@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/data_sets.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -93,6 +95,50 @@ void positionRange(const double* positions, int from, int to, double& least, dou
         least = std::min(least, positions[i]);
         greatest = std::max(greatest, positions[i]);
         rising = rising && (i == to || positions[i + 1] >= positions[i]);
+    }
+}
+
+void markRunRows(const PlotFrame& frame, bool hasNegative, const double* values, int from, int to,
+                 std::uint8_t* rows, int height) {
+    // valueToRow as one formula, row = a - ((v - b) / d) * h: with b = 0
+    // for the scale from 0, where v - 0 is v itself.
+    const bool fromZero = !hasNegative && !frame.ownYRange;
+    const double a = fromZero ? frame.zeroY : frame.plotBottom;
+    const double b = fromZero ? 0.0 : frame.yMin;
+    const double d = fromZero ? frame.yTopValue : frame.ySpan;
+    const double h = frame.plotHeight;
+    const auto mark = [&](int y) {
+        if (static_cast<unsigned>(y) < static_cast<unsigned>(height)) {
+            rows[y] = 1;
+        }
+    };
+    int i = from;
+#if defined(__SSE2__)
+    // The rounding of roundHalfAway, two at a time; a NaN (an absent point)
+    // or a row far off the screen becomes a row that no screen has.
+    const __m128d va = _mm_set1_pd(a);
+    const __m128d vb = _mm_set1_pd(b);
+    const __m128d vd = _mm_set1_pd(d);
+    const __m128d vh = _mm_set1_pd(h);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d minusHalf = _mm_set1_pd(-0.5);
+    const __m128d one = _mm_set1_pd(1.0);
+    for (; i + 1 <= to; i += 2) {
+        const __m128d v = _mm_loadu_pd(values + i);
+        const __m128d row = _mm_sub_pd(va, _mm_mul_pd(_mm_div_pd(_mm_sub_pd(v, vb), vd), vh));
+        const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(row));
+        const __m128d fraction = _mm_sub_pd(row, whole);
+        const __m128d rounded = _mm_sub_pd(_mm_add_pd(whole, _mm_and_pd(_mm_cmpge_pd(fraction, half), one)),
+                                           _mm_and_pd(_mm_cmple_pd(fraction, minusHalf), one));
+        const __m128i y = _mm_cvttpd_epi32(rounded);
+        mark(_mm_cvtsi128_si32(y));
+        mark(_mm_cvtsi128_si32(_mm_srli_si128(y, 4)));
+    }
+#endif
+    for (; i <= to; ++i) {
+        if (isPresentValue(values[i])) {
+            mark(valueToY(frame, hasNegative, values[i]));
+        }
     }
 }
 

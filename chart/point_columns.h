@@ -5,6 +5,7 @@
 // looked at once a point, at the speed of memory.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "chart/plot_frame.h"
@@ -24,6 +25,12 @@ RunSummary summariseRun(const double* values, int from, int to);
 // The least and greatest of positions[from] .. positions[to] (all present),
 // and whether they never fall from one to the next.
 void positionRange(const double* positions, int from, int to, double& least, double& greatest, bool& rising);
+
+// Marks rows[y] for the row y (valueToY) of every present point of
+// values[from] .. values[to] that lies on the screen's `height` rows;
+// those off the screen are left out.  Two points a step.
+void markRunRows(const PlotFrame& frame, bool hasNegative, const double* values, int from, int to,
+                 std::uint8_t* rows, int height);
 
 // Whether valueToRow never rises as the value grows, for every finite
 // value: then the highest and lowest row of a run come from its greatest

@@ -16,6 +16,7 @@
 #include "chart/chart_driver.h"
 #include "chart/line_chart.h"
 #include "chart/overlays.h"
+#include "chart/point_columns.h"
 #include "chart/x_labels.h"
 #include "chart/x_readout.h"
 #include "tests/chart/chart_fixture.h"
@@ -144,6 +145,34 @@ TEST(LongLine, XRunningBackDrawsEverySegment) {
         EXPECT_EQ(differingPixels(every, columns), 0) << "thickness " << thickness;
         EXPECT_EQ(columns.endX, every.endX);
         EXPECT_EQ(columns.endY, every.endY);
+    }
+}
+
+// A long set's points' rows, two at a time, are those valueToY gives.
+TEST(LongCurve, RowsOfManyPointsAreThoseOfEachPoint) {
+    std::mt19937 random(11);
+    for (const bool negative : {false, true}) {
+        startScreen();
+        fillSets({{negative ? -40.0 : 0.0, 95.0}});
+        drawKind(PlotType::Line);
+        std::vector<double> values = {AbsentValue, AbsentValue, 1e300, -1e300, 95.0, 0.0, -0.0};
+        for (int i = 0; i < 5000; ++i) {
+            values.push_back((random() % 200000) / 1000.0 - 60.0);
+        }
+        // Values whose rows fall on a half, where the rounding decides.
+        for (int y = 50; y < 420; ++y) {
+            values.push_back((frame.zeroY - (y + 0.5)) / frame.plotHeight * frame.yTopValue);
+        }
+        std::vector<std::uint8_t> marked(480, 0);
+        std::vector<std::uint8_t> expected(480, 0);
+        markRunRows(frame, view.hasNegative, values.data(), 0, static_cast<int>(values.size()) - 1, marked.data(), 480);
+        for (const double v : values) {
+            const int y = valueToY(frame, view.hasNegative, v);
+            if (isPresentValue(v) && y >= 0 && y < 480) {
+                expected[static_cast<std::size_t>(y)] = 1;
+            }
+        }
+        EXPECT_EQ(marked, expected) << (negative ? "with negative values" : "from 0");
     }
 }
 
