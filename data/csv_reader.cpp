@@ -286,14 +286,10 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
                 continue;
             }
         }
-        if (sets.pointCount >= reading.capacity) {
-            if (reading.capacity >= options.maxPoints) {
-                failure.kind = ReadFailureKind::TooManyPoints;
-                failure.limit = options.maxPoints;
-                break;
-            }
-            reading.capacity = static_cast<int>(std::min<long>(options.maxPoints, 2L * reading.capacity));
-            growSets(sets, reading.capacity);
+        if (!roomForNextPoint(sets, reading.capacity, options.maxPoints)) {
+            failure.kind = ReadFailureKind::TooManyPoints;
+            failure.limit = options.maxPoints;
+            break;
         }
         ++sets.pointCount;
         failure.kind = readsXColumns(options.x) ? takeXColumns(reading, fields, *separator, failure.field)

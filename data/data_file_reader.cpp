@@ -539,14 +539,10 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
-        if (sets.pointCount >= now.capacity) {
-            if (now.capacity >= now.maxPoints) {
-                failure.kind = ReadFailureKind::TooManyPoints;
-                failure.limit = now.maxPoints;
-                break;
-            }
-            now.capacity = static_cast<int>(std::min<long>(now.maxPoints, 2L * now.capacity));
-            growSets(sets, now.capacity);
+        if (!roomForNextPoint(sets, now.capacity, now.maxPoints)) {
+            failure.kind = ReadFailureKind::TooManyPoints;
+            failure.limit = now.maxPoints;
+            break;
         }
         ++sets.pointCount;
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);

@@ -51,8 +51,9 @@ struct ReadLimits {
 // its own, with no line end.
 std::string readFailureLine(const ReadFailure& failure);
 
-// Asked between two lines; true ends the reading with Stopped.  An empty
-// function never stops it.
+// Asked between two lines (while a long file is read in parts, by the
+// calling thread every few milliseconds); true ends the reading with
+// Stopped.  An empty function never stops it.
 using ReadStopRequest = std::function<bool()>;
 
 // What the reader saw that a hint can tell of; never a change of the result.

@@ -69,6 +69,18 @@ void growSets(DataSets& sets, int capacity) {
     }
 }
 
+bool growForNextPoint(DataSets& sets, int& capacity, int maxPoints) {
+    if (sets.pointCount < capacity) {
+        return true;
+    }
+    if (capacity >= maxPoints) {
+        return false;
+    }
+    capacity = static_cast<int>(std::min<long>(maxPoints, 2L * capacity));
+    growSets(sets, capacity);
+    return true;
+}
+
 void prepareUnfilledSet(DataSets& sets, int s, int capacity) {
     sets.slots[static_cast<std::size_t>(s)] = unfilledStorage(capacity);
 }
@@ -100,7 +112,7 @@ bool hasNegativeValue(const DataSets& sets) {
         // A NaN (an absent point) is never below 0.
         bool below = false;
         for (int p = 1; p <= sets.pointCount; ++p) {
-            below = below || values[p] < 0.0;
+            below |= values[p] < 0.0;
         }
         if (below) {
             return true;

@@ -68,6 +68,14 @@ void prepareSet(DataSets& sets, int s, int capacity = MaxPoints);
 // keeping its points; the new ones are absent.  A failed allocation throws
 // std::bad_alloc; the slots grown before it keep their new room.
 void growSets(DataSets& sets, int capacity);
+// Room in the slots with storage, whose room is `capacity` points, for
+// point sets.pointCount + 1: the slots grow by doubling, up to maxPoints.
+// False when they hold maxPoints points already.  A failed allocation
+// throws std::bad_alloc.
+bool growForNextPoint(DataSets& sets, int& capacity, int maxPoints);
+inline bool roomForNextPoint(DataSets& sets, int& capacity, int maxPoints) {
+    return sets.pointCount < capacity || growForNextPoint(sets, capacity, maxPoints);
+}
 // Gives slot s storage for `capacity` points whose values are not set yet:
 // whoever asks for it writes every point 1..capacity (a value or
 // AbsentValue) before the slot is read.  For a reader that fills the parts
