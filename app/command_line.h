@@ -9,6 +9,7 @@
 
 #include "chart/y_range.h"
 #include "data/csv_fields.h"
+#include "data/data_sets.h"
 #include "data/x_column.h"
 #include "platform/keyboard.h"
 
@@ -29,6 +30,8 @@ struct CommandLine {
     XColumnOptions xColumns;                 // --x, --labels, --x-time
     bool xTimeGiven = false;                 // --x-time
     YRangeRequest yRange;                    // --y-range
+    int maxPoints = MaxPoints;               // --max-points: the most lines a data file may hold
+    bool maxPointsGiven = false;
     bool hasTitle = false;
     std::string title;  // --title, shown instead of the data file's name
     int threads = 0;          // --threads: directory reading threads, 0 for one a core

@@ -87,12 +87,10 @@ void fillSet(DataSets& sets, const std::vector<std::int64_t>& values) {
     sets.setCount = 1;
     sets.pointCount = static_cast<int>(values.size());
     const int capacity = std::max(MaxPoints, sets.pointCount);
-    if (!slotHasStorage(sets, 1) || static_cast<int>(sets.slots[1].size()) <= capacity) {
+    if (!slotHasStorage(sets, 1) || slotCapacity(sets, 1) < capacity) {
         prepareSet(sets, 1, capacity);
     }
-    for (PointRecord& point : sets.slots[1]) {
-        point.present = false;
-    }
+    clearSet(sets, 1);
     for (std::size_t i = 0; i < values.size(); ++i) {
         setPoint(sets, 1, static_cast<int>(i + 1), static_cast<double>(values[i]));
     }

@@ -47,12 +47,10 @@ namespace {
 void fillOneSet(DataSets& sets, int count) {
     sets.setCount = 1;
     sets.pointCount = count;
-    if (!slotHasStorage(sets, 1) || static_cast<int>(sets.slots[1].size()) <= count) {
+    if (!slotHasStorage(sets, 1) || slotCapacity(sets, 1) < count) {
         prepareSet(sets, 1, std::max(MaxPoints, count));
     }
-    for (PointRecord& point : sets.slots[1]) {
-        point.present = false;
-    }
+    clearSet(sets, 1);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ std::vector<std::string> helpLines() {
         "",
         entry("vp DATAFILE", "charts a text file of numbers: up to " + std::to_string(MaxSets) +
                                  " columns, each a set,"),
-        continued("up to " + std::to_string(MaxPoints) + " lines, each a point (\"-\": standard input)"),
+        continued("up to " + std::to_string(MaxPoints) + " lines, each a point (\"-\": standard input);"),
+        continued("with --max-points N up to N lines"),
         entry("vp DIRECTORY", "shows the bytes of the files below DIRECTORY as pies"),
         continued("by extension and by directory, then, after a key, by year"),
         entry("vp --load FILE", "the same of a scan saved by vp --export, ncdu or gdu"),

@@ -46,6 +46,27 @@ bool setXTime(CommandLine& line, std::string_view value, std::string& error) {
     return compileTimePattern(value, line.xColumns.pattern, error);
 }
 
+// The most points a data file may have: 1 to MaxPointsLimit, with or
+// without the "," or "_" that group a long number's thousands.
+bool setMaxPoints(CommandLine& line, std::string_view value, std::string& error) {
+    std::string digits;
+    for (char c : value) {
+        if (c != ',' && c != '_') {
+            digits.push_back(c);
+        }
+    }
+    long long count = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (ec == std::errc{} && end == digits.data() + digits.size() && !digits.empty() && count >= 1 &&
+        count <= MaxPointsLimit) {
+        line.maxPoints = static_cast<int>(count);
+        line.maxPointsGiven = true;
+        return true;
+    }
+    error = "--max-points: \"" + excerpt(value) + "\" is not a number from 1 to " + std::to_string(MaxPointsLimit);
+    return false;
+}
+
 // LO:HI, either side a number or left out, or "auto".
 bool setYRange(CommandLine& line, std::string_view value, std::string& error) {
     YRangeRequest& range = line.yRange;
@@ -173,6 +194,11 @@ constexpr OptionRow rows[] = {
      .help = "the y axis from LO to HI (\"0:\" \":100\"), or the data's: \"auto\"",
      .scope = OptionScope::DataFiles,
      .set = setYRange},
+    {.name = "--max-points",
+     .value = "N",
+     .help = "read up to N lines (points), up to 100000000 (default 6428)",
+     .scope = OptionScope::DataFiles,
+     .set = setMaxPoints},
     {.name = "--title",
      .value = "TEXT",
      .help = "show TEXT as the title instead of the file's name",

@@ -70,6 +70,9 @@ void startUp(RunState& run) {
     }
     initialiseState(run);
     run.view.yRange = line.yRange;
+    // The options for the data people have, long files and x values, also
+    // thin what is drawn to what fits.
+    run.view.thinToFit = line.maxPointsGiven || line.xColumns.xColumn != 0;
     if (line.load) {
         // A saved scan stands in for the directory.
         warnAboutOptionsThatDoNotApply(line, OptionScope::Directories);

@@ -114,9 +114,7 @@ void fillYearView() {
     sortYears(usage);
     dataSets.setCount = 1;
     dataSets.pointCount = YearCount;
-    for (PointRecord& point : dataSets.slots[1]) {
-        point.present = false;
-    }
+    clearSet(dataSets, 1);
     for (int i = 1; i <= YearCount; ++i) {
         setPoint(1, i, static_cast<double>(yearEntry(usage, i).bytes));
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chart/chart_scene.h"
+#include "chart/point_columns.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "text/number_format.h"
@@ -55,13 +56,25 @@ struct PieSum {
     int points = 0;  // the leading present points; the first absent one ends the pie
 };
 
-PieSum sumPie(const DataSets& sets, int s) {
+PieSum sumPie(const DataSets& sets, int s, bool thinToFit) {
     PieSum sum;
-    const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
-    for (int i = 1; i <= sets.pointCount && static_cast<std::size_t>(i) < slot.size() &&
-                    slot[static_cast<std::size_t>(i)].present;
-         ++i) {
-        sum.total += slot[static_cast<std::size_t>(i)].value;
+    if (thinToFit && sets.pointCount > MaxPoints) {
+        // A long set's total in a pass of two values a step: it may differ
+        // from the sum in turn in its last bits, which no slice shows.
+        const double* values = setValues(sets, s);
+        const int last = std::min(sets.pointCount, slotCapacity(sets, s));
+        int present = 0;
+        while (present < last && isPresentValue(values[present + 1])) {
+            ++present;
+        }
+        sum.total = summariseRun(values, 1, present).sum;
+        sum.points = present;
+        return sum;
+    }
+    const double* values = setValues(sets, s);
+    const int capacity = slotCapacity(sets, s);
+    for (int i = 1; i <= sets.pointCount && i <= capacity && isPresentValue(values[i]); ++i) {
+        sum.total += values[i];
         sum.points = i;
     }
     return sum;
@@ -103,7 +116,7 @@ void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double to
 // before it ended on that same radius, the line is already there in the same
 // colour, on top of everything, so it is not drawn again: a pie of many
 // small points has thousands of such slices in a row.
-void drawSlices(Canvas& canvas, const std::vector<PointRecord>& points, const PiePlace& place, const PieSum& sum) {
+void drawSlices(Canvas& canvas, const double* values, const PiePlace& place, const PieSum& sum) {
     double start = 0.0;
     // A slice starts at the rounded end of the one before: worked out once.
     int from = 0;
@@ -111,7 +124,7 @@ void drawSlices(Canvas& canvas, const std::vector<PointRecord>& points, const Pi
     int endRadius = 0;
     int lastColoured = 0;
     for (int i = 1; i <= sum.points; ++i) {
-        double value = points[static_cast<std::size_t>(i)].value;
+        double value = values[i];
         if (value == 0.0) {
             continue;
         }
@@ -237,10 +250,10 @@ std::string pieTotalText(double total) {
 
 void drawPie(const ChartScene& scene, int s) {
     const DataSets& sets = scene.sets;
-    const PieSum sum = sumPie(sets, s);
+    const PieSum sum = sumPie(sets, s, scene.view.thinToFit);
     const PiePlace place = piePlace(sets.setCount, s, scene.screen.maxX, scene.screen.maxY, scene.view.diskMode);
     drawTitles(scene, s, place, sum.total);
-    drawSlices(scene.canvas, sets.slots[static_cast<std::size_t>(s)], place, sum);
+    drawSlices(scene.canvas, setValues(sets, s), place, sum);
     if (scene.view.diskMode) {
         if (sets.pointCount > 0) {
             drawLegend(scene, s);

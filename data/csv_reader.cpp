@@ -53,6 +53,9 @@ struct CsvReading {
     XColumnReader xReader;
     std::vector<std::string_view> fromX;  // scratch: the fields from the x column on
     std::string xText;                    // scratch: the x of a line
+    // The room the slots have, grown by doubling as the points come, up to
+    // the options' maxPoints.
+    int capacity = MaxPoints;
 };
 
 bool everyField(const CsvReading& reading) { return reading.options.columns.empty(); }
@@ -208,7 +211,7 @@ ReadFailureKind storeFields(CsvReading& reading, const std::vector<std::string>&
         }
         const int s = static_cast<int>(i) + 1;
         if (!reading.prepared[static_cast<std::size_t>(s)]) {
-            prepareSet(sets, s);
+            prepareSet(sets, s, reading.capacity);
             reading.prepared[static_cast<std::size_t>(s)] = true;
         }
         setPoint(sets, s, sets.pointCount, value);
@@ -283,8 +286,9 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
                 continue;
             }
         }
-        if (sets.pointCount >= MaxPoints) {
+        if (!roomForNextPoint(sets, reading.capacity, options.maxPoints)) {
             failure.kind = ReadFailureKind::TooManyPoints;
+            failure.limit = options.maxPoints;
             break;
         }
         ++sets.pointCount;
@@ -312,7 +316,7 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
         // A set whose column was empty on every line still has its storage.
         for (int s = 1; s <= sets.setCount; ++s) {
             if (!reading.prepared[static_cast<std::size_t>(s)]) {
-                prepareSet(sets, s);
+                prepareSet(sets, s, reading.capacity);
             }
         }
     }
@@ -328,6 +332,7 @@ ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& option
     sets.names = {};
     CsvReading reading{sets, options, {}, 0, {}, {}, {}, XColumnReader(options.x, sets.x, options.decimalMark), {}, {}};
     chooseSetColumns(reading);
+    reading.capacity = std::min(options.maxPoints, MaxPoints);
     ReadFailure failure;
     try {
         failure = readLines(reading, file, stop);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <type_traits>
 #include <string_view>
 
 #include "data/csv_fields.h"
+#include "data/data_file_lines.h"
+#include "data/data_file_parts.h"
 #include "data/number_field.h"
 #include "data/text_lines.h"
 
@@ -138,24 +142,64 @@ bool looksLikeCommaColumns(std::string_view line) {
     return hasCommaBetweenDigits(line.substr(0, last + 1));
 }
 
+// Gives slot s its storage when it receives its first value: room for the
+// target's capacity, all absent; in a part of a long file, a window on the
+// whole file's slot (which gets its storage from the first part to ask).
+[[gnu::noinline]] void openSlot(DataSets& sets, int s, const LinesTarget& target) {
+    if (target.shared == nullptr) {
+        prepareSet(sets, s, target.capacity);
+        return;
+    }
+    SharedSlots& shared = *target.shared;
+    double* whole = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        if (!slotHasStorage(shared.whole, s)) {
+            prepareUnfilledSet(shared.whole, s, shared.capacity);
+        }
+        whole = setValues(shared.whole, s);
+    }
+    SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+    slot.values = whole + target.partStart;
+    slot.size = static_cast<std::size_t>(target.capacity) + 1;
+    // Index 0 of the window is the part before's last point.
+    std::fill(slot.values + 1, slot.values + slot.size, AbsentValue);
+}
+
 // Stores a field's value in set s at point sets.pointCount.
-ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::string& badField) {
+ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, const LinesTarget& target,
+                           std::string& badField) {
     double value = 0.0;
     if (!parseNumberField(field, value)) {
         badField.assign(field);
         return ReadFailureKind::BadNumber;
     }
     if (!slotHasStorage(sets, s)) {
-        prepareSet(sets, s);
+        openSlot(sets, s, target);
     }
     setPoint(sets, s, sets.pointCount, value);
     return ReadFailureKind::None;
 }
 
+// What storeLine takes besides the sets: nothing, or the column of the x
+// values (numbers, one field) and where the line's x goes.
+struct NoXField {};
+struct XField {
+    int column = 0;   // 1-based
+    double value = 0.0;
+    int columns = 0;  // the fields of the line
+};
+
 // Takes one line apart into fields and stores them at point
 // sets.pointCount.  Counts the fields in `count`; a failure stops at the
 // field that caused it, whose text (without the dropped characters) goes to
 // badField.
+//
+// With an XField, the field of its column is the line's x and the others
+// are the sets, in turn; `count` counts the sets.  Only a line that is read
+// whole is taken this way: a failure, or a line without the x column,
+// leaves it to the way of the general columns (storeWithXColumns), which
+// says which field is at fault.
 //
 // One pass over the line as it stands: blanks separate the fields, and the
 // dropped characters count as if they were not there.  A field that is a
@@ -164,13 +208,17 @@ ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, std::s
 // it holds some.  The line begins with a byte above a blank; its trailing
 // blanks end no field.  Bytes up to `readable` may be loaded past the line's
 // end, so that its last number is read a word at a time too.
-ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, int& count,
-                          std::string& badField, std::string& scratch) {
+template <typename X>
+ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, const LinesTarget& target,
+                          int& count, std::string& badField, std::string& scratch, X& x) {
+    constexpr bool WithX = std::is_same_v<X, XField>;
     const std::size_t size = line.size();
     // Kept in locals: a store through count could otherwise be taken to
     // change the point, which would then be read again for every field.
     const int point = sets.pointCount;
     int stored = 0;
+    [[maybe_unused]] int column = 0;
+    [[maybe_unused]] bool xSeen = false;
     std::size_t at = 0;
     // The first field is taken even from a line of dropped characters only.
     for (;;) {
@@ -201,18 +249,35 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
             }
             value = general;
         }
-        ++stored;
-        if (stored > MaxSets) {
-            count = stored;
-            return ReadFailureKind::TooManySets;
+        bool isX = false;
+        if constexpr (WithX) {
+            isX = ++column == x.column;
+            if (isX) {
+                x.value = value;
+                xSeen = true;
+            }
         }
-        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(stored)];
-        if (slot.empty()) {
-            prepareSet(sets, stored);
+        if (!isX) {
+            ++stored;
+            if (stored > MaxSets) {
+                count = stored;
+                return ReadFailureKind::TooManySets;
+            }
+            double* values = setValues(sets, stored);
+            if (values == nullptr) {
+                openSlot(sets, stored, target);
+                values = setValues(sets, stored);
+            }
+            values[point] = value;
         }
-        slot[static_cast<std::size_t>(point)] = PointRecord{true, value};
         if (end >= size) {
             count = stored;
+            if constexpr (WithX) {
+                x.columns = column;
+                if (!xSeen) {
+                    return ReadFailureKind::BadNumber;
+                }
+            }
             return ReadFailureKind::None;
         }
         // The usual case: one blank, then a digit.
@@ -238,6 +303,12 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
         }
         if (at >= size) {
             count = stored;
+            if constexpr (WithX) {
+                x.columns = column;
+                if (!xSeen) {
+                    return ReadFailureKind::BadNumber;
+                }
+            }
             if (!emptyField) {
                 return ReadFailureKind::None;
             }
@@ -289,7 +360,7 @@ int fieldCount(std::string_view text) {
 // has; a failure stops at the field that caused it.  The other columns are
 // never converted.  Out of line: inlined, it cost the loop of every line
 // registers even without columns.
-[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets,
+[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, const LinesTarget& target,
                                                      const std::vector<int>& columns, int& count, int& columnCount,
                                                      std::string& badField) {
     trimAndDrop(line);
@@ -305,7 +376,7 @@ int fieldCount(std::string_view text) {
                 continue;
             }
             const int s = static_cast<int>(i) + 1;
-            ReadFailureKind stored = storeField(field, s, sets, badField);
+            ReadFailureKind stored = storeField(field, s, sets, target, badField);
             if (stored != ReadFailureKind::None) {
                 return stored;
             }
@@ -335,9 +406,9 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
 // Takes the x, the label and the sets of one line, as storeChosenColumns
 // takes the sets: the sets are the chosen columns without the x and the
 // labels, or every other field in turn.  Out of line, as that one.
-[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, const std::vector<int>& columns,
-                                                    XColumnLine& x, int& count, int& columnCount,
-                                                    std::string& badField) {
+[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, const LinesTarget& target,
+                                                    const std::vector<int>& columns, XColumnLine& x, int& count,
+                                                    int& columnCount, std::string& badField) {
     trimAndDrop(line);
     std::vector<std::string_view>& fields = x.fields;
     fields.clear();
@@ -379,7 +450,7 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
             return ReadFailureKind::TooManySets;
         }
         if (!slotHasStorage(sets, s)) {
-            prepareSet(sets, s);
+            openSlot(sets, s, target);
         }
         setPoint(sets, s, sets.pointCount, value);
         return ReadFailureKind::None;
@@ -411,9 +482,22 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
     return ReadFailureKind::None;
 }
 
-// x: the x column and labels of a file that has them, else null.
-ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                      ReadHints* hints, XColumnLine* x) {
+}  // namespace
+
+ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
+                          const std::vector<int>& columns, ReadHints* hints, XColumnReader* xReader,
+                          const XColumnOptions& xOptions, const LinesTarget& target, bool atFileStart) {
+    std::optional<XColumnLine> xLine;
+    if (xReader != nullptr) {
+        xLine.emplace(XColumnLine{xOptions, *xReader, {}, {}});
+    }
+    XColumnLine* const x = xLine ? &*xLine : nullptr;
+    // The room the slots have, grown as the points come.
+    LinesTarget now = target;
+    if (now.shared == nullptr) {
+        // Slots kept from an earlier read have at least the room to start with.
+        growSets(sets, now.capacity);
+    }
     int greatestCount = 0;
     bool commasOnEveryLine = hints != nullptr;
     ReadHints seen;
@@ -425,7 +509,15 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     ReadFailure failure;
     // Each field a set, in turn: the usual file, on the fast path.
     const bool everyField = columns.empty() && x == nullptr;
-    skipByteOrderMark(source);
+    // Numbers in one x column and every other field a set: after the first
+    // line has shown it, on the same path with the x field taken out.
+    const bool xNumbersMayBeFast = columns.empty() && x != nullptr && xOptions.labelColumn == 0;
+    XField xField;
+    xField.column = xOptions.xColumn;
+    NoXField noX;
+    if (atFileStart) {
+        skipByteOrderMark(source);
+    }
     for (;;) {
         if (stop && stop()) {
             failure.kind = ReadFailureKind::Stopped;
@@ -447,22 +539,37 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
-        if (sets.pointCount >= MaxPoints) {
+        if (!roomForNextPoint(sets, now.capacity, now.maxPoints)) {
             failure.kind = ReadFailureKind::TooManyPoints;
+            failure.limit = now.maxPoints;
             break;
         }
         ++sets.pointCount;
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
         if (everyField) {
-            failure.kind = storeLine(text, readable, sets, count, failure.field, scratch);
+            failure.kind = storeLine(text, readable, sets, now, count, failure.field, scratch, noX);
+        } else if (xNumbersMayBeFast && x->reader.takesOneNumber() &&
+                   storeLine(text, readable, sets, now, count, failure.field, scratch, xField) ==
+                       ReadFailureKind::None) {
+            x->reader.takeNumber(xField.value);
+            seen.greatestColumnCount = std::max(seen.greatestColumnCount, xField.columns);
+            seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
         } else {
+            if (xNumbersMayBeFast) {
+                // A line the fast way gave up on: what it stored goes, and
+                // the general way says what is wrong.
+                for (int s = 1; s <= count && s <= MaxSets; ++s) {
+                    clearPoint(sets, s, sets.pointCount);
+                }
+                failure.field.clear();
+            }
             // The line itself stays as it is, for a hint.
             scratch.assign(text);
             int columnCount = 0;
             failure.kind = x == nullptr
-                               ? storeChosenColumns(scratch, sets, columns, count, columnCount, failure.field)
-                               : storeWithXColumns(scratch, sets, columns, *x, count, columnCount, failure.field);
+                               ? storeChosenColumns(scratch, sets, now, columns, count, columnCount, failure.field)
+                               : storeWithXColumns(scratch, sets, now, columns, *x, count, columnCount, failure.field);
             seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
             seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
             seen.badX = x != nullptr && x->badX;
@@ -488,32 +595,40 @@ ReadFailure readLines(TextFile& file, DataSets& sets, const ReadStopRequest& sto
     if (failure.kind == ReadFailureKind::None && (sets.pointCount == 0 || sets.setCount == 0)) {
         failure.kind = ReadFailureKind::NoPoints;
     }
-    if (failure.kind == ReadFailureKind::None) {
+    if (failure.kind == ReadFailureKind::None && now.shared == nullptr) {
         // A set between two chosen columns may have met no value at all.
         for (int s = 1; s <= sets.setCount; ++s) {
             if (!slotHasStorage(sets, s)) {
-                prepareSet(sets, s);
+                openSlot(sets, s, now);
             }
         }
     }
     if (hints != nullptr) {
-        seen.commasBetweenDigits = commasOnEveryLine && failure.kind == ReadFailureKind::None;
+        // A part of a long file says what its lines show; the file's read
+        // knows whether it failed.
+        seen.commasBetweenDigits = commasOnEveryLine && (failure.kind == ReadFailureKind::None || now.shared != nullptr);
         *hints = seen;
     }
     return failure;
 }
 
-}  // namespace
-
 ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                         ReadHints* hints, const XColumnOptions& xOptions) {
+                         ReadHints* hints, const XColumnOptions& xOptions, const ReadLimits& limits) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
     try {
+        ReadFailure parted;
+        if (readsInParts(file, limits, xOptions) &&
+            readDataInParts(file, sets, stop, columns, hints, xOptions, limits, parted)) {
+            return parted;
+        }
         XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
-        XColumnLine x{xOptions, reader, {}, {}};
-        return readLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &x : nullptr);
+        LinesTarget target;
+        target.maxPoints = limits.maxPoints;
+        target.capacity = std::min(limits.maxPoints, MaxPoints);
+        return readDataLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &reader : nullptr, xOptions,
+                             target, true);
     } catch (const std::bad_alloc&) {
         ReadFailure failure;
         failure.kind = ReadFailureKind::OutOfMemory;

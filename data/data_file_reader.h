@@ -17,7 +17,7 @@ enum class ReadFailureKind : std::uint8_t {
     ReadError,      // the file could not be read to its end
     BadNumber,      // a field is not a number: line and field say which
     TooManySets,    // a line has more than MaxSets fields: line and columns say which
-    TooManyPoints,  // more than MaxPoints lines hold fields
+    TooManyPoints,  // more lines hold fields than the read takes (limit says how many it took)
     NoPoints,       // no line holds a field
     OutOfMemory,    // a set's storage could not be had
     Stopped,        // the stop request said so between two lines
@@ -31,6 +31,18 @@ struct ReadFailure {
     int line = 0;
     std::string field;  // BadNumber: the field as it stands, at most 255 bytes
     int columns = 0;    // TooManySets: how many fields the line holds
+    int limit = 0;      // TooManyPoints: the most points the read took
+};
+
+// How many points a read takes, and how a long file is read.
+struct ReadLimits {
+    // A point beyond this many ends the read with TooManyPoints.
+    int maxPoints = MaxPoints;
+    // A long regular file (and maxPoints above MaxPoints) is read in this
+    // many parts at once, one a thread; 0: one a core the process may run
+    // on.  1 reads it in one part, still with its points counted first so
+    // that the sets take only the room they need.
+    int parts = 0;
 };
 
 // The line of standard output that tells of a failed read (without its line
@@ -39,8 +51,9 @@ struct ReadFailure {
 // its own, with no line end.
 std::string readFailureLine(const ReadFailure& failure);
 
-// Asked between two lines; true ends the reading with Stopped.  An empty
-// function never stops it.
+// Asked between two lines (while a long file is read in parts, by the
+// calling thread every few milliseconds); true ends the reading with
+// Stopped.  An empty function never stops it.
 using ReadStopRequest = std::function<bool()>;
 
 // What the reader saw that a hint can tell of; never a change of the result.
@@ -80,6 +93,12 @@ struct ReadHints {
 // sets: a line's x that is missing or unlike the first line's is a bad
 // number with that field.  A date and a time of day in two fields are one
 // x, and the time's column is no set either.
+//
+// Up to limits.maxPoints points are read; the sets grow as they come.  A
+// regular file of more than a few megabytes with maxPoints above MaxPoints
+// is split at line ends into parts that are read at the same time, each
+// line as the whole file's read would take it: the same sets, the same
+// failure with the same line number (data/data_file_parts.h).
 ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop = {},
                          const std::vector<int>& columns = {}, ReadHints* hints = nullptr,
-                         const XColumnOptions& x = {});
+                         const XColumnOptions& x = {}, const ReadLimits& limits = {});

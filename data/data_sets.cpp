@@ -1,13 +1,38 @@
 #include "data/data_sets.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-void releaseSlot(DataSets& sets, int s) {
-    // clear() alone keeps the block; swapping with an empty vector gives it back.
-    std::vector<PointRecord>().swap(sets.slots[static_cast<std::size_t>(s)]);
+void releaseSlot(DataSets& sets, int s) { sets.slots[static_cast<std::size_t>(s)] = SetStorage{}; }
+
+SetStorage unfilledStorage(int capacity) {
+    SetStorage storage;
+    storage.size = static_cast<std::size_t>(capacity) + 1;
+    // Left unset: a long file's values are written once, by the reader.
+    storage.owned = std::make_unique_for_overwrite<double[]>(storage.size);
+    storage.values = storage.owned.get();
+    storage.values[0] = AbsentValue;
+    return storage;
 }
 
 }  // namespace
+
+SetStorage& SetStorage::operator=(const SetStorage& other) {
+    if (this == &other) {
+        return *this;
+    }
+    std::unique_ptr<double[]> copy;
+    if (other.size != 0) {
+        copy = std::make_unique_for_overwrite<double[]>(other.size);
+        std::memcpy(copy.get(), other.values, other.size * sizeof(double));
+    }
+    owned = std::move(copy);
+    values = owned.get();
+    size = other.size;
+    return *this;
+}
 
 void resetDataSets(DataSets& sets) {
     for (int s = 1; s <= MaxSets; ++s) {
@@ -20,19 +45,49 @@ void resetDataSets(DataSets& sets) {
 }
 
 void prepareSet(DataSets& sets, int s, int capacity) {
-    std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
-    std::size_t wanted = static_cast<std::size_t>(capacity) + 1;
-    if (slot.size() >= wanted) {
-        // Storage from an earlier use is big enough: keep it, only forget its
-        // points; the values stay as they are.
-        for (PointRecord& point : slot) {
-            point.present = false;
-        }
-        return;
+    SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+    const std::size_t wanted = static_cast<std::size_t>(capacity) + 1;
+    if (slot.size < wanted) {
+        // Built apart and moved in, so a failed allocation leaves the slot
+        // as it was.
+        slot = unfilledStorage(capacity);
     }
-    // Built apart and swapped in, so a failed allocation leaves the slot as it was.
-    std::vector<PointRecord> storage(wanted);
-    slot.swap(storage);
+    std::fill_n(slot.values, slot.size, AbsentValue);
+}
+
+void growSets(DataSets& sets, int capacity) {
+    const std::size_t wanted = static_cast<std::size_t>(capacity) + 1;
+    for (int s = 1; s <= MaxSets; ++s) {
+        SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+        if (slot.size == 0 || slot.size >= wanted) {
+            continue;
+        }
+        SetStorage grown = unfilledStorage(capacity);
+        std::memcpy(grown.values, slot.values, slot.size * sizeof(double));
+        std::fill(grown.values + slot.size, grown.values + grown.size, AbsentValue);
+        slot = std::move(grown);
+    }
+}
+
+bool growForNextPoint(DataSets& sets, int& capacity, int maxPoints) {
+    if (sets.pointCount < capacity) {
+        return true;
+    }
+    if (capacity >= maxPoints) {
+        return false;
+    }
+    capacity = static_cast<int>(std::min<long>(maxPoints, 2L * capacity));
+    growSets(sets, capacity);
+    return true;
+}
+
+void prepareUnfilledSet(DataSets& sets, int s, int capacity) {
+    sets.slots[static_cast<std::size_t>(s)] = unfilledStorage(capacity);
+}
+
+void clearSet(DataSets& sets, int s) {
+    SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+    std::fill_n(slot.values, slot.size, AbsentValue);
 }
 
 void freeSets(DataSets& sets) {
@@ -44,16 +99,23 @@ void freeSets(DataSets& sets) {
     sets.x = XValues{};
 }
 
-bool slotHasStorage(const DataSets& sets, int s) { return !sets.slots[static_cast<std::size_t>(s)].empty(); }
+bool slotHasStorage(const DataSets& sets, int s) { return sets.slots[static_cast<std::size_t>(s)].size != 0; }
+
+int slotCapacity(const DataSets& sets, int s) {
+    const std::size_t size = sets.slots[static_cast<std::size_t>(s)].size;
+    return size == 0 ? 0 : static_cast<int>(size - 1);
+}
 
 bool hasNegativeValue(const DataSets& sets) {
     for (int s = 1; s <= sets.setCount; ++s) {
-        const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
+        const double* values = setValues(sets, s);
+        // A NaN (an absent point) is never below 0.
+        bool below = false;
         for (int p = 1; p <= sets.pointCount; ++p) {
-            const PointRecord& point = slot[static_cast<std::size_t>(p)];
-            if (point.present && point.value < 0.0) {
-                return true;
-            }
+            below |= values[p] < 0.0;
+        }
+        if (below) {
+            return true;
         }
     }
     return false;

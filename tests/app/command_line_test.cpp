@@ -188,6 +188,10 @@ TEST(CommandLine, UsageErrors) {
          "--y-range: \"1:2:3\" is not LO:HI (numbers, either one left out: 0: or :100) or auto"},
         {argv({"--y-range", "100:75", "d"}), "--y-range: \"100:75\": the low end must lie below the high end"},
         {argv({"--y-range", "5:5", "d"}), "--y-range: \"5:5\": the low end must lie below the high end"},
+        {argv({"--max-points", "0", "d"}), "--max-points: \"0\" is not a number from 1 to 100000000"},
+        {argv({"--max-points", "100000001", "d"}), "--max-points: \"100000001\" is not a number from 1 to 100000000"},
+        {argv({"--max-points", "1e6", "d"}), "--max-points: \"1e6\" is not a number from 1 to 100000000"},
+        {argv({"--max-points", ",", "d"}), "--max-points: \",\" is not a number from 1 to 100000000"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);

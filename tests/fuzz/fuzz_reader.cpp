@@ -4,7 +4,9 @@
 // settings: the default format or CSV (the separator found, or one of the
 // four given, with a decimal point or a decimal comma), each with or without
 // a list of columns, and with or without an x column (numbers, dates and
-// times as recognised, Unix seconds or a pattern) and a labels column.
+// times as recognised, Unix seconds or a pattern) and a labels column.  The
+// default format's files are also read in parts at once, as a long file
+// is, and must give what they give read whole.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "data/number_field.h"
 #include "data/x_column.h"
 #include "platform/text_file.h"
+#include "tests/data/parted_read_check.h"
 #include "tests/data/reader_reference.h"
 
 namespace {
@@ -165,7 +168,7 @@ void checkGappyData(const DataSets& data) {
         if (s > sets) {
             continue;
         }
-        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+        if (slotCapacity(data, s) != MaxPoints) {
             fault("a data file slot is not of MaxPoints points", output);
         }
         for (int p = 1; p <= MaxPoints; ++p) {
@@ -226,7 +229,7 @@ void checkChartData(const DataSets& data) {
         if (!stored) {
             continue;
         }
-        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+        if (slotCapacity(data, s) != MaxPoints) {
             fault("a data file slot is not of MaxPoints points", output);
         }
         bool anyPresent = false;
@@ -275,6 +278,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string difference = differenceFromReference(referenceRead(bytes), failure, sets);
         if (!difference.empty()) {
             fault(difference.c_str(), failure.field);
+        }
+    }
+    if (!choice.csv && choice.x.labelColumn == 0) {
+        const int parts = 1 + static_cast<int>(size % 7);
+        const std::string difference = parted_read::partedReadDifference(bytes, choice.columns, choice.x, parts);
+        if (!difference.empty()) {
+            fault(("read in parts: " + difference).c_str(), failure.field);
         }
     }
     // The short decimal path agrees with the general one on the input taken
