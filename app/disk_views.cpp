@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/compare_views.h"
 #include "app/key_loop.h"
@@ -43,10 +45,12 @@ void fillFirstViewSets(UsageTables& tables, DataSets& sets) {
 
 namespace {
 
-// Set 1 holds these values at points 1..n, and no other point.
+// Set 1 holds these values at points 1..n, and no other point; the points
+// have no labels.
 void fillOneSet(DataSets& sets, int count) {
     sets.setCount = 1;
     sets.pointCount = count;
+    sets.x = XValues{};
     if (!slotHasStorage(sets, 1) || static_cast<int>(sets.slots[1].size()) <= count) {
         prepareSet(sets, 1, std::max(MaxPoints, count));
     }
@@ -65,6 +69,14 @@ void fillYearViewSet(UsageTables& tables, DataSets& sets) {
     }
 }
 
+void labelYearPoints(DataSets& sets, int firstYear) {
+    std::vector<std::string>& labels = sets.x.labels;
+    labels.assign(1, std::string());
+    for (int p = 1; p <= sets.pointCount; ++p) {
+        labels.push_back(std::to_string(firstYear + p - 1));
+    }
+}
+
 int fillCalendarYearSet(const UsageTables& tables, DataSets& sets) {
     std::vector<YearEntry> years(tables.years + 1, tables.years + 1 + YearCount);
     std::sort(years.begin(), years.end(), [](const YearEntry& a, const YearEntry& b) { return a.year < b.year; });
@@ -79,6 +91,7 @@ int fillCalendarYearSet(const UsageTables& tables, DataSets& sets) {
     for (auto it = first; it != last; ++it) {
         setPoint(sets, 1, point++, static_cast<double>(it->bytes));
     }
+    labelYearPoints(sets, first->year);
     return first->year;
 }
 
