@@ -82,10 +82,11 @@ void drawChanges(RunState& run, const ChangeView& view, DiskView shown) {
     drawChangeView(run.canvas, run.program.screen, view);
 }
 
-// Set 1 holds these values at points 1..n.
+// Set 1 holds these values at points 1..n, without labels.
 void fillSet(DataSets& sets, const std::vector<std::int64_t>& values) {
     sets.setCount = 1;
     sets.pointCount = static_cast<int>(values.size());
+    sets.x = XValues{};
     const int capacity = std::max(MaxPoints, sets.pointCount);
     if (!slotHasStorage(sets, 1) || slotCapacity(sets, 1) < capacity) {
         prepareSet(sets, 1, capacity);
@@ -97,7 +98,8 @@ void fillSet(DataSets& sets, const std::vector<std::int64_t>& values) {
 }
 
 // The year changes in ascending order of the change, or in calendar order
-// from the first year that changed to the last (all 81 when none did).
+// from the first year that changed to the last (all 81 when none did),
+// each labelled with its year.
 void fillYearChanges(RunState& run) {
     const ChangeTables& changes = run.disk.changes;
     std::vector<std::int64_t> values;
@@ -125,6 +127,9 @@ void fillYearChanges(RunState& run) {
         std::stable_sort(values.begin(), values.end());
     }
     fillSet(run.sets, values);
+    if (run.disk.calendarYears) {
+        labelYearPoints(run.sets, run.disk.firstCalendarYear);
+    }
 }
 
 void drawYearChanges(RunState& run) {

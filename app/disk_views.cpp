@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/compare_views.h"
 #include "app/key_loop.h"
@@ -43,10 +45,12 @@ void fillFirstViewSets(UsageTables& tables, DataSets& sets) {
 
 namespace {
 
-// Set 1 holds these values at points 1..n, and no other point.
+// Set 1 holds these values at points 1..n, and no other point; the points
+// have no labels.
 void fillOneSet(DataSets& sets, int count) {
     sets.setCount = 1;
     sets.pointCount = count;
+    sets.x = XValues{};
     if (!slotHasStorage(sets, 1) || slotCapacity(sets, 1) < count) {
         prepareSet(sets, 1, std::max(MaxPoints, count));
     }
@@ -60,6 +64,15 @@ void fillYearViewSet(UsageTables& tables, DataSets& sets) {
     fillOneSet(sets, YearCount);
     for (int i = 1; i <= YearCount; ++i) {
         setPoint(sets, 1, i, static_cast<double>(yearEntry(tables, i).bytes));
+    }
+}
+
+void labelYearPoints(DataSets& sets, int firstYear) {
+    PointLabels& labels = sets.x.labels;
+    labels.clear();
+    labels.push_back({});
+    for (int p = 1; p <= sets.pointCount; ++p) {
+        labels.push_back(std::to_string(firstYear + p - 1));
     }
 }
 
@@ -77,6 +90,7 @@ int fillCalendarYearSet(const UsageTables& tables, DataSets& sets) {
     for (auto it = first; it != last; ++it) {
         setPoint(sets, 1, point++, static_cast<double>(it->bytes));
     }
+    labelYearPoints(sets, first->year);
     return first->year;
 }
 

@@ -18,9 +18,13 @@ void fillFirstViewSets(UsageTables& tables, DataSets& sets);
 // sorted for it); set 2 keeps what it held but is no longer shown.
 void fillYearViewSet(UsageTables& tables, DataSets& sets);
 // Set 1 the year totals in calendar order instead, from the first year
-// holding bytes to the last (all 81 when none holds any); the year of point
-// 1.  The year table stays as it is.
+// holding bytes to the last (all 81 when none holds any), each point
+// labelled with its year; the year of point 1.  The year table stays as it
+// is.
 int fillCalendarYearSet(const UsageTables& tables, DataSets& sets);
+// Labels the sets' points with years in calendar order, point 1 with
+// firstYear ("1998"), for the x axis and the readout.
+void labelYearPoints(DataSets& sets, int firstYear);
 
 // The key wait after a first view: Ctrl+Y, or an extended key of its code,
 // keeps it; any other key goes on (true).  False when no key will come

@@ -24,10 +24,9 @@ std::string chartTitle(const RunState& run) {
             title += run.disk.since.empty() ? " SINCE THE EARLIER SCAN" : " SINCE " + run.disk.since;
         }
         if (run.disk.shown == DiskView::Years && run.disk.calendarYears) {
-            // Until the x axis can name them, the years are point numbers.
+            // The x axis names the years it has room for; the title the span.
             const int first = run.disk.firstCalendarYear;
-            title += ", YEARS " + std::to_string(first) + " TO " +
-                     std::to_string(first + run.sets.pointCount - 1) + " FROM POINT 1";
+            title += ", YEARS " + std::to_string(first) + " TO " + std::to_string(first + run.sets.pointCount - 1);
         }
         return title;
     }

@@ -230,8 +230,15 @@ void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, Pl
     }
     // The points spread over the first 92 % of the x axis.
     frame.xStep = pointCount == 1 ? frame.plotWidth * 0.92 : frame.plotWidth * 0.92 / (pointCount - 1);
+    const bool xShown = x != nullptr && (hasXPositions(*x) || hasLabels(*x));
+    if (kind == PlotType::Pie && !xShown) {
+        // A pie keeps the x of the chart before it for the crosshair's
+        // readout, but not once the points have lost their x (a view of
+        // other points drawn as a pie).
+        frame.xValues = nullptr;
+        frame.xPositions = nullptr;
+    }
     if (kind != PlotType::Pie) {
-        const bool xShown = x != nullptr && (hasXPositions(*x) || hasLabels(*x));
         frame.xValues = xShown ? x : nullptr;
         frame.barGroups = kind == PlotType::Bar || kind == PlotType::Stacked;
         frame.xPositions = nullptr;

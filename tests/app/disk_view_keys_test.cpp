@@ -6,9 +6,13 @@
 #include <cctype>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/run_scene.h"
+#include "chart/chart_driver.h"
+#include "chart/x_labels.h"
+#include "chart/x_readout.h"
 #include "data/data_sets.h"
 #include "diskscan/usage_tables.h"
 #include "tests/app/program_run.h"
@@ -117,32 +121,109 @@ std::vector<double> setOne(const RunState& run) {
     return values;
 }
 
+std::string upperCased(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// The year labels the x axis shows when the run's sets are drawn as `kind`.
+std::vector<std::string> axisLabels(RunState& run, PlotType kind) {
+    run.view.plotType = kind;
+    drawChart(kind, chartScene(run));
+    const ChartScene scene = chartScene(run);
+    int nameLeft = -1;
+    std::vector<std::string> texts;
+    for (const XLabel& label : xLabels(scene, xLabelRow(scene, "", nameLeft))) {
+        texts.push_back(label.text);
+    }
+    return texts;
+}
+
 // Y puts the year view's totals in calendar order, from the first year
-// holding bytes to the last, and back in order by size.
+// holding bytes to the last, each point labelled with its year, and back in
+// order by size.
 TEST(Years, InCalendarOrderAndBack) {
     TempTree tree;
     makeTree(tree);
-    const RunResult calendar = runCaptured({"vp", "--png", "/dev/null", "--keys", " YB", tree.root});
+    RunResult calendar = runCaptured({"vp", "--png", "/dev/null", "--keys", " YB", tree.root});
     ASSERT_EQ(calendar.exitCode, 0) << calendar.notes;
     // 2015 tiny, 2016 d.h, 2017 m.c, 2018 x.img, 2019 b.c, 2020 a.txt, 2021 y.txt.
     EXPECT_EQ(setOne(calendar.ended), (std::vector<double>{10, 500, 3000, 6000, 200, 1000, 1000}));
-    std::string root = tree.root;
-    for (char& c : root) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    EXPECT_EQ(chartTitle(calendar.ended), "DISK SCAN FROM " + root + ", YEARS 2015 TO 2021 FROM POINT 1");
+    EXPECT_EQ(labelTexts(calendar.ended.sets.x.labels),
+              (std::vector<std::string>{"", "2015", "2016", "2017", "2018", "2019", "2020", "2021"}));
+    EXPECT_EQ(chartTitle(calendar.ended), "DISK SCAN FROM " + upperCased(tree.root) + ", YEARS 2015 TO 2021");
     const DiskLegends legends = diskLegends(calendar.ended);
     ASSERT_GE(legends.years.size(), 2u);
     EXPECT_EQ(legends.years[0].entry, 4);  // 2018, the largest, is the fourth point
     const RunResult back = runCaptured({"vp", "--png", "/dev/null", "--keys", " YYB", tree.root});
     EXPECT_EQ(back.ended.sets.pointCount, YearCount);
+    EXPECT_FALSE(hasLabels(back.ended.sets.x));
     TempTree out;
-    EXPECT_TRUE(picture(out, {"--keys", " YY", tree.root}) == picture(out, {"--keys", " ", tree.root}));
-    EXPECT_TRUE(picture(out, {"--keys", " YYL", tree.root}) == picture(out, {"--keys", " L", tree.root}));
+    // Back in order by size, every chart of the years is the one it was.
+    const std::pair<const char*, const char*> same[] = {
+        {" YY", " "}, {" YYL", " L"}, {" YLY", " L"}, {" YBYS", " S"}, {" YCY", " C"}, {" YLYN", " LN"},
+        // The crosshair on a pie after the labels went: as if they never came.
+        {" YLIYH", " LIH"}, {" YLIY{Right 2}H", " LI{Right 2}H"},
+    };
+    for (const auto& [keys, plain] : same) {
+        EXPECT_TRUE(picture(out, {"--keys", keys, tree.root}) == picture(out, {"--keys", plain, tree.root})) << keys;
+    }
     // Only in the year view; the order stays for a folder opened later.
     EXPECT_TRUE(picture(out, {"--keys", " FY", tree.root}) == picture(out, {"--keys", " F", tree.root}));
     const RunResult opened = runCaptured({"vp", "--png", "/dev/null", "--keys", " YF2 ", tree.root});
     EXPECT_EQ(setOne(opened.ended), (std::vector<double>{500, 3000}));
+    EXPECT_EQ(labelTexts(opened.ended.sets.x.labels), (std::vector<std::string>{"", "2016", "2017"}));
+}
+
+// The years stand under the points of every chart that has an x axis, and
+// the crosshair's readout names the year it is on.
+TEST(Years, TheAxisAndTheReadoutNameTheYears) {
+    TempTree tree;
+    makeTree(tree);
+    RunResult run = runCaptured({"vp", "--png", "/dev/null", "--keys", " Y", tree.root});
+    ASSERT_EQ(run.exitCode, 0) << run.notes;
+    const std::vector<std::string> all = {"2015", "2016", "2017", "2018", "2019", "2020", "2021"};
+    for (const PlotType kind : {PlotType::Bar, PlotType::Line, PlotType::Curve, PlotType::Stacked}) {
+        EXPECT_EQ(axisLabels(run.ended, kind), all) << static_cast<int>(kind);
+    }
+    axisLabels(run.ended, PlotType::Line);
+    EXPECT_EQ(xReadoutText(run.ended.frame, pointToX(run.ended.frame, 4)), "x: 2018");
+    // Over 48 years the labels are thinned to every few years, none touching.
+    TempTree wide;
+    for (int year = 1980; year <= 2027; year += 47) {
+        wide.file("f" + std::to_string(year), 100, year);
+    }
+    RunResult spanned = runCaptured({"vp", "--png", "/dev/null", "--keys", " Y", wide.root});
+    ASSERT_EQ(spanned.ended.sets.pointCount, 48);
+    for (const PlotType kind : {PlotType::Bar, PlotType::Line}) {
+        const std::vector<std::string> texts = axisLabels(spanned.ended, kind);
+        ASSERT_GE(texts.size(), 5u) << static_cast<int>(kind);
+        EXPECT_EQ(texts.front(), "1980");
+        const int step = std::stoi(texts[1]) - std::stoi(texts[0]);
+        EXPECT_GT(step, 1);
+        for (std::size_t k = 1; k < texts.size(); ++k) {
+            EXPECT_EQ(std::stoi(texts[k]) - std::stoi(texts[k - 1]), step) << texts[k];
+        }
+    }
+}
+
+// A folder opened from the folder view shows its years as a scan of that
+// folder alone does, by size or in calendar order.
+TEST(Years, InAnOpenedFolder) {
+    TempTree tree;
+    TempTree out;
+    makeTree(tree);
+    const std::pair<const char*, const char*> cases[] = {
+        {" F2 Y", " Y"}, {" F2 YL", " YL"}, {" F2 YB{Right}", " YB{Right}"}, {" YF2 ", " Y"},
+        {" YF2 L", " YL"}, {" YF2 Y", " YY"}, {" F1 F1 YS", " YS"},
+    };
+    for (const auto& [keys, own] : cases) {
+        const std::string folder = std::string(keys).starts_with(" F1 F1") ? "big/inner" : "mid";
+        EXPECT_TRUE(picture(out, {"--keys", keys, tree.root}) == picture(out, {"--keys", own, tree.at(folder)}))
+            << keys;
+    }
 }
 
 }  // namespace

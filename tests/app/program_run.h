@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "app/run_state.h"
+#include "data/x_values.h"
 #include "platform/console.h"
 
 struct RunResult {
@@ -36,4 +37,13 @@ inline RunResult runCaptured(const std::vector<std::string>& args) {
     setConsoleCapture(nullptr);
     setNoteCapture(nullptr);
     return result;
+}
+
+// The points' labels a run left, index 0 first, as plain texts to compare.
+inline std::vector<std::string> labelTexts(const PointLabels& labels) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        texts.emplace_back(labels[i]);
+    }
+    return texts;
 }

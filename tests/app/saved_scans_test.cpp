@@ -214,6 +214,39 @@ TEST(Compare, TheViewsHoldTheChanges) {
     EXPECT_TRUE(shot(" F3 U") == shot(" F"));
 }
 
+// Y puts the year changes in calendar order, from the first year that
+// changed to the last, each labelled with its year, and back; a folder
+// opened keeps the order.
+TEST(Compare, TheYearChangesInCalendarOrder) {
+    ChangedTree changed;
+    const std::string& root = changed.tree.root;
+    const RunResult run =
+        runCaptured({"vp", "--png", "/dev/null", "--keys", " Y", "--compare", changed.saved, root});
+    ASSERT_EQ(run.exitCode, 0) << run.notes;
+    std::vector<double> values;
+    for (int i = 1; i <= run.ended.sets.pointCount; ++i) {
+        values.push_back(pointValue(run.ended.sets, 1, i));
+    }
+    EXPECT_EQ(values, (std::vector<double>{-7000, 0, 0, 102000}));
+    EXPECT_EQ(labelTexts(run.ended.sets.x.labels), (std::vector<std::string>{"", "2021", "2022", "2023", "2024"}));
+    const std::string title = chartTitle(run.ended);
+    EXPECT_TRUE(title.ends_with(", YEARS 2021 TO 2024")) << title;
+    TempTree pictures;
+    auto shot = [&](const std::string& keys) {
+        runCaptured({"vp", "--png", pictures.at("p.png"), "--keys", keys, "--compare", changed.saved, root});
+        return fileBytes(pictures.at("p.png"));
+    };
+    EXPECT_FALSE(shot(" Y") == shot(" "));
+    EXPECT_TRUE(shot(" YY") == shot(" "));
+    EXPECT_TRUE(shot(" YLY") == shot(" L"));
+    EXPECT_TRUE(shot(" YLYH") == shot(" LH"));
+    // docs/ opened: only its 2024 grew.
+    const RunResult opened =
+        runCaptured({"vp", "--png", "/dev/null", "--keys", " YF1 ", "--compare", changed.saved, root});
+    EXPECT_EQ(opened.ended.disk.compared.below, "docs");
+    EXPECT_EQ(labelTexts(opened.ended.sets.x.labels), (std::vector<std::string>{"", "2024"}));
+}
+
 TEST(Compare, ABadEarlierScanEndsTheRun) {
     TempTree out;
     std::ofstream(out.at("bad.json")) << "[1,2,{}";
