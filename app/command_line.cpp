@@ -20,12 +20,12 @@ const OptionRow* rowNamed(std::span<const OptionRow> rows, std::string_view name
 // What a value of this placeholder is called when it is missing.  A file
 // name or a number may not be empty either.
 std::string_view valueCalled(std::string_view placeholder) {
-    if (placeholder == "FILE") return "a file name";
+    if (placeholder == "FILE" || placeholder == "OLD") return "a file name";
     if (placeholder == "N") return "a number";
     return "a value";
 }
 
-bool mayBeEmpty(std::string_view placeholder) { return placeholder != "FILE" && placeholder != "N"; }
+bool mayBeEmpty(std::string_view placeholder) { return placeholder != "FILE" && placeholder != "OLD" && placeholder != "N"; }
 
 void takeArgument(CommandLine& line, const std::string& arg) {
     if (!line.hasArgument) {
@@ -105,7 +105,22 @@ bool checkTheWhole(const std::vector<std::string>& args, CommandLineResult& resu
         result.error = "--x-time needs --x, the column of the times";
         return false;
     }
-    if (args.size() > 1 && !line.hasArgument) {
+    // The points shown are at most those a file may have.
+    if (line.lastPoints > std::max(line.maxPoints, MaxPoints)) {
+        result.error = "--last " + std::to_string(line.lastPoints) + " is more than the " +
+                       std::to_string(std::max(line.maxPoints, MaxPoints)) +
+                       " points shown; raise --max-points to show more";
+        return false;
+    }
+    if (line.follow && line.load) {
+        result.error = "--follow: a saved scan is not followed";
+        return false;
+    }
+    if (line.load && line.hasArgument) {
+        result.error = "--load takes the place of the DIRECTORY argument: give one or the other";
+        return false;
+    }
+    if (args.size() > 1 && !line.hasArgument && !line.load) {
         result.error = "missing the DATAFILE or DIRECTORY argument";
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "chart/y_range.h"
 #include "data/csv_fields.h"
+#include "data/data_sets.h"
 #include "data/x_column.h"
 #include "platform/keyboard.h"
 
@@ -32,12 +33,22 @@ struct CommandLine {
     bool follow = false;     // --follow: keep reading the file as it grows
     int lastPoints = 0;      // --last N: only the last N points; 0 for all
     int skipLines = 0;       // --skip-lines N: the first N lines are no points
+    int maxPoints = MaxPoints;               // --max-points: the most lines a data file may hold
+    bool maxPointsGiven = false;
     bool hasTitle = false;
     std::string title;  // --title, shown instead of the data file's name
     int threads = 0;          // --threads: directory reading threads, 0 for one a core
     bool diskUsage = false;   // --disk-usage: allocated space instead of file lengths
     bool report = false;      // --report FILE: the sorted tables as text
     std::string reportPath;
+    bool exportScan = false;  // --export FILE: the scan saved in the shared export format
+    std::string exportPath;
+    bool load = false;        // --load FILE: the disk views from a saved scan instead of a walk
+    std::string loadPath;
+    bool compare = false;     // --compare OLD: the change since the saved scan OLD
+    std::string comparePath;
+    std::vector<std::string> excludes;      // --exclude PATTERN, each given
+    std::vector<std::string> excludeFiles;  // --exclude-from FILE, each given
     // The long name of each option given, once, in the order first given.
     std::vector<std::string_view> givenOptions;
 };

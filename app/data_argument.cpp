@@ -100,6 +100,14 @@ std::vector<std::string> readNotes(const ReadFailure& failure, const ReadHints& 
     if (options.csv && failure.kind == ReadFailureKind::BadNumber && hints.decimalCommas) {
         notes.push_back("a \",\" between digits is no decimal point; use --decimal-comma to read 2,5 as 2.5");
     }
+    if (failure.kind == ReadFailureKind::TooManyPoints) {
+        notes.push_back(options.maxPointsGiven
+                            ? "the file has more than " + std::to_string(options.maxPoints) +
+                                  " lines of numbers; use a greater --max-points (up to " +
+                                  std::to_string(MaxPointsLimit) + ") to chart them all"
+                            : "the file has more than " + std::to_string(MaxPoints) +
+                                  " lines of numbers; use --max-points N to chart up to N of them");
+    }
     if (failure.kind == ReadFailureKind::TooManySets) {
         notes.push_back("line " + std::to_string(failure.line) + " has " + std::to_string(failure.columns) +
                         " columns; use --columns 2-" + std::to_string(MaxSets + 1) + " to chart six of them");
@@ -148,11 +156,14 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
     const ReadStopRequest stop = [] { return pendingSignal() != 0; };
     ReadHints hints;
     const CsvOptions csv{options.separator, options.columns,
-                         options.decimalComma ? DecimalMark::Comma : DecimalMark::Point, options.xColumns};
-    const LinesKept kept{options.skipLines, options.lastPoints};
+                         options.decimalComma ? DecimalMark::Comma : DecimalMark::Point, options.xColumns,
+                         options.maxPoints};
+    ReadLimits limits;
+    limits.maxPoints = options.maxPoints;
+    limits.kept = LinesKept{options.skipLines, options.lastPoints};
     ReadFailure failure = options.csv
-                              ? readCsvText(file, sets, csv, stop, &hints, kept)
-                              : readDataText(file, sets, stop, options.columns, &hints, options.xColumns, kept);
+                              ? readCsvText(file, sets, csv, stop, &hints, limits.kept)
+                              : readDataText(file, sets, stop, options.columns, &hints, options.xColumns, limits);
     closeTextFile(file);
     endIfInterrupted();
     if (file.interrupted == ReadInterruption::Polled) {

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/run_scene.h"
 #include "app/command_line.h"
+#include "app/compare_views.h"
+#include "app/disk_views.h"
 #include "app/key_loop.h"
 #include "app/key_tables.h"
 #include "app/program_end.h"
-#include "app/scan_progress.h"
+#include "app/scan_source.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
 #include "chart/plot_layout.h"
@@ -18,7 +21,6 @@
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_report.h"
 #include "platform/console.h"
-#include "platform/cpu_count.h"
 #include "platform/excerpt.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
@@ -34,53 +36,6 @@ void showWaitMessage(Canvas& canvas, const ScreenSize& screen) {
     setColour(canvas, 15);
     setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
     drawText(canvas, screen.maxX / 2, screen.maxY / 2 - 20, ScanMessage);
-}
-
-// Set 1 the extension totals, set 2 the directory totals, both ascending.
-// The tables have no caps, so the sets take as many points as they need;
-// both get the same room so that every point up to pointCount exists in
-// either set.
-void fillFirstViewSets(UsageTables& tables, DataSets& sets) {
-    const int extensions = extCount(tables);
-    const int directories = dirCount(tables);
-    if (extensions == 0 && directories == 0) {
-        return;
-    }
-    const int capacity = std::max({MaxPoints, extensions, directories});
-    if (extensions > 0) {
-        sortExtensions(tables);
-        sets.setCount = 2;
-        prepareSet(sets, 1, capacity);
-        prepareSet(sets, 2, capacity);
-        sets.pointCount = extensions;
-        for (int i = 1; i <= extensions; ++i) {
-            setPoint(sets, 1, i, static_cast<double>(extensionEntry(tables, i).bytes));
-        }
-    }
-    if (directories > 0) {
-        sortDirectories(tables);
-        sets.pointCount = std::max(sets.pointCount, directories);
-        for (int i = 1; i <= directories; ++i) {
-            setPoint(sets, 2, i, static_cast<double>(directoryEntry(tables, i).bytes));
-        }
-    }
-}
-
-// Set 1 becomes the 81 year totals in ascending order of bytes; set 2 keeps
-// the directory totals but is no longer shown.
-void fillYearViewSet(UsageTables& tables, DataSets& sets) {
-    sets.setCount = 1;
-    sets.pointCount = YearCount;
-    sortYears(tables);
-    if (!slotHasStorage(sets, 1)) {
-        prepareSet(sets, 1);
-    }
-    for (PointRecord& point : sets.slots[1]) {
-        point.present = false;
-    }
-    for (int i = 1; i <= YearCount; ++i) {
-        setPoint(sets, 1, i, static_cast<double>(yearEntry(tables, i).bytes));
-    }
 }
 
 std::string failureText(const std::string& path, int error) { return path + ": " + std::strerror(error); }
@@ -152,8 +107,6 @@ void noteSkippedDirectories(const WalkResult& walked) {
 
 namespace {
 
-int walkThreads(const CommandLine& commandLine) { return commandLine.threads > 0 ? commandLine.threads : availableCores(); }
-
 // The window title says when the totals are not those of the whole tree.
 void markIncompleteTotals(const WalkResult& walked) {
     std::string remark;
@@ -174,28 +127,40 @@ void markIncompleteTotals(const WalkResult& walked) {
     }
 }
 
-// False when the report could not be written, after a note saying why.
-bool writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
+// Writes the report with write (which hands it to a sink a block at a
+// time); false when it could not be written, after a note saying why.
+bool writeReportWith(const CommandLine& commandLine, const std::function<bool(const ReportSink&)>& write) {
     if (commandLine.reportPath == "-") {
         // Standard output as the program's other texts go there; a failed
         // write there fails the run as any other.
-        usageReport(tables, walked, [](std::string_view block) {
+        write([](std::string_view block) {
             writeText(block);
             return true;
         });
         return true;
     }
     std::string error;
-    auto write = [&tables, &walked](int descriptor, std::string& reason) {
-        return usageReport(tables, walked,
-                           [descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); });
+    auto toFile = [&write](int descriptor, std::string& reason) {
+        return write([descriptor, &reason](std::string_view block) { return writeAllBytes(descriptor, block, reason); });
     };
-    if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", write, error)) {
+    if (!writeOutputSafely(commandLine.reportPath, ".report.tmp", toFile, error)) {
         endIfInterrupted();
         writeNote("cannot write the report " + excerpt(commandLine.reportPath, PathExcerptLength) + ": " + error);
         return false;
     }
     return true;
+}
+
+bool writeReport(const CommandLine& commandLine, const UsageTables& tables, const WalkResult& walked) {
+    ReportExtras extras;
+    extras.countExcluded = !commandLine.excludes.empty() || !commandLine.excludeFiles.empty();
+    return writeReportWith(commandLine, [&](const ReportSink& sink) { return usageReport(tables, walked, sink, extras); });
+}
+
+// The change since the earlier scan, named under the root of now.
+bool writeChangeReport(const RunState& run) {
+    return writeReportWith(run.commandLine,
+                           [&run](const ReportSink& sink) { return changeReport(run.disk.changes, run.scanRoot, sink); });
 }
 
 }  // namespace
@@ -209,31 +174,40 @@ void runDiskScan(RunState& run) {
     Canvas& canvas = run.canvas;
     showWaitMessage(canvas, size);
     freeSets(sets);
-    // The year buckets that start-up filled stay; the walk adds to them.
+    // The walk (or the load) fills the tables afresh from the tree it builds.
     clearWalkTables(tables);
     view.diskMode = true;
-    ProgressPace pace;
-    WalkControl control;
-    const Screen& shown = canvas.screen;
-    control.stopRequested = [&shown] { return escTypedDuringWalk(shown) || interruptionPending(); };
-    control.progress = [&pace, &canvas, &size](const WalkProgress& progress) {
-        if (pace.due()) {
-            drawScanProgress(canvas, progress, size);
-        }
-    };
-    control.threads = walkThreads(commandLine);
-    control.sizeKind = commandLine.diskUsage ? SizeKind::Allocated : SizeKind::Apparent;
-    WalkResult walked = walkDirectory(run.scanRoot, tables, control);
+    const bool loaded = commandLine.load;
+    if (commandLine.compare) {
+        // A file that is refused ends the run before the scan of now.
+        loadEarlierScan(run);
+    }
+    WalkResult walked = loaded ? loadScanTables(run) : fillScanTables(run);
     endIfInterrupted();
     // Before the first view, so that an unreadable root's reason comes
     // before "No files found".
-    noteUnreadableDirectories(walked.unreadable);
-    noteSkippedDirectories(walked);
+    if (!loaded) {
+        noteUnreadableDirectories(walked.unreadable);
+        noteSkippedDirectories(walked);
+    }
     markIncompleteTotals(walked);
     // A script that asked for the pictures or the report must not take
     // partial totals for whole ones.
     if (walked.unreadable.resourceCount > 0 && (commandLine.png || commandLine.report)) {
         run.exitCode = 1;
+    }
+    if (run.disk.comparing) {
+        run.disk.compared = comparedRoot(run.earlier.tree, tables.tree);
+        compareFolder(run);
+        if (commandLine.report) {
+            run.reportFailed = !writeChangeReport(run);
+        }
+        if (run.disk.changes.extensions.empty()) {
+            clearViewport(canvas);
+            failWithMessage("No files found");
+        }
+        showChangeViewThenYears(run);
+        return;
     }
     fillFirstViewSets(tables, sets);
     if (commandLine.report) {
@@ -248,18 +222,5 @@ void runDiskScan(RunState& run) {
         clearViewport(canvas);
         failWithMessage("No files found");
     }
-    drawChart(PlotType::Pie, chartScene(run));
-    for (;;) {
-        const std::optional<KeyPress> key = waitKey(run);
-        if (!key) {
-            // No key will come: the first view is what the run ends on.
-            return;
-        }
-        if (key->code != KeptViewKey) {
-            break;
-        }
-    }
-    fillYearViewSet(tables, sets);
-    view.hasNegative = view.hasNegative || hasNegativeValue(sets);
-    drawChart(PlotType::Pie, chartScene(run));
+    showFirstViewThenYears(run);
 }

@@ -242,10 +242,13 @@ ContinuedReadOptions continuedReadOptions(const RunState& run) {
     ContinuedReadOptions options;
     options.csv = line.csv;
     options.csvOptions = CsvOptions{line.separator, line.columns,
-                                    line.decimalComma ? DecimalMark::Comma : DecimalMark::Point, line.xColumns};
+                                    line.decimalComma ? DecimalMark::Comma : DecimalMark::Point, line.xColumns,
+                                    line.maxPoints};
     options.columns = line.columns;
     options.x = line.xColumns;
-    options.kept = LinesKept{line.skipLines, line.lastPoints != 0 ? line.lastPoints : MaxPoints};
+    // Beyond the points a file may have, the oldest are dropped.
+    options.kept = LinesKept{line.skipLines, line.lastPoints != 0 ? line.lastPoints : line.maxPoints};
+    options.maxPoints = line.maxPoints;
     return options;
 }
 

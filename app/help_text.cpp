@@ -58,12 +58,15 @@ std::vector<std::string> helpLines() {
         std::string(ProgramTitle) + ": charts of a data file, or of the disk usage below a directory",
         "",
         "Usage: vp [options] DATAFILE|DIRECTORY",
+        "       vp [options] --load FILE",
         "",
         entry("vp DATAFILE", "charts a text file of numbers: up to " + std::to_string(MaxSets) +
                                  " columns, each a set,"),
-        continued("up to " + std::to_string(MaxPoints) + " lines, each a point (\"-\": standard input)"),
+        continued("up to " + std::to_string(MaxPoints) + " lines, each a point (\"-\": standard input);"),
+        continued("with --max-points N up to N lines"),
         entry("vp DIRECTORY", "shows the bytes of the files below DIRECTORY as pies"),
         continued("by extension and by directory, then, after a key, by year"),
+        entry("vp --load FILE", "the same of a scan saved by vp --export, ncdu or gdu"),
         "",
         "Options:",
     };
@@ -88,6 +91,11 @@ std::vector<std::string> helpLines() {
     for (const MoveKey& key : moveKeys) {
         lines.push_back(entry(key.name, key.description));
     }
+    for (const DiskKey& key : diskKeys) {
+        if (!key.name.empty()) {
+            lines.push_back(entry(key.name, key.description));
+        }
+    }
     lines.insert(lines.end(), {
         entry("F11, Alt+Enter", "full screen on or off"),
         "",
@@ -110,6 +118,8 @@ std::vector<std::string> helpLines() {
     lines.insert(lines.end(), {
         example("vp ~", "the disk usage of your home directory"),
         example("vp --report - --png /dev/null /usr", "its tables as tab-separated lines"),
+        example("vp --export srv.json /srv", "show /srv and save its scan"),
+        example("vp --load srv.json", "look at that scan on another machine"),
         "",
         "The manual page vp(1) describes the data file format and every key.",
     });

@@ -6,6 +6,7 @@
 
 #include "app/run_scene.h"
 #include "app/command_line.h"
+#include "app/disk_views.h"
 #include "app/follow_run.h"
 #include "app/key_tables.h"
 #include "app/program_end.h"
@@ -145,11 +146,37 @@ void moveCommand(RunState& run, std::uint8_t code) {
     }
 }
 
+void diskCommand(RunState& run, const DiskKey& key) {
+    switch (key.command) {
+    case DiskCommand::ShowFolders:
+        showFolderView(run);
+        break;
+    case DiskCommand::OpenFolder:
+        openFolderOfRow(run, key.row);
+        break;
+    case DiskCommand::ShowParent:
+        showParentFolder(run);
+        break;
+    case DiskCommand::YearOrder:
+        flipYearOrder(run);
+        break;
+    }
+}
+
 void keyCommand(RunState& run, std::uint8_t code) {
     for (const CommandKey& key : commandKeys) {
         if (key.code == code) {
             const CommandAction& action = commandActions[static_cast<std::size_t>(key.command)];
             if (action.condition(run)) action.effect(run);
+            return;
+        }
+    }
+    if (!run.view.diskMode) {
+        return;
+    }
+    for (const DiskKey& key : diskKeys) {
+        if (key.code == code) {
+            diskCommand(run, key);
             return;
         }
     }

@@ -97,3 +97,45 @@ constexpr bool commandKeysInOrder() {
     return true;
 }
 static_assert(commandKeysInOrder(), "commandKeys must list each Command once, in enumeration order");
+
+// The keys of the disk views, taken in disk mode only (the spec's keys
+// leave them unused): the folder view, a folder of its legend opened, and
+// the way back up.  A key of several codes (the digits) is described once,
+// by the first of them.
+enum class DiskCommand : std::uint8_t { ShowFolders, OpenFolder, ShowParent, YearOrder };
+
+struct DiskKey {
+    std::uint8_t code;  // after upper-casing
+    DiskCommand command;
+    int row;                       // OpenFolder: the legend row it opens (1 the top row)
+    std::string_view name;         // empty: described with the key before it
+    std::string_view description;
+};
+
+inline constexpr std::array<DiskKey, 13> diskKeys = {{
+    {'F', DiskCommand::ShowFolders, 0, "F", "disk scan: the folder's subfolders by their whole size"},
+    {'1', DiskCommand::OpenFolder, 1, "1..9, 0", "disk scan, folder view: open the folder of that legend row"},
+    {'2', DiskCommand::OpenFolder, 2, "", ""},
+    {'3', DiskCommand::OpenFolder, 3, "", ""},
+    {'4', DiskCommand::OpenFolder, 4, "", ""},
+    {'5', DiskCommand::OpenFolder, 5, "", ""},
+    {'6', DiskCommand::OpenFolder, 6, "", ""},
+    {'7', DiskCommand::OpenFolder, 7, "", ""},
+    {'8', DiskCommand::OpenFolder, 8, "", ""},
+    {'9', DiskCommand::OpenFolder, 9, "", ""},
+    {'0', DiskCommand::OpenFolder, 10, "", ""},
+    {'U', DiskCommand::ShowParent, 0, "U", "disk scan: up to the folder view of the parent folder"},
+    {'Y', DiskCommand::YearOrder, 0, "Y", "disk scan, year view: the years in calendar order, or by size"},
+}};
+
+// No disk key takes a code of the spec's keys.
+constexpr bool diskKeysAreFree() {
+    for (const DiskKey& disk : diskKeys) {
+        for (const CommandKey& key : commandKeys) {
+            if (key.code == disk.code) return false;
+        }
+        if (disk.code == KeptViewKey) return false;
+    }
+    return true;
+}
+static_assert(diskKeysAreFree(), "a disk key must not take a key of the spec's tables");

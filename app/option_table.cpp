@@ -63,6 +63,27 @@ bool setXTime(CommandLine& line, std::string_view value, std::string& error) {
     return compileTimePattern(value, line.xColumns.pattern, error);
 }
 
+// The most points a data file may have: 1 to MaxPointsLimit, with or
+// without the "," or "_" that group a long number's thousands.
+bool setMaxPoints(CommandLine& line, std::string_view value, std::string& error) {
+    std::string digits;
+    for (char c : value) {
+        if (c != ',' && c != '_') {
+            digits.push_back(c);
+        }
+    }
+    long long count = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (ec == std::errc{} && end == digits.data() + digits.size() && !digits.empty() && count >= 1 &&
+        count <= MaxPointsLimit) {
+        line.maxPoints = static_cast<int>(count);
+        line.maxPointsGiven = true;
+        return true;
+    }
+    error = "--max-points: \"" + excerpt(value) + "\" is not a number from 1 to " + std::to_string(MaxPointsLimit);
+    return false;
+}
+
 // LO:HI, either side a number or left out, or "auto".
 bool setYRange(CommandLine& line, std::string_view value, std::string& error) {
     YRangeRequest& range = line.yRange;
@@ -190,16 +211,21 @@ constexpr OptionRow rows[] = {
      .help = "the y axis from LO to HI (\"0:\" \":100\"), or the data's: \"auto\"",
      .scope = OptionScope::DataFiles,
      .set = setYRange},
+    {.name = "--max-points",
+     .value = "N",
+     .help = "read up to N lines (points), up to 100000000 (default 6428)",
+     .scope = OptionScope::DataFiles,
+     .set = setMaxPoints},
     {.name = "--follow",
      .help = "keep reading the file as it grows, the chart redrawn",
      .scope = OptionScope::DataFiles,
      .set = setFlag<&CommandLine::follow>},
     {.name = "--last",
      .value = "N",
-     .help = "show only the last N points (1 to 6428), numbered as read",
+     .help = "show only the last N points (up to 6428 or --max-points)",
      .scope = OptionScope::DataFiles,
      .set = [](CommandLine& line, std::string_view value, std::string& error) {
-         return setCount<&CommandLine::lastPoints, 1, MaxPoints>(line, value, error, "--last");
+         return setCount<&CommandLine::lastPoints, 1, MaxPointsLimit>(line, value, error, "--last");
      }},
     {.name = "--skip-lines",
      .value = "N",
@@ -227,6 +253,36 @@ constexpr OptionRow rows[] = {
      .help = "write the sorted disk scan tables to FILE (\"-\": stdout)",
      .scope = OptionScope::Directories,
      .set = setText<&CommandLine::report, &CommandLine::reportPath>},
+    {.name = "--export",
+     .value = "FILE",
+     .help = "save the scan to FILE as ncdu -o and gdu -o do (\"-\": stdout)",
+     .scope = OptionScope::Directories,
+     .set = setText<&CommandLine::exportScan, &CommandLine::exportPath>},
+    {.name = "--compare",
+     .value = "OLD",
+     .help = "the change since OLD, a scan saved by --export, ncdu or gdu",
+     .scope = OptionScope::Directories,
+     .set = setText<&CommandLine::compare, &CommandLine::comparePath>},
+    {.name = "--exclude",
+     .value = "PATTERN",
+     .help = "leave out what the glob PATTERN matches (a name or a path)",
+     .scope = OptionScope::Directories,
+     .set = [](CommandLine& line, std::string_view value, std::string&) {
+         line.excludes.emplace_back(value);
+         return true;
+     }},
+    {.name = "--exclude-from",
+     .value = "FILE",
+     .help = "leave out what matches a pattern of FILE, one a line",
+     .scope = OptionScope::Directories,
+     .set = [](CommandLine& line, std::string_view value, std::string&) {
+         line.excludeFiles.emplace_back(value);
+         return true;
+     }},
+    {.name = "--load",
+     .value = "FILE",
+     .help = "the disk views of a scan saved by --export, ncdu -o or gdu -o",
+     .set = setText<&CommandLine::load, &CommandLine::loadPath>},
 };
 
 // Mistakes a new row could make, caught when the program is built.

@@ -11,6 +11,7 @@
 #include "app/follow_run.h"
 #include "app/help_text.h"
 #include "app/key_loop.h"
+#include "app/option_table.h"
 #include "app/program_end.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
@@ -62,7 +63,7 @@ void startUp(RunState& run) {
     }
     PresenterOptions options;
     options.kind = line.png ? PresenterKind::Offscreen : PresenterKind::Window;
-    options.title = "Vantplot - " + line.argument;
+    options.title = "Vantplot - " + (line.load ? line.loadPath : line.argument);
     options.fullscreen = line.fullscreen;
     int result = enterGraphicsMode(run, line.ega ? Mode640x350 : Mode640x480, options);
     if (result != GraphicsOk) {
@@ -70,19 +71,28 @@ void startUp(RunState& run) {
     }
     initialiseState(run);
     run.view.yRange = line.yRange;
-    readArgument(run);
-    TextFile followed;
-    const ArgumentKind kind =
-        loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine, followed);
-    if (kind == ArgumentKind::Directory) {
+    // The options for the data people have, long files and x values, also
+    // thin what is drawn to what fits.
+    run.view.thinToFit = line.maxPointsGiven || line.xColumns.xColumn != 0;
+    if (line.load) {
+        // A saved scan stands in for the directory.
+        warnAboutOptionsThatDoNotApply(line, OptionScope::Directories);
         runDiskScan(run);
     } else {
-        if (kind == ArgumentKind::FollowedFile) {
-            startFollowing(run, followed);
+        readArgument(run);
+        TextFile followed;
+        const ArgumentKind kind =
+            loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine, followed);
+        if (kind == ArgumentKind::Directory) {
+            runDiskScan(run);
+        } else {
+            if (kind == ArgumentKind::FollowedFile) {
+                startFollowing(run, followed);
+            }
+            run.view.hasNegative = hasNegativeValue(run.sets);
+            drawChart(PlotType::Line, chartScene(run));
+            drawHelpAndLegend(chartScene(run));
         }
-        run.view.hasNegative = hasNegativeValue(run.sets);
-        drawChart(PlotType::Line, chartScene(run));
-        drawHelpAndLegend(chartScene(run));
     }
     keyLoop(run);
     finishNormally(line, run.canvas.screen, run.exitCode);
@@ -184,10 +194,10 @@ int runCatchingTheEnd(Body body) {
 }
 
 // A message that never reached standard output fails the run, and so does a
-// report that could not be written (the views were still shown).
+// report or an export that could not be written (the views were still shown).
 int withOutputChecked(int exitCode, const RunState& run) {
     const bool outputFailed = reportOutputFailure();
-    if ((outputFailed || run.reportFailed) && exitCode == 0) {
+    if ((outputFailed || run.reportFailed || run.exportFailed) && exitCode == 0) {
         return 1;
     }
     return exitCode;

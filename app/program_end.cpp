@@ -35,6 +35,13 @@ void failWithMessage(std::string_view line) {
     endProgram(1);
 }
 
+void failWithNote(std::string_view note) {
+    endIfInterrupted();
+    closeGraphics();
+    writeNote(std::string(note));
+    endProgram(1);
+}
+
 void endAsWindowClosed() {
     closeGraphics();
     endProgram(0);

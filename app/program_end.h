@@ -33,6 +33,9 @@ void endIfInterrupted();
 [[noreturn]] void endOnGraphicsError(int code);
 // Leaves graphics mode, writes the line to standard output and ends with 1.
 [[noreturn]] void failWithMessage(std::string_view line);
+// The same for a failure of ours: the note goes to standard error as one
+// "vp: " line.
+[[noreturn]] void failWithNote(std::string_view note);
 // The window was closed while the data file was read: leaves graphics mode
 // and ends with 0.
 [[noreturn]] void endAsWindowClosed();

@@ -17,6 +17,8 @@ std::string chartTitle(const RunState& run);
 // The ten largest entries of each usage table, largest first, as the scan
 // sorted them.
 DiskLegends diskLegends(const UsageTables& tables);
+// Those of the run's tables, with what the views add to them.
+DiskLegends diskLegends(const RunState& run);
 // The data sets, the view, the frame, the title, in disk mode the legends,
 // and a waiting key as the curve's stop request.
 ChartScene chartScene(RunState& run);

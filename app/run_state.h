@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/follow_run.h"
+#include "app/disk_views_state.h"
 #include "app/program.h"
 #include "chart/chart_cache.h"
 #include "chart/cursor.h"
@@ -26,8 +27,11 @@ struct RunState {
     ChartCache chartCache;    // the charts' scratch, kept between redraws
     DataSets sets;
     std::string scanRoot;     // the root of the directory walk in disk mode
-    UsageTables usage;        // filled by the disk scan's walk
+    UsageTables usage;        // filled by the disk scan's walk, or from a saved scan
+    DiskViewsState disk;      // what the disk views show of the tables
+    UsageTables earlier;      // with --compare: the earlier scan, whose tree the changes are counted from
     bool reportFailed = false;  // the --report file could not be written: the run ends with 1
+    bool exportFailed = false;  // the --export file likewise
     int exitCode = 0;         // of a normal end: 1 after a partial scan written out
     FollowState follow;       // --follow: the file followed, its watch and its read
 };

@@ -6,7 +6,13 @@
 // width and a couple of hundred wide ones.
 //
 //   disk_scan_bench                     the cases below
-//   VP_WALK_TREE=DIR disk_scan_bench    also BM_WholeScan: vp --png on DIR
+//   VP_WALK_TREE=DIR disk_scan_bench    also BM_WholeScan: vp --png on DIR,
+//                                       and the folder keys on its scan:
+//                                       BM_FolderView (F at the root),
+//                                       BM_OpenFolder (a digit: the largest
+//                                       folder's first view drawn) and
+//                                       BM_FolderUp (U back to the root's
+//                                       folder view)
 //
 // BM_SortTables sorts the extension and directory tables, BM_FirstView and
 // BM_YearView draw the two screens, BM_DirectoryPie only the slices of the
@@ -23,6 +29,7 @@
 
 #include "app/run_scene.h"
 #include "app/disk_scan_run.h"
+#include "app/disk_views.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "chart/chart_driver.h"
@@ -34,6 +41,7 @@
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
+#include "tests/support/usage_rows.h"
 
 namespace {
 
@@ -69,15 +77,17 @@ void fillTables() {
     std::mt19937_64 random(20261230);
     for (int d = 0; d < Directories; ++d) {
         const std::string path = "/TMP/TREE/DIR" + std::to_string(d % 12) + "/DIR" + std::to_string(d);
+        std::int64_t directoryTotal = 0;
         for (int f = 0; f < FilesPerDirectory; ++f) {
             auto size = static_cast<std::int64_t>(random() % 65536);
             if (random() % 1000 == 0) {
                 size = static_cast<std::int64_t>(random() % (8ULL << 30));
             }
-            addDirectory(usage, path, size);
+            directoryTotal += size;
             addExtension(usage, extensions[random() % std::size(extensions)], size);
             usage.years[1995 - FirstYear + 1 + static_cast<int>(random() % 32)].bytes += size;
         }
+        addListedDirectory(usage, path, directoryTotal);
     }
     view.diskMode = true;
     view.plotType = PlotType::Pie;
@@ -96,7 +106,7 @@ void fillFirstView() {
         setPoint(1, i, static_cast<double>(extensionEntry(usage, i).bytes));
     }
     for (int i = 1; i <= dirCount(usage); ++i) {
-        setPoint(2, i, static_cast<double>(directoryEntry(usage, i).bytes));
+        setPoint(2, i, static_cast<double>(directoryBytes(usage, i)));
     }
 }
 
@@ -104,9 +114,7 @@ void fillYearView() {
     sortYears(usage);
     dataSets.setCount = 1;
     dataSets.pointCount = YearCount;
-    for (PointRecord& point : dataSets.slots[1]) {
-        point.present = false;
-    }
+    clearSet(dataSets, 1);
     for (int i = 1; i <= YearCount; ++i) {
         setPoint(1, i, static_cast<double>(yearEntry(usage, i).bytes));
     }
@@ -115,7 +123,7 @@ void fillYearView() {
 void BM_SortTables(benchmark::State& state) {
     fillTables();
     const std::vector<ExtensionEntry> extensionsAsWalked = usage.extensions;
-    const std::vector<DirectoryEntry*> directoriesAsWalked = usage.directories;
+    const std::vector<std::uint32_t> directoriesAsWalked = usage.directories;
     for (auto _ : state) {
         state.PauseTiming();
         usage.extensions = extensionsAsWalked;
@@ -208,6 +216,64 @@ void BM_WholeScan(benchmark::State& state) {
     }
 }
 
+// The scan of VP_WALK_TREE as a run leaves it, at the root's folder view.
+RunState* folderScan(benchmark::State& state) {
+    static RunState* scanned = nullptr;
+    const char* tree = std::getenv("VP_WALK_TREE");
+    if (tree == nullptr) {
+        state.SkipWithError("set VP_WALK_TREE to the tree to scan");
+        return nullptr;
+    }
+    if (scanned == nullptr) {
+        scanned = new RunState;
+        runProgram({"vp", "--png", "/dev/null", "--keys", " F", tree},
+                   [](RunState& ended) { *scanned = std::move(ended); });
+    }
+    return scanned;
+}
+
+void BM_FolderView(benchmark::State& state) {
+    RunState* scanned = folderScan(state);
+    if (scanned == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        showFolderView(*scanned);
+    }
+    state.counters["directories"] = static_cast<double>(scanned->usage.tree.nodes.size());
+}
+
+void BM_OpenFolder(benchmark::State& state) {
+    RunState* scanned = folderScan(state);
+    if (scanned == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillFolderTables(scanned->usage, 0);
+        showFolderView(*scanned);
+        state.ResumeTiming();
+        openFolderOfRow(*scanned, 1);
+    }
+    state.counters["directories_opened"] = static_cast<double>(dirCount(scanned->usage));
+    showParentFolder(*scanned);
+}
+
+void BM_FolderUp(benchmark::State& state) {
+    RunState* scanned = folderScan(state);
+    if (scanned == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillFolderTables(scanned->usage, 0);
+        showFolderView(*scanned);
+        openFolderOfRow(*scanned, 1);
+        state.ResumeTiming();
+        showParentFolder(*scanned);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SortTables)->Unit(benchmark::kMillisecond);
@@ -216,5 +282,8 @@ BENCHMARK(BM_YearView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryPie)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FolderView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderUp)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

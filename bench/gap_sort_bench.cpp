@@ -11,6 +11,7 @@
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
 #include "tests/diskscan/exchange_sort.h"
+#include "tests/support/usage_rows.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ void fillDirectories(std::int64_t count, bool nearlySorted) {
     std::uniform_int_distribution<std::int64_t> total(0, std::int64_t{1} << 40);
     for (std::int64_t i = 0; i < count; ++i) {
         std::int64_t bytes = nearlySorted ? i * 1000 + total(random) % 5000 : total(random);
-        usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{"/d", bytes}));
-        usage.directories.push_back(usage.directoryRecords.back().get());
+        addListedDirectory(usage, "/d", bytes);
     }
 }
 
@@ -50,7 +50,7 @@ void sortNearlySortedDirectories(benchmark::State& state) {
 
 // The passes of exchanges one by one (tests/diskscan/exchange_sort.h) are the
 // baseline the table sort is measured against.
-std::int64_t directoryBytes(const DirectoryEntry* entry) { return entry->bytes; }
+std::int64_t directoryBytes(std::uint32_t number) { return usage.tree.nodes[number].bytes; }
 
 void exchangesRandom(benchmark::State& state) {
     for (auto _ : state) {

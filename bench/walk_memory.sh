@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory of a disk scan on the trees that stress the walk's memory:
-# directories nested 5000, 20000 and 40000 deep, and one directory of a
-# million empty files.  Each is scanned by the whole program (vp --png) and
+# directories nested 5000, 20000 and 40000 deep, the 40000-deep chain with a
+# file at every level (every level a directory of the tables), one
+# directory of a million empty files, and the million files in 100k
+# directories of the walk benchmarks (~/.cache/vantplot, built when missing).  Each is scanned by the whole program (vp --png) and
 # its peak resident set is printed against the target.
 #
 #   bash bench/walk_memory.sh [BUILD_DIR]
@@ -36,7 +38,7 @@ fi
 png=$(mktemp /tmp/vp-walk-memory-XXXXXX.png)
 trap 'rm -f "$png"; [[ -n ${VP_MEMORY_TREES:-} ]] || rm -rf "$trees"' EXIT
 
-# Builds a tree once: SHAPE is "deep" or "wide".
+# Builds a tree once: SHAPE is "deep", "deep-files" or "wide".
 tree_of() {
     local shape=$1 count=$2 path=$trees/$1-$2
     if [[ ! -f $path.done ]]; then
@@ -82,7 +84,15 @@ for depth in 5000 20000 40000; do
     report_row "depth $depth" "$tree" 64
 done
 echo "du -sb at depth 40000: $(du_peak "$(tree_of deep 40000)") MB"
+tree=$(tree_of deep-files 40000)
+report_row "depth 40000, a file a level" "$tree" 64
+echo "du -sb at depth 40000, a file a level: $(du_peak "$tree") MB"
 tree=$(tree_of wide 1000000)
 report_row "1000000 files in one dir" "$tree" 96
 echo "du -sb on 1000000 files: $(du_peak "$tree") MB"
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/vantplot
+source "$here/bench/walk_trees.sh"
+build_tree "$cache/walk-bench-tree-1m" --directories 100000
+report_row "1M files, 100k dirs" "$cache/walk-bench-tree-1m" 64
+echo "du -sb on 1M files, 100k dirs: $(du_peak "$cache/walk-bench-tree-1m") MB"
 exit "$failed"

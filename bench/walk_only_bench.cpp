@@ -174,7 +174,7 @@ int walkOnce(const char* dir, int threads) {
     const std::size_t heapAfter = heapInUse();
     std::int64_t total = 0;
     for (int i = 1; i <= dirCount(usage); ++i) {
-        total += directoryEntry(usage, i).bytes;
+        total += directoryBytes(usage, i);
     }
     std::printf("%lld bytes, %d extensions, %d directories with files\n", static_cast<long long>(total),
                 extCount(usage), dirCount(usage));

@@ -6,6 +6,9 @@
 //                                  wide directory
 //   walk_tree_gen --deep N ROOT    N directories nested in one another, each
 //                                  named "d", with one file at the bottom
+//   walk_tree_gen --deep-files N ROOT
+//                                  the same chain with a file of 4 KiB at
+//                                  every level
 //   walk_tree_gen --wide N ROOT    one directory of N empty files
 //   walk_tree_gen --directories N ROOT
 //                                  the first tree with N directories of ten
@@ -54,13 +57,18 @@ bool makeFile(int dirFd, const std::string& name, off_t size, std::time_t mtime)
 
 // Each level is made and entered relative to the one above it, so the
 // depth is not bounded by the length of a path.
-int buildDeepTree(const std::string& root, long depth) {
+int buildDeepTree(const std::string& root, long depth, bool fileAtEveryLevel) {
     int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         std::perror(root.c_str());
         return 1;
     }
     for (long level = 1; level <= depth; ++level) {
+        if (fileAtEveryLevel && !makeFile(fd, "level.dat", 4096, 1700000000)) {
+            std::perror("level.dat");
+            close(fd);
+            return 1;
+        }
         int next = -1;
         if (mkdirat(fd, "d", 0755) != 0 || (next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
             std::fprintf(stderr, "level %ld: %s\n", level, std::strerror(errno));
@@ -102,7 +110,7 @@ int buildWideDirectory(const std::string& root, long count) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: walk_tree_gen [--deep N | --wide N | --directories N] ROOT\n");
+    std::fprintf(stderr, "usage: walk_tree_gen [--deep N | --deep-files N | --wide N | --directories N] ROOT\n");
     return 2;
 }
 
@@ -118,7 +126,8 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         count = std::strtol(argv[2], &end, 10);
         if (*argv[2] == '\0' || *end != '\0' || count < 1 ||
-            (std::strcmp(argv[1], "--deep") != 0 && std::strcmp(argv[1], "--wide") != 0 &&
+            (std::strcmp(argv[1], "--deep") != 0 && std::strcmp(argv[1], "--deep-files") != 0 &&
+             std::strcmp(argv[1], "--wide") != 0 &&
              std::strcmp(argv[1], "--directories") != 0)) {
             return usage();
         }
@@ -131,7 +140,10 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--directories") == 0) {
         directoryCount = static_cast<std::size_t>(count);
     } else if (argc == 4) {
-        return std::strcmp(argv[1], "--deep") == 0 ? buildDeepTree(root, count) : buildWideDirectory(root, count);
+        if (std::strcmp(argv[1], "--wide") == 0) {
+            return buildWideDirectory(root, count);
+        }
+        return buildDeepTree(root, count, std::strcmp(argv[1], "--deep-files") == 0);
     }
     std::mt19937_64 random(20261230);
     std::vector<std::string> dirs{root};

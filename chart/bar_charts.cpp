@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/chart_scene.h"
+#include "chart/point_columns.h"
 #include "chart/value_clip.h"
 #include "platform/screen.h"
 
@@ -149,229 +150,16 @@ void finishBars(const ChartScene& scene) {
 
 namespace {
 
-// Whether valueToY never rises as the value grows, for every finite value:
-// then the lowest and highest row of a column come from its greatest and
-// least value, and only those need converting.
-bool rowsFallAsValuesRise(const PlotFrame& frame, bool hasNegative) {
-    if (frame.plotHeight <= 0) {
-        return false;
-    }
-    if (!hasNegative && !frame.ownYRange) {
-        return frame.yTopValue > 0.0 && std::isfinite(frame.yTopValue);
-    }
-    return frame.ySpan > 0.0 && std::isfinite(frame.ySpan) && std::isfinite(frame.yMin);
-}
-
-bool presentValuesFinite(const std::vector<PointRecord>& points, int pointCount) {
+bool presentValuesFinite(const double* values, int pointCount) {
     // v - v is 0 for a finite v, NaN for an infinite one or NaN, and a NaN
     // stays in the sum.
     double sum = 0.0;
     for (int p = 1; p <= pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        sum += point.present ? point.value - point.value : 0.0;
+        const double v = values[p];
+        sum += isPresentValue(v) ? v - v : 0.0;
     }
     return sum == 0.0;
 }
-
-// The last point from p on whose column is x, the column of p.  The columns
-// of the points never fall (xStep is 0 or more), so the points of a column
-// follow each other: a guess from the step is checked and moved to the end.
-// Inline, as it was when the lines alone asked for it.
-[[gnu::always_inline]] inline int lastPointInColumn(const PlotFrame& frame, int p, int x, int pointCount) {
-    if (frame.xPositions != nullptr) {
-        // Uneven x that never falls: the points of the column follow p.
-        int q = p;
-        while (q < pointCount && pointToX(frame, q + 1) == x) {
-            ++q;
-        }
-        return q;
-    }
-    if (frame.xStep == 0.0) {
-        return pointCount;
-    }
-    const double guess = (x + 0.5 - frame.plotLeft) / frame.xStep + 1.0;
-    int q = guess >= pointCount ? pointCount : guess <= p ? p : static_cast<int>(guess);
-    while (q < pointCount && pointToX(frame, q + 1) == x) {
-        ++q;
-    }
-    while (q > p && pointToX(frame, q) != x) {
-        --q;
-    }
-    return q;
-}
-
-// The points of one column of a joined line, in their order.
-struct ColumnValues {
-    int x = 0;
-    int count = 0;
-    double first = 0.0;
-    double least = 0.0;
-    double greatest = 0.0;
-    double last = 0.0;
-    double beforeLast = 0.0;
-};
-
-// drawLineSet's joined lines with each point's value looked at but once and
-// each column's place found once: the same lines, drawn in the same order,
-// as converting every point, since a column's rows are those of its extreme
-// values (rowsFallAsValuesRise).
-void drawJoinedColumns(const ChartScene& scene, const std::vector<PointRecord>& points) {
-    Canvas& canvas = scene.canvas;
-    const PlotFrame& frame = scene.frame;
-    const bool hasNegative = scene.view.hasNegative;
-    const int pointCount = scene.sets.pointCount;
-    const auto row = [&](double v) { return valueToY(frame, hasNegative, v); };
-    ColumnValues previous;
-    ColumnValues beforePrevious;
-    int present = 0;
-    for (int p = 1; p <= pointCount;) {
-        if (!points[static_cast<std::size_t>(p)].present) {
-            ++p;
-            continue;
-        }
-        ColumnValues column;
-        column.x = pointToX(frame, p);
-        const int last = lastPointInColumn(frame, p, column.x, pointCount);
-        column.first = column.least = column.greatest = column.last = points[static_cast<std::size_t>(p)].value;
-        column.count = 1;
-        for (int q = p + 1; q <= last; ++q) {
-            const PointRecord& point = points[static_cast<std::size_t>(q)];
-            if (point.present) {
-                const double v = point.value;
-                ++column.count;
-                column.least = std::min(column.least, v);
-                column.greatest = std::max(column.greatest, v);
-                column.beforeLast = column.last;
-                column.last = v;
-            }
-        }
-        if (present > 0) {
-            // Drawn from the column's first point back to the previous one.
-            drawLine(canvas, column.x, row(column.first), previous.x, row(previous.last));
-        }
-        if (column.count >= 2) {
-            drawLine(canvas, column.x, row(column.greatest), column.x, row(column.least));
-        }
-        present += column.count;
-        beforePrevious = previous;
-        previous = column;
-        p = last + 1;
-    }
-    // The current position ends at the point before the last, in the last
-    // column or at the end of the one before it.
-    if (present >= 2) {
-        if (previous.count >= 2) {
-            moveTo(canvas, previous.x, row(previous.beforeLast));
-        } else {
-            moveTo(canvas, beforePrevious.x, row(beforePrevious.last));
-        }
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// drawLineSet on a y range of its own: each segment cut at the plot's top
-// and bottom edges.
-void drawClippedLineSet(const ChartScene& scene, const std::vector<PointRecord>& points) {
-    const PlotFrame& frame = scene.frame;
-    bool started = false;
-    int previousX = 0;
-    double previousRow = 0.0;
-    for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
-            continue;
-        }
-        const int x = pointToX(frame, p);
-        const double row = valueToRow(frame, scene.view.hasNegative, point.value);
-        if (started) {
-            drawClippedSegment(scene.canvas, frame, x, row, previousX, previousRow);
-        }
-        started = true;
-        previousX = x;
-        previousRow = row;
-    }
-}
-
-// Whether the points' columns never fall from one point to the next.
-bool columnsRise(const PlotFrame& frame) {
-    return frame.xPositions != nullptr ? frame.xRises : frame.xStep >= 0.0 && std::isfinite(frame.xStep);
-}
-
-}  // namespace
-
-void drawLineSet(const ChartScene& scene, int set, LineJoining joining) {
-    Canvas& canvas = scene.canvas;
-    const PlotFrame& frame = scene.frame;
-    const bool hasNegative = scene.view.hasNegative;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
-    if (frame.ownYRange) {
-        drawClippedLineSet(scene, points);
-        return;
-    }
-    // Thick or dotted lines depend on each segment's own ends, so only thin
-    // solid segments are joined.
-    const GraphicsState& g = canvas.state;
-    const bool join = joining == LineJoining::Columns && g.thickness == 1 && g.lineStyle == LineStyle::Solid;
-    if (join && columnsRise(frame) && rowsFallAsValuesRise(frame, hasNegative) &&
-        presentValuesFinite(points, scene.sets.pointCount)) {
-        drawJoinedColumns(scene, points);
-        return;
-    }
-    bool started = false;
-    int previousX = 0;
-    int previousY = 0;
-    // The rows that the upright segments of the current column cover.
-    bool columnOpen = false;
-    int columnTop = 0;
-    int columnBottom = 0;
-    bool anySegment = false;
-    int endX = 0;
-    int endY = 0;
-    for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
-            continue;
-        }
-        const int x = pointToX(frame, p);
-        const int y = valueToY(frame, hasNegative, point.value);
-        if (started) {
-            if (join && x == previousX) {
-                if (!columnOpen) {
-                    columnOpen = true;
-                    columnTop = previousY;
-                    columnBottom = previousY;
-                }
-                columnTop = std::min(columnTop, y);
-                columnBottom = std::max(columnBottom, y);
-            } else {
-                if (columnOpen) {
-                    drawLine(canvas, previousX, columnTop, previousX, columnBottom);
-                    columnOpen = false;
-                }
-                // Drawn from the new point back to the previous one.
-                moveTo(canvas, x, y);
-                lineTo(canvas, previousX, previousY);
-            }
-            anySegment = true;
-            endX = previousX;
-            endY = previousY;
-        }
-        started = true;
-        previousX = x;
-        previousY = y;
-    }
-    if (columnOpen) {
-        drawLine(canvas, previousX, columnTop, previousX, columnBottom);
-    }
-    if (join && anySegment) {
-        moveTo(canvas, endX, endY);
-    }
-}
-
-namespace {
 
 // The left column of point p's bar in its set.
 int barLeft(const PlotFrame& frame, int p, int set, double barWidth) {
@@ -403,7 +191,7 @@ int lastPointAtLeft(const PlotFrame& frame, int p, int x, int set, double barWid
 void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, double barWidth) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const int pointCount = scene.sets.pointCount;
     const double width = scene.sets.setCount == 1 ? frame.xStep : barWidth;
     for (int p = 1; p <= pointCount;) {
@@ -413,12 +201,12 @@ void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, d
         double least = 0.0;
         double greatest = 0.0;
         for (int q = p; q <= last; ++q) {
-            const PointRecord& point = points[static_cast<std::size_t>(q)];
-            if (!point.present || point.value == 0.0) {
+            const double v = values[q];
+            if (!isPresentValue(v) || v == 0.0) {
                 continue;
             }
-            least = any ? std::min(least, point.value) : point.value;
-            greatest = any ? std::max(greatest, point.value) : point.value;
+            least = any ? std::min(least, v) : v;
+            greatest = any ? std::max(greatest, v) : v;
             any = true;
         }
         if (any) {
@@ -435,22 +223,21 @@ void holdBarColumns(const ChartScene& scene, int set, const BarTarget& target, d
 void drawBarSet(const ChartScene& scene, int set) {
     const PlotFrame& frame = scene.frame;
     const bool hasNegative = scene.view.hasNegative;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const int setCount = scene.sets.setCount;
     const double xStep = frame.xStep;
     const double barWidth = xStep / setCount;
     const BarTarget target = barTarget(scene, setCount > 1, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && frame.barBase >= 0 && frame.barBase <= target.maxY &&
-        rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(points, scene.sets.pointCount)) {
+        rowsFallAsValuesRise(frame, hasNegative) && presentValuesFinite(values, scene.sets.pointCount)) {
         holdBarColumns(scene, set, target, barWidth);
         return;
     }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
+        const double v = values[p];
+        if (!isPresentValue(v)) {
             continue;
         }
-        const double v = point.value;
         if (v == 0.0) {
             continue;
         }
@@ -491,7 +278,7 @@ namespace {
 // pixels.  A span that leaves a gap starts the next such run.
 void holdStackedColumns(const ChartScene& scene, int set, const BarTarget& target) {
     PlotFrame& frame = scene.frame;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const int pointCount = scene.sets.pointCount;
     const double xStep = frame.xStep;
     double* totals = frame.stackTotals.data();
@@ -509,9 +296,8 @@ void holdStackedColumns(const ChartScene& scene, int set, const BarTarget& targe
             }
         };
         for (int q = p; q <= last; ++q) {
-            const PointRecord& point = points[static_cast<std::size_t>(q)];
-            const double v = point.value;
-            if (!point.present || v == 0.0) {
+            const double v = values[q];
+            if (!isPresentValue(v) || v == 0.0) {
                 continue;
             }
             const double below = set == 1 ? 0.0 : totals[q];
@@ -542,20 +328,19 @@ void drawStackedSet(const ChartScene& scene, int set) {
         return;
     }
     PlotFrame& frame = scene.frame;
-    const std::vector<PointRecord>& points = scene.sets.slots[static_cast<std::size_t>(set)];
+    const double* values = setValues(scene.sets, set);
     const double xStep = frame.xStep;
     const BarTarget target = barTarget(scene, false, roundHalfAway(xStep / 5));
     if (target.hold && xStep >= 0.0 && std::isfinite(xStep) && rowsFallAsValuesRise(frame, false) &&
-        presentValuesFinite(points, scene.sets.pointCount)) {
+        presentValuesFinite(values, scene.sets.pointCount)) {
         holdStackedColumns(scene, set, target);
         return;
     }
     for (int p = 1; p <= scene.sets.pointCount; ++p) {
-        const PointRecord& point = points[static_cast<std::size_t>(p)];
-        if (!point.present) {
+        const double v = values[p];
+        if (!isPresentValue(v)) {
             continue;
         }
-        const double v = point.value;
         if (v == 0.0) {
             continue;
         }

@@ -1,17 +1,12 @@
-// The sets of the Line, Bar and Stacked charts, one set a call, drawn in the
-// colour, fill and line style the chart driver selected.
+// The sets of the Bar and Stacked charts (and, through chart/line_chart.h,
+// of the Line chart), one set a call, drawn in the colour, fill and line
+// style the chart driver selected.
 #pragma once
+
+#include "chart/line_chart.h"
 
 struct ChartScene;
 
-// Joins the set's present points with straight segments; absent points are
-// bridged, the first present point has no segment into it.  With more points
-// than columns, the segments that stand upright in one column are drawn as
-// the one line they cover together (LineJoining::Columns); the picture is the
-// same as drawing each (LineJoining::EverySegment), since one set is all in
-// one colour.  The current position is left where the last segment leaves it.
-enum class LineJoining { Columns, EverySegment };
-void drawLineSet(const ChartScene& scene, int set, LineJoining joining = LineJoining::Columns);
 // One bar per present non-zero point: a 3-D bar for a single set, flat bars
 // side by side for several.  A negative value hangs from the zero line.
 void drawBarSet(const ChartScene& scene, int set);

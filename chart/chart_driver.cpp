@@ -2,6 +2,7 @@
 
 #include "chart/axes.h"
 #include "chart/bar_charts.h"
+#include "chart/bar_means.h"
 #include "chart/cursor.h"
 #include "chart/curve.h"
 #include "chart/overlays.h"
@@ -39,10 +40,27 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     const DataSets& sets = scene.sets;
     PlotFrame& frame = scene.frame;
     clearViewport(canvas);
+    // A long set's bars are its columns' means, whose range the scale spans.
+    const bool means = drawsColumnMeans(view, kind, sets.pointCount, scene.screen);
+    const int groups = barGroupCount(scene.screen);
+    if (means) {
+        columnMeans(sets, groups, scene.cache.columnMeans);
+    }
+    const DataSets& drawn = means ? scene.cache.columnMeans : sets;
     // Laid out first: the legend shortens a set's name beside a scale label.
-    layOutFrame(frame, findValueRange(sets, kind), view.hasNegative, kind, sets.pointCount, scene.screen, &sets.x,
-                view.yRange);
+    layOutFrame(frame, findValueRange(drawn, kind), view.hasNegative, kind, sets.pointCount, scene.screen, &sets.x,
+                view.yRange, &scene.cache.timeForm);
     frame.firstPointNumber = sets.firstPointNumber;
+    // The groups stand a pixel apart; the numbers, the labels and the
+    // readout keep the frame of the points themselves.
+    PlotFrame groupsFrame;
+    if (means) {
+        groupsFrame = groupFrame(frame, groups);
+    }
+    const ChartScene groupsScene{canvas,         drawn,        view,         means ? groupsFrame : frame,
+                                 scene.savedPixels, scene.cache, scene.screen, scene.title,
+                                 scene.legends,  scene.stopRequested};
+    const ChartScene& setsScene = means ? groupsScene : scene;
     if (!view.diskMode) {
         drawHelpAndLegend(scene);
     }
@@ -61,16 +79,16 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     }
     setLineStyle(canvas, LineStyle::Solid, view.lineThickness);
     if (kind == PlotType::Stacked) {
-        clearStackTotals(frame, sets.pointCount);
+        clearStackTotals(setsScene.frame, drawn.pointCount);
     }
     // Once there are more bars than columns, most of them are painted over.
-    const bool manyBars = static_cast<long>(sets.pointCount) * sets.setCount > frame.plotWidth;
-    beginBars(scene, manyBars ? BarPainting::Resolved : BarPainting::Direct);
+    const bool manyBars = static_cast<long>(drawn.pointCount) * drawn.setCount > frame.plotWidth;
+    beginBars(setsScene, manyBars ? BarPainting::Resolved : BarPainting::Direct);
     for (int s = 1; s <= sets.setCount; ++s) {
         selectSetColour(canvas, view, s);
-        drawSet(kind, scene, s);
+        drawSet(kind, setsScene, s);
     }
-    finishBars(scene);
+    finishBars(setsScene);
     if (kind == PlotType::Line && view.pointsShown) {
         drawMarkers(scene);
     }

@@ -22,11 +22,18 @@ struct LegendRow {
 };
 
 // Top row first.  The first view shows the extension and the directory
-// rows, the year view the year rows.
+// rows, the year view (and any other view of one pie) the year rows.
 struct DiskLegends {
     std::vector<LegendRow> extensions;
     std::vector<LegendRow> directories;
     std::vector<LegendRow> years;
+    // When not empty, a view of one pie that is not the year view (the
+    // folders by their whole size) is titled so, with the hint below it.
+    std::string onePieTitle;
+    std::string onePieHint;
+    // When not empty: the year view writes this line where its first row
+    // stands (a saved scan without dates says so), in light grey.
+    std::string yearNote;
 };
 
 // One extension as its legend row is made of it.

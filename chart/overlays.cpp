@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/axes.h"
 #include "chart/chart_scene.h"
+#include "chart/point_columns.h"
 #include "chart/value_clip.h"
 #include "chart/x_labels.h"
 #include "platform/screen.h"
@@ -82,6 +85,10 @@ constexpr std::array<MarkerShape, MaxSets> markerShapes = {{
     {{{StrokeKind::Rectangle, -3, -3, 3, 3}, {StrokeKind::Rectangle, -2, -2, 2, 2}, {}}},
 }};
 static_assert(markerShapes.size() == MaxSets);
+
+// The columns between two markers of a set thinned to fit: a marker is up
+// to nine wide, so they stand apart.
+constexpr int MarkerSpacing = 8;
 
 void drawMarker(Canvas& canvas, const MarkerShape& shape, int x, int y) {
     for (const Stroke& stroke : shape) {
@@ -198,7 +205,7 @@ bool numberWanted(int n, int pointCount) {
 // The numbers follow the x axis through the plot when there is negative
 // data.
 void drawXNumbers(const ChartScene& scene) {
-    if (scene.frame.xValues != nullptr) {
+    if (scene.frame.xValues != nullptr || scene.view.thinToFit) {
         drawXLabels(scene);
         return;
     }
@@ -222,23 +229,37 @@ void drawXNumbers(const ChartScene& scene) {
 }
 
 // Nothing is erased, so a second call draws the markers again on top.
+// Thinned to fit, a marker stands at least MarkerSpacing columns from the
+// set's marker before it: the first present point of a column gets it, and
+// the points of the columns close after it get none.
 void drawMarkers(const ChartScene& scene) {
     Canvas& canvas = scene.canvas;
     const DataSets& sets = scene.sets;
     const PlotFrame& frame = scene.frame;
+    const bool thinned = scene.view.thinToFit;
+    const bool byColumns = thinned && columnsRise(frame);
     for (int s = 1; s <= sets.setCount; ++s) {
         selectSetColour(canvas, scene.view, s);
         const MarkerShape& shape = markerShapes[static_cast<std::size_t>(s - 1)];
-        const std::vector<PointRecord>& points = sets.slots[static_cast<std::size_t>(s)];
+        const double* values = setValues(sets, s);
+        int lastMarked = INT_MIN / 2;
         for (int p = 1; p <= sets.pointCount; ++p) {
-            const PointRecord& point = points[static_cast<std::size_t>(p)];
-            if (!point.present) {
+            const double v = values[p];
+            if (!isPresentValue(v)) {
                 continue;
             }
-            const double row = valueToRow(frame, scene.view.hasNegative, point.value);
+            const int x = pointToX(frame, p);
+            if (thinned && std::abs(x - lastMarked) < MarkerSpacing) {
+                if (byColumns) {
+                    p = lastPointInColumn(frame, p, x, sets.pointCount);
+                }
+                continue;
+            }
+            const double row = valueToRow(frame, scene.view.hasNegative, v);
             // On a y range of its own, a point outside it has no marker.
             if (!frame.ownYRange || rowOnPlot(frame, row)) {
-                drawMarker(canvas, shape, pointToX(frame, p), roundHalfAway(row));
+                drawMarker(canvas, shape, x, roundHalfAway(row));
+                lastMarked = x;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chart/chart_scene.h"
+#include "chart/point_columns.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "text/number_format.h"
@@ -55,13 +56,25 @@ struct PieSum {
     int points = 0;  // the leading present points; the first absent one ends the pie
 };
 
-PieSum sumPie(const DataSets& sets, int s) {
+PieSum sumPie(const DataSets& sets, int s, bool thinToFit) {
     PieSum sum;
-    const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
-    for (int i = 1; i <= sets.pointCount && static_cast<std::size_t>(i) < slot.size() &&
-                    slot[static_cast<std::size_t>(i)].present;
-         ++i) {
-        sum.total += slot[static_cast<std::size_t>(i)].value;
+    if (thinToFit && sets.pointCount > MaxPoints) {
+        // A long set's total in a pass of two values a step: it may differ
+        // from the sum in turn in its last bits, which no slice shows.
+        const double* values = setValues(sets, s);
+        const int last = std::min(sets.pointCount, slotCapacity(sets, s));
+        int present = 0;
+        while (present < last && isPresentValue(values[present + 1])) {
+            ++present;
+        }
+        sum.total = summariseRun(values, 1, present).sum;
+        sum.points = present;
+        return sum;
+    }
+    const double* values = setValues(sets, s);
+    const int capacity = slotCapacity(sets, s);
+    for (int i = 1; i <= sets.pointCount && i <= capacity && isPresentValue(values[i]); ++i) {
+        sum.total += values[i];
         sum.points = i;
     }
     return sum;
@@ -82,9 +95,12 @@ void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double to
         drawText(canvas, place.centreX, titleY(canvas, place, 15),
                  "Set " + std::to_string(s) + " (Tot: " + pieTotalText(total) + ")");
     } else if (scene.sets.setCount == 1) {
-        drawText(canvas, place.centreX, titleY(canvas, place, 44), "Disk space usage by file time");
+        const DiskLegends& legends = scene.legends;
+        const bool ours = !legends.onePieTitle.empty();
+        drawText(canvas, place.centreX, titleY(canvas, place, 44),
+                 ours ? legends.onePieTitle : "Disk space usage by file time");
         setColour(canvas, 7);
-        drawText(canvas, place.centreX, titleY(canvas, place, 22), "Press Esc to exit");
+        drawText(canvas, place.centreX, titleY(canvas, place, 22), ours ? legends.onePieHint : "Press Esc to exit");
     } else if (s == 1) {
         drawText(canvas, place.centreX, titleY(canvas, place, 17), "Disk space usage by extension");
     } else {
@@ -100,7 +116,7 @@ void drawTitles(const ChartScene& scene, int s, const PiePlace& place, double to
 // before it ended on that same radius, the line is already there in the same
 // colour, on top of everything, so it is not drawn again: a pie of many
 // small points has thousands of such slices in a row.
-void drawSlices(Canvas& canvas, const std::vector<PointRecord>& points, const PiePlace& place, const PieSum& sum) {
+void drawSlices(Canvas& canvas, const double* values, const PiePlace& place, const PieSum& sum) {
     double start = 0.0;
     // A slice starts at the rounded end of the one before: worked out once.
     int from = 0;
@@ -108,7 +124,7 @@ void drawSlices(Canvas& canvas, const std::vector<PointRecord>& points, const Pi
     int endRadius = 0;
     int lastColoured = 0;
     for (int i = 1; i <= sum.points; ++i) {
-        double value = points[static_cast<std::size_t>(i)].value;
+        double value = values[i];
         if (value == 0.0) {
             continue;
         }
@@ -148,16 +164,44 @@ void drawColourBox(Canvas& canvas, int x, int y, int entry) {
 // not.
 void drawLegend(const ChartScene& scene, int s) {
     Canvas& canvas = scene.canvas;
-    const int maxX = scene.screen.maxX;
-    const int maxY = scene.screen.maxY;
     const bool yearView = scene.sets.setCount == 1;
     const std::vector<LegendRow>& rows =
         yearView ? scene.legends.years : s == 1 ? scene.legends.extensions : scene.legends.directories;
+    const int x = diskLegendX(scene.screen, scene.sets.setCount, s);
+    if (yearView && !scene.legends.yearNote.empty()) {
+        const int y0 = roundHalfAway(scene.screen.maxY / 100.0 * 69.0);
+        setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
+        setColour(canvas, 7);
+        drawText(canvas, x + 11, y0 + aspectRadiusY(canvas, LegendRowHeight), scene.legends.yearNote);
+    }
+    drawLegendRows(canvas, scene.screen, rows, x);
+}
+
+// Every pie draws the same key at the same place, whatever points it holds.
+void drawColourKey(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+    const int y = roundHalfAway(scene.screen.maxY / 14.0 * 13.0);
+    const int last = std::min(scene.sets.pointCount, KeyEntries);
+    for (int k = 1; k <= last; ++k) {
+        setColour(canvas, k % 16);
+        drawText(canvas, scene.screen.maxX / 5 + 20 * k, y, formatValue(k, scene.frame.labelDecimals));
+    }
+}
+
+}  // namespace
+
+int diskLegendX(const ScreenSize& screen, int setCount, int s) {
+    if (setCount == 1) {
+        return 5;
+    }
+    return s == 1 ? roundHalfAway(screen.maxX / 100.0 * 14.0) : roundHalfAway(screen.maxX / 100.0 * 51.0);
+}
+
+void drawLegendRows(Canvas& canvas, const ScreenSize& screen, const std::vector<LegendRow>& rows, int x) {
+    const int maxX = screen.maxX;
     setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
-    const int y0 = roundHalfAway(maxY / 100.0 * 69.0);
-    const int x0 = yearView ? 5 : roundHalfAway(maxX / 100.0 * 14.0);
-    const int x1 = roundHalfAway(maxX / 100.0 * 51.0);
-    const int x = yearView || s == 1 ? x0 : x1;
+    const int y0 = roundHalfAway(screen.maxY / 100.0 * 69.0);
     // Scaled like the pies, so that all ten rows fit on 640x350 too.
     const int rowHeight = aspectRadiusY(canvas, LegendRowHeight);
     const int shown = std::min(static_cast<int>(rows.size()), LegendRows);
@@ -178,20 +222,6 @@ void drawLegend(const ChartScene& scene, int s) {
         setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
     }
 }
-
-// Every pie draws the same key at the same place, whatever points it holds.
-void drawColourKey(const ChartScene& scene) {
-    Canvas& canvas = scene.canvas;
-    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
-    const int y = roundHalfAway(scene.screen.maxY / 14.0 * 13.0);
-    const int last = std::min(scene.sets.pointCount, KeyEntries);
-    for (int k = 1; k <= last; ++k) {
-        setColour(canvas, k % 16);
-        drawText(canvas, scene.screen.maxX / 5 + 20 * k, y, formatValue(k, scene.frame.labelDecimals));
-    }
-}
-
-}  // namespace
 
 PiePlace piePlace(int setCount, int s, int maxX, int maxY, bool diskMode) {
     const PieLayout& layout = pieLayouts[static_cast<std::size_t>(std::clamp(setCount, 1, MaxSets) - 1)];
@@ -220,10 +250,10 @@ std::string pieTotalText(double total) {
 
 void drawPie(const ChartScene& scene, int s) {
     const DataSets& sets = scene.sets;
-    const PieSum sum = sumPie(sets, s);
+    const PieSum sum = sumPie(sets, s, scene.view.thinToFit);
     const PiePlace place = piePlace(sets.setCount, s, scene.screen.maxX, scene.screen.maxY, scene.view.diskMode);
     drawTitles(scene, s, place, sum.total);
-    drawSlices(scene.canvas, sets.slots[static_cast<std::size_t>(s)], place, sum);
+    drawSlices(scene.canvas, setValues(sets, s), place, sum);
     if (scene.view.diskMode) {
         if (sets.pointCount > 0) {
             drawLegend(scene, s);

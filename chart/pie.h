@@ -3,6 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "chart/disk_legend.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
 
 struct ChartScene;
 
@@ -17,6 +22,12 @@ struct PiePlace {
 // In disk mode the two pies of the first view stand higher, to leave room
 // for their legends.
 PiePlace piePlace(int setCount, int s, int maxX, int maxY, bool diskMode);
+
+// The column of the disk legend of pie s when setCount pies share the
+// screen, and its rows drawn there (at most LegendRows, at fixed places
+// below the pies; a row of entry 0 stays empty).
+int diskLegendX(const ScreenSize& screen, int setCount, int s);
+void drawLegendRows(Canvas& canvas, const ScreenSize& screen, const std::vector<LegendRow>& rows, int x);
 
 // The total of a pie title: 10 decimals, trailing zeros removed down to one
 // decimal, then grouped in thousands ("12,345.0", "2.25").

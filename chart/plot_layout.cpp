@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/point_columns.h"
 #include "chart/time_ticks.h"
 #include "platform/graphics.h"
 
@@ -52,14 +53,9 @@ ValueRange findValueRange(const DataSets& sets, PlotType kind) {
     double least = std::numeric_limits<double>::infinity();
     double greatest = -least;
     for (int s = 1; s <= sets.setCount; ++s) {
-        const std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
-        for (int p = 1; p <= sets.pointCount; ++p) {
-            const PointRecord& point = slot[static_cast<std::size_t>(p)];
-            if (point.present) {
-                least = std::min(least, point.value);
-                greatest = std::max(greatest, point.value);
-            }
-        }
+        const RunSummary run = summariseRun(setValues(sets, s), 1, sets.pointCount);
+        least = std::min(least, run.least);
+        greatest = std::max(greatest, run.greatest);
     }
     ValueRange range;
     // The least value is that of the sets for every kind.
@@ -71,9 +67,9 @@ ValueRange findValueRange(const DataSets& sets, PlotType kind) {
         for (int p = 1; p <= sets.pointCount; ++p) {
             double sum = 0.0;
             for (int s = 1; s <= sets.setCount; ++s) {
-                const PointRecord& point = sets.slots[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)];
-                if (point.present) {
-                    sum += point.value;
+                const double v = pointValue(sets, s, p);
+                if (isPresentValue(v)) {
+                    sum += v;
                 }
             }
             least = std::min(least, sum);
@@ -183,18 +179,28 @@ void layOutYRange(PlotFrame& frame, const ValueRange& range, bool hasNegative, c
     frame.zeroY = std::clamp(frame.barBase, top, frame.plotBottom);
 }
 
+// Every point's time decides the form: looked at again only for other times.
+int memoTimeLabelForm(const XValues& x, int pointCount, TimeFormMemo* memo) {
+    const double* positions = x.positions.data();
+    const double first = x.positions[1];
+    const double last = x.positions[static_cast<std::size_t>(pointCount)];
+    if (memo != nullptr && memo->form >= 0 && memo->positions == positions && memo->pointCount == pointCount &&
+        memo->first == first && memo->last == last) {
+        return memo->form;
+    }
+    const int form = static_cast<int>(timeLabelForm(x, pointCount));
+    if (memo != nullptr) {
+        *memo = TimeFormMemo{positions, pointCount, first, last, form};
+    }
+    return form;
+}
+
 // The x axis spans the least x (at the y axis) to the greatest (at 92 % of
 // its length, where the last point of equal steps stands).
 void layOutX(PlotFrame& frame, const XValues& x, int pointCount) {
     double least = 0.0;
     double greatest = 0.0;
-    frame.xRises = true;
-    for (int p = 1; p <= pointCount; ++p) {
-        const double v = x.positions[static_cast<std::size_t>(p)];
-        frame.xRises = frame.xRises && (p == 1 || v >= x.positions[static_cast<std::size_t>(p) - 1]);
-        least = p == 1 ? v : std::min(least, v);
-        greatest = p == 1 ? v : std::max(greatest, v);
-    }
+    positionRange(x.positions.data(), 1, pointCount, least, greatest, frame.xRises);
     double span = greatest - least;
     if (!(span > 0.0)) {
         // One x (or all alike): a unit of numbers, a day of dates, a minute.
@@ -208,7 +214,7 @@ void layOutX(PlotFrame& frame, const XValues& x, int pointCount) {
 }  // namespace
 
 void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, PlotType kind, int pointCount,
-                 const ScreenSize& screen, const XValues* x, const YRangeRequest& yRange) {
+                 const ScreenSize& screen, const XValues* x, const YRangeRequest& yRange, TimeFormMemo* timeForm) {
     frame.yMin = range.yMin;
     frame.yMax = range.yMax;
     frame.ySpan = frame.yMax - frame.yMin;
@@ -224,8 +230,15 @@ void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, Pl
     }
     // The points spread over the first 92 % of the x axis.
     frame.xStep = pointCount == 1 ? frame.plotWidth * 0.92 : frame.plotWidth * 0.92 / (pointCount - 1);
+    const bool xShown = x != nullptr && (hasXPositions(*x) || hasLabels(*x));
+    if (kind == PlotType::Pie && !xShown) {
+        // A pie keeps the x of the chart before it for the crosshair's
+        // readout, but not once the points have lost their x (a view of
+        // other points drawn as a pie).
+        frame.xValues = nullptr;
+        frame.xPositions = nullptr;
+    }
     if (kind != PlotType::Pie) {
-        const bool xShown = x != nullptr && (hasXPositions(*x) || hasLabels(*x));
         frame.xValues = xShown ? x : nullptr;
         frame.barGroups = kind == PlotType::Bar || kind == PlotType::Stacked;
         frame.xPositions = nullptr;
@@ -233,8 +246,7 @@ void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, Pl
             layOutX(frame, *x, pointCount);
         }
         if (xShown && x->kind == XKind::Times && frame.barGroups) {
-            // Worked out once a drawing: every point's time is looked at.
-            frame.timeLabelForm = static_cast<int>(timeLabelForm(*x, pointCount));
+            frame.timeLabelForm = memoTimeLabelForm(*x, pointCount, timeForm);
         }
     }
 }

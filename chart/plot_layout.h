@@ -4,6 +4,7 @@
 // wants the frame of some chart gets it from the same function.
 #pragma once
 
+#include "chart/chart_cache.h"
 #include "chart/plot_frame.h"
 #include "chart/view_state.h"
 #include "chart/y_range.h"
@@ -47,5 +48,9 @@ double gridStepFor(double span);
 // xStep.  For every kind but Pie, too: a y range that is asked for, and
 // the x values (positions on a Line or Curve chart; the labels and the
 // readout on every kind).
+//
+// The form of the time labels under bars is kept in `timeForm` when it is
+// given, and worked out again only for other times.
 void layOutFrame(PlotFrame& frame, const ValueRange& range, bool hasNegative, PlotType kind, int pointCount,
-                 const ScreenSize& screen, const XValues* x = nullptr, const YRangeRequest& yRange = {});
+                 const ScreenSize& screen, const XValues* x = nullptr, const YRangeRequest& yRange = {},
+                 TimeFormMemo* timeForm = nullptr);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chart/point_columns.h"
 #include "data/calendar.h"
 #include "data/time_zone.h"
 
@@ -272,7 +273,11 @@ TimeLabelForm timeLabelForm(const XValues& x, int pointCount) {
     bool seconds = false;
     double least = 0.0;
     double greatest = 0.0;
-    for (int p = 1; p <= pointCount; ++p) {
+    bool rising = true;
+    positionRange(x.positions.data(), 1, pointCount, least, greatest, rising);
+    // Once a time is off midnight and one has seconds, no later time can
+    // change the form.
+    for (int p = 1; p <= pointCount && (midnight || !seconds); ++p) {
         const double position = x.positions[static_cast<std::size_t>(p)];
         std::int64_t utc = 0;
         double fraction = 0.0;
@@ -282,8 +287,6 @@ TimeLabelForm timeLabelForm(const XValues& x, int pointCount) {
         firstOfMonth = firstOfMonth && t.day == 1;
         firstOfYear = firstOfYear && t.day == 1 && t.month == 1;
         seconds = seconds || t.second != 0;
-        least = p == 1 ? position : std::min(least, position);
-        greatest = p == 1 ? position : std::max(greatest, position);
     }
     if (x.timeKind != TimeKind::TimesOfDay && midnight) {
         return firstOfYear ? TimeLabelForm::Year : firstOfMonth ? TimeLabelForm::Month : TimeLabelForm::Day;

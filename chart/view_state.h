@@ -21,4 +21,10 @@ struct ViewState {
     int cursorX = 0;          // crosshair centre, set at start-up
     int cursorY = 0;
     YRangeRequest yRange;     // --y-range; not given: the usual scale
+    // --max-points or --x: the point numbers are round ones that never
+    // touch, the markers are thinned so they stand apart, and a Bar or
+    // Stacked chart of more points than pixel columns shows a group of
+    // bars a column, of the column's means.  Without it the charts are
+    // the usual ones.
+    bool thinToFit = false;
 };

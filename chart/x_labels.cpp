@@ -9,6 +9,7 @@
 #include "chart/axes.h"
 #include "chart/chart_scene.h"
 #include "chart/label_text.h"
+#include "chart/point_columns.h"
 #include "chart/time_ticks.h"
 #include "platform/screen.h"
 
@@ -117,6 +118,35 @@ std::vector<XLabel> placePoints(std::vector<XLabel> labels, const LabelRow& row)
 
 // The greatest number of ticks an axis could show: one a character pair.
 int mostTicks(const PlotFrame& frame) { return std::max(1, frame.plotWidth / (2 * CharacterWidth)); }
+
+// A long set's points at uneven places, the first of each column from left
+// to right: a label of another point in the same column would touch it.
+std::vector<int> firstPointOfEachColumn(const PlotFrame& frame, int pointCount) {
+    std::vector<int> firsts;
+    if (columnsRise(frame)) {
+        for (int p = 1; p <= pointCount; p = lastPointInColumn(frame, p, pointToX(frame, p), pointCount) + 1) {
+            firsts.push_back(p);
+        }
+        return firsts;
+    }
+    int least = INT_MAX;
+    int greatest = INT_MIN;
+    for (int p = 1; p <= pointCount; ++p) {
+        least = std::min(least, pointToX(frame, p));
+        greatest = std::max(greatest, pointToX(frame, p));
+    }
+    std::vector<int> firstAt(static_cast<std::size_t>(greatest - least) + 1, 0);
+    for (int p = 1; p <= pointCount; ++p) {
+        int& first = firstAt[static_cast<std::size_t>(pointToX(frame, p) - least)];
+        first = first == 0 ? p : first;
+    }
+    for (int first : firstAt) {
+        if (first != 0) {
+            firsts.push_back(first);
+        }
+    }
+    return firsts;
+}
 
 std::string xNumberText(double value) {
     char text[32];
@@ -230,31 +260,31 @@ std::vector<XLabel> pointNumberTicks(const PlotFrame& frame, PlotType kind, int 
     if (pointCount < 1) {
         return {};
     }
-    const long first = frame.firstPointNumber;
-    const long last = first + pointCount - 1;
+    // The numbers count from the first point kept (a followed file drops
+    // its oldest points).
+    const long long first = frame.firstPointNumber;
+    const long long last = first + pointCount - 1;
     const int most = mostTicks(frame);
-    // Never a step below 1: there are no points between two numbers.
-    long step = 1;
-    while (step * most < pointCount) {
-        step *= 10;
-    }
-    step = std::max(1L, step / 10);
-    for (int tries = 0; tries < 30; ++tries) {
-        for (const long mantissa : {1L, 2L, 5L}) {
-            const long every = mantissa * step;
-            const long from = (first + every - 1) / every * every;
-            if ((last - from) / every + 1 > most + 1) {
+    int exponent = std::max(0, static_cast<int>(std::floor(std::log10(static_cast<double>(pointCount) / most))));
+    for (; exponent <= 12; ++exponent) {
+        for (const long long mantissa : {1, 2, 5}) {
+            long long step = mantissa;
+            for (int e = 0; e < exponent; ++e) {
+                step *= 10;
+            }
+            const long long from = (first + step - 1) / step * step;
+            if (from <= last && (last - from) / step + 1 > most + 1) {
                 continue;
             }
             std::vector<XLabel> labels;
-            for (long n = from; n <= last; n += every) {
-                labels.push_back(XLabel{pointColumn(frame, kind, static_cast<int>(n - first + 1)), 0, std::to_string(n)});
+            for (long long n = from; n <= last; n += step) {
+                const int point = static_cast<int>(n - first + 1);
+                labels.push_back(XLabel{pointColumn(frame, kind, point), 0, std::to_string(n)});
             }
             if (placeTicks(labels, row)) {
                 return labels;
             }
         }
-        step *= 10;
     }
     return {};
 }
@@ -281,14 +311,14 @@ std::vector<XLabel> timeTicksOnAxis(const PlotFrame& frame, const XValues& x, co
     return {};
 }
 
-std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::vector<std::string>& texts,
-                                int pointCount, bool cuttable, const LabelRow& row) {
+std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const PointLabels& texts, int pointCount,
+                                bool cuttable, const LabelRow& row) {
     std::size_t longest = 0;
     for (int p = 1; p <= pointCount; ++p) {
         longest = std::max(longest, labelLength(texts[static_cast<std::size_t>(p)]));
     }
-    return pointLabels(frame, kind, [&texts](int p) { return texts[static_cast<std::size_t>(p)]; }, longest,
-                       pointCount, cuttable, row);
+    return pointLabels(frame, kind, [&texts](int p) { return std::string(texts[static_cast<std::size_t>(p)]); },
+                       longest, pointCount, cuttable, row);
 }
 
 std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::function<std::string(int)>& textOf,
@@ -302,10 +332,15 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std
     std::vector<XLabel> labels;
     if (frame.xPositions != nullptr) {
         // Points at uneven places: taken from left to right as they fit.
-        std::vector<int> order(static_cast<std::size_t>(pointCount));
-        std::iota(order.begin(), order.end(), 1);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return pointToX(frame, a) < pointToX(frame, b); });
+        std::vector<int> order;
+        if (pointCount > MaxPoints) {
+            order = firstPointOfEachColumn(frame, pointCount);
+        } else {
+            order.resize(static_cast<std::size_t>(pointCount));
+            std::iota(order.begin(), order.end(), 1);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return pointToX(frame, a) < pointToX(frame, b); });
+        }
         const std::size_t cut = cuttable ? std::min(longest, ThinnedCut) : longest;
         for (int p : order) {
             labels.push_back(XLabel{pointToX(frame, p), 0, cutLabel(textOf(p), cut)});
@@ -343,10 +378,13 @@ std::vector<XLabel> xLabels(const ChartScene& scene, const LabelRow& row) {
     const PlotFrame& frame = scene.frame;
     const XValues* x = frame.xValues;
     const int pointCount = scene.sets.pointCount;
+    const PlotType kind = scene.view.plotType;
+    if (x == nullptr && scene.view.thinToFit) {
+        return pointNumberTicks(frame, kind, pointCount, row);
+    }
     if (x == nullptr || pointCount < 1) {
         return {};
     }
-    const PlotType kind = scene.view.plotType;
     if (hasLabels(*x)) {
         return pointLabels(frame, kind, x->labels, pointCount, true, row);
     }
@@ -373,10 +411,10 @@ void drawXLabels(const ChartScene& scene) {
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const XValues* x = frame.xValues;
-    if (x == nullptr) {
+    if (x == nullptr && !scene.view.thinToFit) {
         return;
     }
-    const std::string name = cutLabel(hasLabels(*x) ? x->labelName : x->name, NameLength);
+    const std::string name = x == nullptr ? std::string() : cutLabel(hasLabels(*x) ? x->labelName : x->name, NameLength);
     int nameLeft = -1;
     const LabelRow row = xLabelRow(scene, name, nameLeft);
     setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);

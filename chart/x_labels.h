@@ -43,12 +43,16 @@ LabelRow xLabelRow(const ChartScene& scene, const std::string& name, int& nameLe
 // step of 1, 2 or 5 times a power of ten that gives the most labels that
 // fit.
 std::vector<XLabel> numberTicks(const PlotFrame& frame, const LabelRow& row);
+// Round point numbers under the points (or their bar groups) when the data
+// has no x values and the view thins to fit: the multiples of the step of
+// 1, 2 or 5 times a power of ten that gives the most labels that fit.
+std::vector<XLabel> pointNumberTicks(const PlotFrame& frame, PlotType kind, int pointCount, const LabelRow& row);
 // Round ticks of the calendar: the shortest step whose labels fit.
 std::vector<XLabel> timeTicksOnAxis(const PlotFrame& frame, const XValues& x, const LabelRow& row);
 // Under each point or bar group its text (cut to fit when `cuttable`),
 // every so many points where they would touch: texts[p] for point p.
-std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::vector<std::string>& texts,
-                                int pointCount, bool cuttable, const LabelRow& row);
+std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const PointLabels& texts, int pointCount,
+                                bool cuttable, const LabelRow& row);
 // The same with the text of point p made by textOf(p) for the points shown
 // only; `longest` is about the longest text's length (one longer is left
 // out where it would touch its neighbour).
@@ -66,7 +70,8 @@ int pointColumn(const PlotFrame& frame, PlotType kind, int p);
 // The text of x value x in the axis's labels: a number with the decimals
 // of the step, or "-" for none.
 std::string axisNumber(double value, int decimals);
-// Draws the ticks, the labels and the name.
+// Draws the ticks, the labels and the name; the round point numbers when
+// there are no x values and the view thins to fit.
 void drawXLabels(const ChartScene& scene);
 // Draws the point numbers of pointNumberTicks: the x numbers of points
 // that do not start at 1 (the oldest of a followed file were dropped).

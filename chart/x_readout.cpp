@@ -15,12 +15,45 @@ int pointCountOf(const XValues& x) {
     return static_cast<int>(hasLabels(x) ? x.labels.size() : x.positions.size()) - 1;
 }
 
+// The first point whose column is at least x, of points whose columns
+// never fall: pointCount + 1 when there is none.
+int firstPointFrom(const PlotFrame& frame, int x, int pointCount) {
+    int low = 1;
+    int high = pointCount + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (pointToX(frame, middle) >= x) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
+// The first point nearest to column cursorX, of points whose columns never
+// fall: two searches in place of a look at every point.
+int nearestRisingPoint(const PlotFrame& frame, int cursorX, int pointCount) {
+    const int after = firstPointFrom(frame, cursorX, pointCount);
+    if (after == 1) {
+        return 1;
+    }
+    const int before = pointToX(frame, after - 1);
+    if (after > pointCount || cursorX - before <= pointToX(frame, after) - cursorX) {
+        // The first point of the column before: it comes first in order.
+        return firstPointFrom(frame, before, pointCount);
+    }
+    return after;
+}
+
 // The point a column stands for: the group it lies in on bars, else the
 // point nearest to it.
 int pointAt(const PlotFrame& frame, int cursorX, int pointCount) {
     int p = 1;
     if (frame.barGroups && frame.xStep > 0.0) {
         p = static_cast<int>(std::floor((cursorX - frame.plotLeft) / frame.xStep)) + 1;
+    } else if (frame.xPositions != nullptr && frame.xRises) {
+        p = nearestRisingPoint(frame, cursorX, pointCount);
     } else if (frame.xPositions != nullptr) {
         int nearest = INT32_MAX;
         for (int q = 1; q <= pointCount; ++q) {
@@ -78,7 +111,7 @@ std::string xReadoutText(const PlotFrame& frame, int cursorX) {
     const int pointCount = pointCountOf(x);
     std::string value;
     if (hasLabels(x)) {
-        value = x.labels[static_cast<std::size_t>(pointAt(frame, cursorX, pointCount))];
+        value = std::string(x.labels[static_cast<std::size_t>(pointAt(frame, cursorX, pointCount))]);
     } else if (frame.xPositions != nullptr) {
         const double unitsPerPixel = 1.0 / frame.xPixelsPerUnit;
         const double at = frame.xLeft + (cursorX - frame.plotLeft) * unitsPerPixel;

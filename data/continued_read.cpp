@@ -28,7 +28,7 @@ void keepWaiting(ContinuedRead& read, std::string_view bytes) {
 void startContinuedRead(ContinuedRead& read, DataSets& sets, const ContinuedReadOptions& options) {
     read.keeping = LineKeeping{options.kept, false, {}};
     read.reader = options.csv ? csvLineReader(sets, options.csvOptions, read.keeping)
-                              : defaultLineReader(sets, options.columns, options.x, read.keeping);
+                              : defaultLineReader(sets, options.columns, options.x, read.keeping, options.maxPoints);
     read.pending.clear();
     read.ended = false;
     read.hints = ReadHints{};

@@ -19,6 +19,7 @@ struct ContinuedReadOptions {
     std::vector<int> columns;  // the default format's (--columns)
     XColumnOptions x;          // the default format's (--x, --labels)
     LinesKept kept;
+    int maxPoints = MaxPoints;  // the default format's (--max-points)
 };
 
 // One read.  Its reader refers to it, so it stays where it was made.

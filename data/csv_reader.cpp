@@ -48,14 +48,16 @@ struct CsvReading {
         : sets(readInto),
           options(given),
           keeping(keptBy),
-          capacity(slotCapacityFor(keptBy.kept)),
+          roomLimit(slotRoomLimit(keptBy.kept, given.maxPoints)),
+          capacity(firstSlotRoom(roomLimit)),
           separator(given.separator),
           xReader(options.x, sets.x, options.decimalMark) {}
 
     DataSets& sets;
     const CsvOptions options;
     LineKeeping& keeping;
-    const int capacity;  // the points a slot holds
+    const int roomLimit;  // the most points a slot holds
+    int capacity;         // the points a slot holds now, grown by doubling up to roomLimit
     std::optional<FieldSeparator> separator;  // none until the first data line decides
     int lineNumber = 0;     // the lines read that are not blank
     bool atStart = true;    // the file's first line, where a byte order mark may stand
@@ -253,7 +255,7 @@ bool skippable(ReadFailureKind kind) {
 // dropped when only the last are kept, else the file has too many points.
 bool roomForAPoint(CsvReading& reading) {
     DataSets& sets = reading.sets;
-    if (sets.pointCount < reading.capacity) {
+    if (roomForNextPoint(sets, reading.capacity, reading.roomLimit)) {
         return true;
     }
     const int last = reading.keeping.kept.keepLast;
@@ -296,6 +298,7 @@ ReadFailure takeLine(CsvReading& reading, const std::string& line, bool& pointBe
     }
     if (!roomForAPoint(reading)) {
         failure.kind = ReadFailureKind::TooManyPoints;
+        failure.limit = options.maxPoints;
         return failure;
     }
     ++sets.pointCount;

@@ -24,6 +24,8 @@ struct CsvOptions {
     // The x column and the labels (sets.x); neither is a set, in the
     // columns above or in the fields in turn.
     XColumnOptions x{};
+    // A point beyond this many ends the read with TooManyPoints.
+    int maxPoints = MaxPoints;
 };
 
 // The longest line read; a longer one is the failure LineTooLong.

@@ -4,12 +4,15 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "data/csv_fields.h"
+#include "data/data_file_lines.h"
+#include "data/data_file_parts.h"
 #include "data/number_field.h"
 #include "data/text_lines.h"
-
 
 namespace {
 
@@ -141,40 +144,83 @@ bool looksLikeCommaColumns(std::string_view line) {
     return hasCommaBetweenDigits(line.substr(0, last + 1));
 }
 
+// Gives slot s its storage when it receives its first value: room for the
+// target's capacity, all absent; in a part of a long file, a window on the
+// whole file's slot (which gets its storage from the first part to ask).
+[[gnu::noinline]] void openSlot(DataSets& sets, int s, const LinesTarget& target) {
+    if (target.shared == nullptr) {
+        prepareSet(sets, s, target.capacity);
+        return;
+    }
+    SharedSlots& shared = *target.shared;
+    double* whole = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        if (!slotHasStorage(shared.whole, s)) {
+            prepareUnfilledSet(shared.whole, s, shared.capacity);
+        }
+        whole = setValues(shared.whole, s);
+    }
+    SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+    slot.values = whole + target.partStart;
+    slot.size = static_cast<std::size_t>(target.capacity) + 1;
+    // Index 0 of the window is the part before's last point.
+    std::fill(slot.values + 1, slot.values + slot.size, AbsentValue);
+}
+
 // Stores a field's value in set s at point sets.pointCount.
-ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, int capacity, std::string& badField) {
+ReadFailureKind storeField(std::string_view field, int s, DataSets& sets, const LinesTarget& target,
+                           std::string& badField) {
     double value = 0.0;
     if (!parseNumberField(field, value)) {
         badField.assign(field);
         return ReadFailureKind::BadNumber;
     }
     if (!slotHasStorage(sets, s)) {
-        prepareSet(sets, s, capacity);
+        openSlot(sets, s, target);
     }
     setPoint(sets, s, sets.pointCount, value);
     return ReadFailureKind::None;
 }
+
+// What storeLine takes besides the sets: nothing, or the column of the x
+// values (numbers, one field) and where the line's x goes.
+struct NoXField {};
+struct XField {
+    int column = 0;   // 1-based
+    double value = 0.0;
+    int columns = 0;  // the fields of the line
+};
 
 // Takes one line apart into fields and stores them at point
 // sets.pointCount.  Counts the fields in `count`; a failure stops at the
 // field that caused it, whose text (without the dropped characters) goes to
 // badField.
 //
+// With an XField, the field of its column is the line's x and the others
+// are the sets, in turn; `count` counts the sets.  Only a line that is read
+// whole is taken this way: a failure, or a line without the x column,
+// leaves it to the way of the general columns (storeWithXColumns), which
+// says which field is at fault.
+//
 // One pass over the line as it stands: blanks separate the fields, and the
-// dropped characters count as if they were not there.  A slot that gets
-// its first value is given storage for `capacity` points.  A field that is a
+// dropped characters count as if they were not there.  A field that is a
 // short decimal ended by a blank or the line's end is converted in place; any
 // other is gathered without its dropped characters into `scratch` only when
 // it holds some.  The line begins with a byte above a blank; its trailing
 // blanks end no field.  Bytes up to `readable` may be loaded past the line's
 // end, so that its last number is read a word at a time too.
-ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, int capacity, int& count,
-                          std::string& badField, std::string& scratch) {
+template <typename X>
+ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets& sets, const LinesTarget& target,
+                          int& count, std::string& badField, std::string& scratch, X& x) {
+    constexpr bool WithX = std::is_same_v<X, XField>;
     const std::size_t size = line.size();
     // Kept in locals: a store through count could otherwise be taken to
     // change the point, which would then be read again for every field.
     const int point = sets.pointCount;
     int stored = 0;
+    [[maybe_unused]] int column = 0;
+    [[maybe_unused]] bool xSeen = false;
     std::size_t at = 0;
     // The first field is taken even from a line of dropped characters only.
     for (;;) {
@@ -205,18 +251,35 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
             }
             value = general;
         }
-        ++stored;
-        if (stored > MaxSets) {
-            count = stored;
-            return ReadFailureKind::TooManySets;
+        bool isX = false;
+        if constexpr (WithX) {
+            isX = ++column == x.column;
+            if (isX) {
+                x.value = value;
+                xSeen = true;
+            }
         }
-        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(stored)];
-        if (slot.empty()) {
-            prepareSet(sets, stored, capacity);
+        if (!isX) {
+            ++stored;
+            if (stored > MaxSets) {
+                count = stored;
+                return ReadFailureKind::TooManySets;
+            }
+            double* values = setValues(sets, stored);
+            if (values == nullptr) {
+                openSlot(sets, stored, target);
+                values = setValues(sets, stored);
+            }
+            values[point] = value;
         }
-        slot[static_cast<std::size_t>(point)] = PointRecord{true, value};
         if (end >= size) {
             count = stored;
+            if constexpr (WithX) {
+                x.columns = column;
+                if (!xSeen) {
+                    return ReadFailureKind::BadNumber;
+                }
+            }
             return ReadFailureKind::None;
         }
         // The usual case: one blank, then a digit.
@@ -242,6 +305,12 @@ ReadFailureKind storeLine(std::string_view line, const char* readable, DataSets&
         }
         if (at >= size) {
             count = stored;
+            if constexpr (WithX) {
+                x.columns = column;
+                if (!xSeen) {
+                    return ReadFailureKind::BadNumber;
+                }
+            }
             if (!emptyField) {
                 return ReadFailureKind::None;
             }
@@ -293,7 +362,7 @@ int fieldCount(std::string_view text) {
 // has; a failure stops at the field that caused it.  The other columns are
 // never converted.  Out of line: inlined, it cost the loop of every line
 // registers even without columns.
-[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, int capacity,
+[[gnu::noinline]] ReadFailureKind storeChosenColumns(std::string& line, DataSets& sets, const LinesTarget& target,
                                                      const std::vector<int>& columns, int& count, int& columnCount,
                                                      std::string& badField) {
     trimAndDrop(line);
@@ -309,7 +378,7 @@ int fieldCount(std::string_view text) {
                 continue;
             }
             const int s = static_cast<int>(i) + 1;
-            ReadFailureKind stored = storeField(field, s, sets, capacity, badField);
+            ReadFailureKind stored = storeField(field, s, sets, target, badField);
             if (stored != ReadFailureKind::None) {
                 return stored;
             }
@@ -339,7 +408,7 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
 // Takes the x, the label and the sets of one line, as storeChosenColumns
 // takes the sets: the sets are the chosen columns without the x and the
 // labels, or every other field in turn.  Out of line, as that one.
-[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, int capacity,
+[[gnu::noinline]] ReadFailureKind storeWithXColumns(std::string& line, DataSets& sets, const LinesTarget& target,
                                                     const std::vector<int>& columns, XColumnLine& x, int& count,
                                                     int& columnCount, std::string& badField) {
     trimAndDrop(line);
@@ -383,7 +452,7 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
             return ReadFailureKind::TooManySets;
         }
         if (!slotHasStorage(sets, s)) {
-            prepareSet(sets, s, capacity);
+            openSlot(sets, s, target);
         }
         setPoint(sets, s, sets.pointCount, value);
         return ReadFailureKind::None;
@@ -415,45 +484,13 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
     return ReadFailureKind::None;
 }
 
-// What a read of the default format keeps from one line to the next, so
-// that it can go on with lines that come later.  Made once and never moved:
-// the x column's reader refers to the options and the sets.
-struct DefaultReading {
-    DefaultReading(DataSets& readInto, const std::vector<int>& chosen, const XColumnOptions& options,
-                   LineKeeping& keptBy, bool hintsWanted)
-        : sets(readInto),
-          columns(chosen),
-          xOptions(options),
-          xReader(xOptions, sets.x, DecimalMark::Point),
-          x{xOptions, xReader, {}, {}},
-          keeping(keptBy),
-          capacity(slotCapacityFor(keptBy.kept)),
-          commasOnEveryLine(hintsWanted) {}
-
-    DataSets& sets;
-    const std::vector<int> columns;
-    const XColumnOptions xOptions;
-    XColumnReader xReader;
-    XColumnLine x;
-    LineKeeping& keeping;
-    const int capacity;  // the points a slot holds
-    int greatestCount = 0;
-    bool commasOnEveryLine;
-    ReadHints seen;
-    bool atStart = true;   // the file's first bytes, where a byte order mark may stand
-    int linesSkipped = 0;  // of the first lines read past (LinesKept::skipFirst)
-    int badLinesSkipped = 0;  // lines that are no points: a failure's line counts them
-    std::string line;
-    std::string scratch;
-};
-
 // Reads past the lines still to be skipped at the start of the file; false
 // on a read error.  Out of line, so the loop over the lines keeps its
 // registers.
-[[gnu::noinline]] bool skipFirstLines(DefaultReading& reading, LineSource& source) {
+[[gnu::noinline]] bool skipFirstLines(LinesReading& reading, LineSource& source) {
     std::string_view text;
     const char* readable = nullptr;
-    while (reading.linesSkipped < reading.keeping.kept.skipFirst) {
+    while (reading.linesSkipped < reading.kept.skipFirst) {
         int first = 0;
         const ReadResult skipped = skipToLine(source, first, reading.line);
         if (skipped == ReadResult::End) {
@@ -471,9 +508,11 @@ struct DefaultReading {
 // Makes room for one more point in full slots: the oldest are dropped when
 // only the last are kept, else the file has too many points.  Out of line:
 // it runs once in many lines.
-[[gnu::noinline]] bool makeRoomForAPoint(DefaultReading& reading) {
-    DataSets& sets = reading.sets;
-    const int last = reading.keeping.kept.keepLast;
+[[gnu::noinline]] bool makeRoomForAPoint(DataSets& sets, LinesReading& reading) {
+    if (roomForNextPoint(sets, reading.target.capacity, reading.target.maxPoints)) {
+        return true;
+    }
+    const int last = reading.kept.keepLast;
     if (last == 0) {
         return false;
     }
@@ -481,11 +520,17 @@ struct DefaultReading {
     return true;
 }
 
-ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopRequest& stop) {
-    DataSets& sets = reading.sets;
-    const std::vector<int>& columns = reading.columns;
-    XColumnLine* x = readsXColumns(reading.xOptions) ? &reading.x : nullptr;
-    const int capacity = reading.capacity;
+}  // namespace
+
+ReadFailure readMoreDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
+                              const std::vector<int>& columns, XColumnReader* xReader, const XColumnOptions& xOptions,
+                              LinesReading& reading) {
+    std::optional<XColumnLine> xLine;
+    if (xReader != nullptr) {
+        xLine.emplace(XColumnLine{xOptions, *xReader, {}, {}});
+    }
+    XColumnLine* const x = xLine ? &*xLine : nullptr;
+    LinesTarget& now = reading.target;
     // Kept in locals while the lines are read, and given back at the end.
     int greatestCount = reading.greatestCount;
     bool commasOnEveryLine = reading.commasOnEveryLine;
@@ -498,8 +543,14 @@ ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopReq
     ReadFailure failure;
     // Each field a set, in turn: the usual file, on the fast path.
     const bool everyField = columns.empty() && x == nullptr;
-    if (reading.atStart) {
-        reading.atStart = false;
+    // Numbers in one x column and every other field a set: after the first
+    // line has shown it, on the same path with the x field taken out.
+    const bool xNumbersMayBeFast = columns.empty() && x != nullptr && xOptions.labelColumn == 0;
+    XField xField;
+    xField.column = xOptions.xColumn;
+    NoXField noX;
+    if (reading.atFileStart) {
+        reading.atFileStart = false;
         skipByteOrderMark(source);
     }
     if (!skipFirstLines(reading, source)) {
@@ -527,23 +578,37 @@ ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopReq
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
-        if (sets.pointCount >= capacity && !makeRoomForAPoint(reading)) {
+        if (sets.pointCount >= now.capacity && !makeRoomForAPoint(sets, reading)) {
             failure.kind = ReadFailureKind::TooManyPoints;
+            failure.limit = now.maxPoints;
             break;
         }
         ++sets.pointCount;
         commasOnEveryLine = commasOnEveryLine && looksLikeCommaColumns(text);
         int count = 0;
         if (everyField) {
-            failure.kind = storeLine(text, readable, sets, capacity, count, failure.field, scratch);
+            failure.kind = storeLine(text, readable, sets, now, count, failure.field, scratch, noX);
+        } else if (xNumbersMayBeFast && x->reader.takesOneNumber() &&
+                   storeLine(text, readable, sets, now, count, failure.field, scratch, xField) ==
+                       ReadFailureKind::None) {
+            x->reader.takeNumber(xField.value);
+            seen.greatestColumnCount = std::max(seen.greatestColumnCount, xField.columns);
+            seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
         } else {
+            if (xNumbersMayBeFast) {
+                // A line the fast way gave up on: what it stored goes, and
+                // the general way says what is wrong.
+                for (int s = 1; s <= count && s <= MaxSets; ++s) {
+                    clearPoint(sets, s, sets.pointCount);
+                }
+                failure.field.clear();
+            }
             // The line itself stays as it is, for a hint.
             scratch.assign(text);
             int columnCount = 0;
-            failure.kind =
-                x == nullptr
-                    ? storeChosenColumns(scratch, sets, capacity, columns, count, columnCount, failure.field)
-                    : storeWithXColumns(scratch, sets, capacity, columns, *x, count, columnCount, failure.field);
+            failure.kind = x == nullptr
+                               ? storeChosenColumns(scratch, sets, now, columns, count, columnCount, failure.field)
+                               : storeWithXColumns(scratch, sets, now, columns, *x, count, columnCount, failure.field);
             seen.greatestColumnCount = std::max(seen.greatestColumnCount, columnCount);
             seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
             seen.badX = x != nullptr && x->badX;
@@ -561,15 +626,13 @@ ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopReq
         }
         const bool skippable =
             failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets;
-        if (skippable && reading.keeping.skipBadLines) {
+        if (skippable && reading.keeping != nullptr && reading.keeping->skipBadLines) {
             // The line is no point: what it stored before its bad field goes.
             dropNewestPoint(sets);
             ++reading.badLinesSkipped;
-            reading.keeping.skipped.push_back(std::move(failure));
+            reading.keeping->skipped.push_back(std::move(failure));
             failure = ReadFailure{};
-            if (x != nullptr) {
-                x->badX = false;
-            }
+            seen.badX = false;
             continue;
         }
         greatestCount = std::max(greatestCount, count);
@@ -585,74 +648,131 @@ ReadFailure readLines(DefaultReading& reading, TextFile& file, const ReadStopReq
     return failure;
 }
 
-ReadFailure finishReading(DefaultReading& reading, ReadFailure failure, ReadHints* hints) {
-    DataSets& sets = reading.sets;
+ReadFailure finishDataLines(DataSets& sets, ReadFailure failure, LinesReading& reading, ReadHints* hints) {
+    const LinesTarget& now = reading.target;
     sets.setCount = std::min(reading.greatestCount, MaxSets);
     // With columns, lines may hold none of them.
     if (failure.kind == ReadFailureKind::None && (sets.pointCount == 0 || sets.setCount == 0)) {
         failure.kind = ReadFailureKind::NoPoints;
     }
-    if (failure.kind == ReadFailureKind::None) {
+    if (failure.kind == ReadFailureKind::None && now.shared == nullptr) {
         // A set between two chosen columns may have met no value at all.
         for (int s = 1; s <= sets.setCount; ++s) {
             if (!slotHasStorage(sets, s)) {
-                prepareSet(sets, s, reading.capacity);
+                openSlot(sets, s, now);
             }
         }
     }
-    const int last = reading.keeping.kept.keepLast;
+    const int last = reading.kept.keepLast;
     if (last != 0 && sets.pointCount > last) {
         dropOldestPoints(sets, sets.pointCount - last);
     }
     if (hints != nullptr) {
         ReadHints seen = reading.seen;
-        seen.commasBetweenDigits = reading.commasOnEveryLine && failure.kind == ReadFailureKind::None;
+        // A part of a long file says what its lines show; the file's read
+        // knows whether it failed.
+        seen.commasBetweenDigits =
+            reading.commasOnEveryLine && (failure.kind == ReadFailureKind::None || now.shared != nullptr);
         *hints = seen;
     }
     return failure;
 }
 
-ReadFailure outOfMemory() {
-    ReadFailure failure;
-    failure.kind = ReadFailureKind::OutOfMemory;
-    return failure;
-}
-
-// Slots whose storage from an earlier use is too small for the points
-// kept are given back, so that the read takes storage of the right size.
-void releaseSmallSlots(DataSets& sets, int capacity) {
-    for (int s = 1; s <= MaxSets; ++s) {
-        std::vector<PointRecord>& slot = sets.slots[static_cast<std::size_t>(s)];
-        if (!slot.empty() && slot.size() < static_cast<std::size_t>(capacity) + 1) {
-            std::vector<PointRecord>().swap(slot);
-        }
+ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
+                          const std::vector<int>& columns, ReadHints* hints, XColumnReader* xReader,
+                          const XColumnOptions& xOptions, const LinesTarget& target, bool atFileStart,
+                          const LinesKept& kept) {
+    if (target.shared == nullptr) {
+        // Slots kept from an earlier read have at least the room to start with.
+        growSets(sets, target.capacity);
     }
+    LinesReading reading(target, kept);
+    reading.commasOnEveryLine = hints != nullptr;
+    reading.atFileStart = atFileStart;
+    const ReadFailure failure = readMoreDataLines(file, sets, stop, columns, xReader, xOptions, reading);
+    return finishDataLines(sets, failure, reading, hints);
 }
 
-std::shared_ptr<DefaultReading> startReading(DataSets& sets, const std::vector<int>& columns,
-                                             const XColumnOptions& x, LineKeeping& keeping, bool hintsWanted) {
+namespace {
+
+// A read of the default format that goes on with lines that come later:
+// its lines' state and the x column's reader, which refers to the options
+// and the sets.  Made once and never moved.
+struct DefaultReading {
+    DefaultReading(DataSets& readInto, const std::vector<int>& chosen, const XColumnOptions& options,
+                   LineKeeping& keptBy, int maxPoints)
+        : sets(readInto),
+          columns(chosen),
+          xOptions(options),
+          xReader(xOptions, sets.x, DecimalMark::Point),
+          lines(targetFor(keptBy.kept, maxPoints), keptBy.kept) {
+        lines.keeping = &keptBy;
+    }
+    static LinesTarget targetFor(const LinesKept& kept, int maxPoints) {
+        LinesTarget target;
+        target.maxPoints = slotRoomLimit(kept, maxPoints);
+        target.capacity = firstSlotRoom(target.maxPoints);
+        return target;
+    }
+
+    DataSets& sets;
+    const std::vector<int> columns;
+    const XColumnOptions xOptions;
+    XColumnReader xReader;
+    LinesReading lines;
+};
+
+ReadFailure readDefaultLines(DefaultReading& reading, TextFile& file, const ReadStopRequest& stop) {
+    if (reading.sets.pointCount == 0) {
+        // Slots kept from an earlier read have at least the room to start with.
+        growSets(reading.sets, reading.lines.target.capacity);
+    }
+    return readMoreDataLines(file, reading.sets, stop, reading.columns,
+                             readsXColumns(reading.xOptions) ? &reading.xReader : nullptr, reading.xOptions,
+                             reading.lines);
+}
+
+ReadFailure finishDefaultLines(DefaultReading& reading, ReadFailure failure, ReadHints* hints) {
+    return finishDataLines(reading.sets, std::move(failure), reading.lines, hints);
+}
+
+void emptySets(DataSets& sets) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
     sets.firstPointNumber = 1;
-    releaseSmallSlots(sets, slotCapacityFor(keeping.kept));
-    return std::make_shared<DefaultReading>(sets, columns, x, keeping, hintsWanted);
 }
 
 }  // namespace
 
 LineReader defaultLineReader(DataSets& sets, const std::vector<int>& columns, const XColumnOptions& x,
-                             LineKeeping& keeping) {
-    return lineReaderOver<DefaultReading>(startReading(sets, columns, x, keeping, true), readLines, finishReading);
+                             LineKeeping& keeping, int maxPoints) {
+    emptySets(sets);
+    return lineReaderOver<DefaultReading>(std::make_shared<DefaultReading>(sets, columns, x, keeping, maxPoints),
+                                          readDefaultLines, finishDefaultLines);
 }
 
 ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                         ReadHints* hints, const XColumnOptions& xOptions, const LinesKept& kept) {
+                         ReadHints* hints, const XColumnOptions& xOptions, const ReadLimits& limits) {
+    emptySets(sets);
     try {
-        LineKeeping keeping{kept, false, {}};
-        std::shared_ptr<DefaultReading> reading = startReading(sets, columns, xOptions, keeping, hints != nullptr);
-        return finishReading(*reading, readLines(*reading, file, stop), hints);
+        ReadFailure parted;
+        // A read that skips lines or keeps only the last ones is read in
+        // one part: neither knows where a part's points go.
+        const bool everyLineKept = limits.kept.skipFirst == 0 && limits.kept.keepLast == 0;
+        if (everyLineKept && readsInParts(file, limits, xOptions) &&
+            readDataInParts(file, sets, stop, columns, hints, xOptions, limits, parted)) {
+            return parted;
+        }
+        XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
+        LinesTarget target;
+        target.maxPoints = slotRoomLimit(limits.kept, limits.maxPoints);
+        target.capacity = firstSlotRoom(target.maxPoints);
+        return readDataLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &reader : nullptr, xOptions,
+                             target, true, limits.kept);
     } catch (const std::bad_alloc&) {
-        return outOfMemory();
+        ReadFailure failure;
+        failure.kind = ReadFailureKind::OutOfMemory;
+        return failure;
     }
 }

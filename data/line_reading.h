@@ -3,6 +3,7 @@
 // part read on into the same sets by the reader that began the read.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
@@ -18,16 +19,22 @@ struct LinesKept {
     // read past: no points, no names, but counted in the lines a failure
     // names.
     int skipFirst = 0;
-    // 0: at most MaxPoints points, a line more is TooManyPoints.  Else only
+    // 0: at most the read's maxPoints points, a line more is TooManyPoints.  Else only
     // the last keepLast points are kept: the oldest are dropped as more
     // come, and sets.firstPointNumber tells the number of the first kept.
     int keepLast = 0;
 };
 
-// The points a slot holds while a read keeps the last points: room for
-// as many again as are kept, so the oldest are dropped once in so many
-// lines and not at every line.
-inline int slotCapacityFor(const LinesKept& kept) { return kept.keepLast == 0 ? MaxPoints : 2 * kept.keepLast; }
+// The most points a read's slots hold: maxPoints, a point more is
+// TooManyPoints; while only the last points are kept, as many again as are
+// kept, so the oldest are dropped once in so many lines and not at every
+// line.
+inline int slotRoomLimit(const LinesKept& kept, int maxPoints) {
+    return kept.keepLast == 0 ? maxPoints : 2 * kept.keepLast;
+}
+// The room the slots start with: they grow by doubling, up to the limit,
+// so a read of a few lines takes little however many it may take.
+inline int firstSlotRoom(int roomLimit) { return std::min(roomLimit, MaxPoints); }
 
 // What a read keeps beside its reader's own state.
 struct LineKeeping {

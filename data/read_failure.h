@@ -11,7 +11,7 @@ enum class ReadFailureKind : std::uint8_t {
     ReadError,      // the file could not be read to its end
     BadNumber,      // a field is not a number: line and field say which
     TooManySets,    // a line has more than MaxSets fields: line and columns say which
-    TooManyPoints,  // more than MaxPoints lines hold fields
+    TooManyPoints,  // more lines hold fields than the read takes (limit says how many it took)
     NoPoints,       // no line holds a field
     OutOfMemory,    // a set's storage could not be had
     Stopped,        // the stop request said so between two lines
@@ -25,6 +25,7 @@ struct ReadFailure {
     int line = 0;
     std::string field;  // BadNumber: the field as it stands, at most 255 bytes
     int columns = 0;    // TooManySets: how many fields the line holds
+    int limit = 0;      // TooManyPoints: the most points the read took
 };
 
 // The line of standard output that tells of a failed read (without its line
@@ -33,8 +34,9 @@ struct ReadFailure {
 // its own, with no line end.
 std::string readFailureLine(const ReadFailure& failure);
 
-// Asked between two lines; true ends the reading with Stopped.  An empty
-// function never stops it.
+// Asked between two lines (while a long file is read in parts, by the
+// calling thread every few milliseconds); true ends the reading with
+// Stopped.  An empty function never stops it.
 using ReadStopRequest = std::function<bool()>;
 
 // What the reader saw that a hint can tell of; never a change of the result.

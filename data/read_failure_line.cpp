@@ -17,7 +17,8 @@ std::string readFailureLine(const ReadFailure& failure) {
     case ReadFailureKind::TooManySets:
         return "Too many sets (columns) of data.  Max = " + std::to_string(MaxSets) + ".";
     case ReadFailureKind::TooManyPoints:
-        return "Too many points (lines) of data.  Max = " + std::to_string(MaxPoints) + ".";
+        return "Too many points (lines) of data.  Max = " + std::to_string(failure.limit > 0 ? failure.limit : MaxPoints) +
+               ".";
     case ReadFailureKind::NoPoints:
         return "No points to plot";
     case ReadFailureKind::OutOfMemory:

@@ -30,6 +30,22 @@ XColumnReader::XColumnReader(const XColumnOptions& options, XValues& x, DecimalM
     }
 }
 
+XColumnReader::XColumnReader(const XColumnReader& decided, XValues& x, double* positions)
+    : options_(decided.options_),
+      x_(x),
+      mark_(decided.mark_),
+      holds_(decided.holds_),
+      span_(decided.span_),
+      firstForm_(decided.firstForm_),
+      local_(decided.local_),
+      window_(positions) {
+    x_ = XValues{};
+    x_.kind = decided.x_.kind;
+    x_.timeKind = decided.x_.timeKind;
+    x_.zone = decided.x_.zone;
+    x_.origin = decided.x_.origin;
+}
+
 int XColumnReader::fieldSpan(const std::vector<std::string_view>& fromX) {
     if (span_ != 0) {
         return span_;
@@ -97,7 +113,7 @@ bool XColumnReader::takeTime(std::string_view text) {
     } else if (time.form != TimeForm::Date && x_.timeKind == TimeKind::Dates) {
         x_.timeKind = TimeKind::DateTimes;
     }
-    x_.positions.push_back(static_cast<double>(seconds - x_.origin) + time.fraction);
+    store(static_cast<double>(seconds - x_.origin) + time.fraction);
     return true;
 }
 
@@ -112,7 +128,7 @@ bool XColumnReader::takeX(std::string_view text) {
             return false;
         }
         x_.kind = XKind::Numbers;
-        x_.positions.push_back(value);
+        store(value);
         return true;
     }
     case Holds::Times:

@@ -39,6 +39,11 @@ inline constexpr std::size_t MaxLabelLength = 255;
 class XColumnReader {
 public:
     XColumnReader(const XColumnOptions& options, XValues& x, DecimalMark mark);
+    // A reader for a part of a long file that goes on as `decided` does,
+    // after the file's first line has shown what the column holds: into
+    // `x` (given the kind, zone and origin of decided's), with the positions
+    // of the part's points 1, 2, 3... at positions[1], positions[2]...
+    XColumnReader(const XColumnReader& decided, XValues& x, double* positions);
 
     // In a file split at blanks, how many fields the x value takes from its
     // column on: two for a date and a time of day (2024-05-01 12:00), one
@@ -52,11 +57,24 @@ public:
     void takeLabel(std::string_view text);
     void takeXName(std::string_view name);
     void takeLabelName(std::string_view name);
+    // Whether the column holds numbers in one field, as the first line
+    // showed: the x of a line is then its number (takeNumber).
+    bool takesOneNumber() const { return holds_ == Holds::Numbers && span_ == 1; }
+    void takeNumber(double value) { store(value); }
+    // Whether the first line showed the labels to be text, one a point.
+    bool holdsLabels() const { return holds_ == Holds::Labels || options_.labelColumn != 0; }
 
 private:
     enum class Holds : std::uint8_t { Undecided, Numbers, Times, Labels };
     bool decide(std::string_view text);
     bool takeTime(std::string_view text);
+    void store(double position) {
+        if (window_ != nullptr) {
+            window_[++stored_] = position;
+        } else {
+            x_.positions.push_back(position);
+        }
+    }
 
     const XColumnOptions& options_;
     XValues& x_;
@@ -65,4 +83,6 @@ private:
     int span_ = 0;  // 0: not decided yet
     TimeForm firstForm_ = TimeForm::Date;
     LocalTimeConverter local_{TimeZone{}};
+    double* window_ = nullptr;  // a part's positions, or null: x_.positions
+    int stored_ = 0;
 };

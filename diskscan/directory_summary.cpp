@@ -148,6 +148,9 @@ void clearScratch(SummaryScratch& scratch) {
     scratch.summary.bytes = 0;
     scratch.summary.countedEntries = 0;
     scratch.summary.files = 0;
+    scratch.summary.excluded = 0;
+    scratch.summary.largest.clear();
+    scratch.summary.largestNames.clear();
     scratch.keys.clear();
     scratch.index.clear();
     scratch.viewed.clear();
@@ -157,14 +160,28 @@ void clearScratch(SummaryScratch& scratch) {
     scratch.summary.years.clear();
 }
 
-void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary);
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary,
+                   const SummaryOptions& options);
 
 }  // namespace
 
-void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out) {
+void findExcluded(const DirectorySnapshot& snapshot, const ExclusionPatterns& patterns, std::string_view path,
+                  std::vector<std::uint8_t>& excluded) {
+    excluded.clear();
+    if (patterns.patterns.empty()) {
+        return;
+    }
+    excluded.reserve(snapshot.entries.size());
+    const std::string_view names = snapshot.names;
+    for (const ListedEntry& entry : snapshot.entries) {
+        excluded.push_back(isExcluded(patterns, path, names.substr(entry.nameOffset, entry.nameLength)) ? 1 : 0);
+    }
+}
+
+void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out, const SummaryOptions& options) {
     SummaryScratch& scratch = threadScratch();
     clearScratch(scratch);
-    summariseInto(snapshot, scratch, scratch.summary);
+    summariseInto(snapshot, scratch, scratch.summary, options);
     const DirectorySummary& built = scratch.summary;
     out = DirectorySummary{};
     copyExactly(built.extensions, out.extensions);
@@ -175,15 +192,50 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
     out.bytes = built.bytes;
     out.countedEntries = built.countedEntries;
     out.files = built.files;
+    out.excluded = built.excluded;
+    copyExactly(built.largest, out.largest);
+    out.largestNames = built.largestNames;
 }
 
 namespace {
 
-void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary) {
+// Keeps the entry among the directory's largest files when it is one of
+// them; the names are copied once at the end (keepNames).
+void considerLargeFile(DirectorySummary& summary, std::size_t keep, const ListedEntry& entry, std::int32_t shared) {
+    std::vector<LargeFileCandidate>& largest = summary.largest;
+    if (entry.size <= 0 || (largest.size() == keep && entry.size <= largest.back().size)) {
+        return;
+    }
+    auto place = std::upper_bound(largest.begin(), largest.end(), entry.size,
+                                  [](std::int64_t size, const LargeFileCandidate& c) { return size > c.size; });
+    largest.insert(place, LargeFileCandidate{entry.size, entry.nameOffset, entry.nameLength, shared});
+    if (largest.size() > keep) {
+        largest.pop_back();
+    }
+}
+
+// The candidates pointed into the listing's names; they get names of their own.
+void keepNames(DirectorySummary& summary, std::string_view names) {
+    for (LargeFileCandidate& candidate : summary.largest) {
+        const auto offset = static_cast<std::uint32_t>(summary.largestNames.size());
+        summary.largestNames.append(names.substr(candidate.nameOffset, candidate.nameLength));
+        candidate.nameOffset = offset;
+    }
+}
+
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary,
+                   const SummaryOptions& options) {
     ExtensionFinder finder{summary, scratch.keys, scratch.index, scratch.viewed};
     const std::string_view names = snapshot.names;
+    const std::vector<std::uint8_t>* excluded = options.excluded != nullptr && !options.excluded->empty()
+                                                     ? options.excluded
+                                                     : nullptr;
     for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
         const ListedEntry& entry = snapshot.entries[i];
+        if (excluded != nullptr && (*excluded)[i] != 0) {
+            ++summary.excluded;
+            continue;
+        }
         if (isWalkedDirectory(entry.attribute)) {
             summary.subdirectories.push_back(static_cast<std::uint32_t>(i));
         }
@@ -201,10 +253,18 @@ void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, D
         const bool blanks = extension == "   ";
         const std::uint32_t share = finder.find(blanks ? std::string_view() : extension, blanks);
         const int year = yearShare(summary, scratch.years, entry.year);
-        if (entry.identityNumber != 0 && (entry.attribute & AttributeDirectory) == 0) {
+        const bool isFile = (entry.attribute & AttributeDirectory) == 0;
+        if (entry.identityNumber != 0 && isFile) {
             const FileIdentity& file = snapshot.identities[entry.identityNumber - 1];
+            if (options.largestFiles > 0) {
+                considerLargeFile(summary, options.largestFiles, entry,
+                                  static_cast<std::int32_t>(summary.sharedFiles.size()));
+            }
             summary.sharedFiles.push_back(SharedFile{share, year, entry.size, file.device, file.inode});
             continue;
+        }
+        if (isFile && options.largestFiles > 0) {
+            considerLargeFile(summary, options.largestFiles, entry, -1);
         }
         summary.extensions[share].bytes += entry.size;
         if (year >= 0) {
@@ -212,6 +272,7 @@ void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, D
         }
         summary.bytes += entry.size;
     }
+    keepNames(summary, names);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diskscan/scan_exclusions.h"
 #include "platform/dir_search.h"
 
 // The bytes of one extension in the directory.  The name (cut to 12
@@ -36,6 +37,15 @@ struct SharedFile {
     std::uint64_t inode;
 };
 
+// One of the largest files of a directory, for the report's list of the
+// largest files: its name lies in the summary's largestNames.
+struct LargeFileCandidate {
+    std::int64_t size;
+    std::uint32_t nameOffset;
+    std::uint16_t nameLength;
+    std::int32_t shared;  // its place in sharedFiles (it counts only if its link does), or -1
+};
+
 struct DirectorySummary {
     // Every extension of the entries counted, in the order the entries come
     // (byte order of their names), so that extensions new to the table are
@@ -47,13 +57,37 @@ struct DirectorySummary {
     std::int64_t bytes = 0;               // of the counted entries, shared files left out
     std::int64_t countedEntries = 0;      // every entry but the plain directories
     std::int64_t files = 0;               // the counted entries that are no directory
+    std::int64_t excluded = 0;            // entries an exclusion pattern left out
     std::vector<std::uint32_t> subdirectories;  // the entries walked next, in order
+    // For a saved scan: the entries the walk does not enter, as the export
+    // writes them (walk_export.h).
+    std::string exportText;
+    // When asked for: the directory's largest files of more than 0 bytes,
+    // largest first (the earlier name first among equal sizes).
+    std::vector<LargeFileCandidate> largest;
+    std::string largestNames;
 };
+
+// What a summary leaves out and what it keeps beside its totals.
+struct SummaryOptions {
+    // One flag an entry (1: left out by an exclusion pattern); may be null.
+    const std::vector<std::uint8_t>* excluded = nullptr;
+    std::size_t largestFiles = 0;  // how many of the largest files to keep
+};
+
+// Which entries of a listing an exclusion pattern leaves out: for the
+// patterns and the path of the listed directory as the walk forms it, one
+// flag an entry (1: left out).  Empty when no pattern is given.
+void findExcluded(const DirectorySnapshot& snapshot, const ExclusionPatterns& patterns, std::string_view path,
+                  std::vector<std::uint8_t>& excluded);
 
 // The summary of a complete listing.  Entries with the plain directory
 // attribute (16) are not counted; every other entry is, a read-only or
 // foreign directory as 0 bytes.  Plain and read-only directories are walked.
-void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary);
+// An entry flagged as excluded is neither counted nor walked, only numbered
+// among summary.excluded.
+void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& summary,
+                        const SummaryOptions& options = {});
 
 // Lets go of the calling thread's buffers for summaries.
 void endSummaries();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "diskscan/walk_export.h"
 #include "diskscan/walk_pool.h"
 
 namespace {
@@ -34,12 +35,17 @@ struct Level {
     std::size_t pathLength = 0;  // of the walk's path at this level
     std::size_t nextChild = 0;
     bool fed = false;
+    bool entered = false;  // in the tree of the tables
 };
 
 struct WalkRecord {
     UsageTables& tables;
     const WalkControl& control;
     WalkResult result;
+    // A directory's totals on their way into the tree.
+    std::vector<ExtensionBytes> extensionShares;
+    std::vector<YearBytes> yearShares;
+    std::vector<bool> sharedCounted;  // of the directory fed: which of its files of several links count
     // Regular files with several links that were already counted.
     std::unordered_set<LinkKey, LinkKeyHash> countedLinks;
     std::string_view currentPath;
@@ -107,31 +113,57 @@ void recordOutcome(WalkRecord& walk, const WalkNode& node, bool root) {
 
 // Adds one read directory to the tables, as the file pass of a walk that
 // counts its entries one after the other would.
-void feedDirectory(WalkRecord& walk, WalkNode& node) {
+void feedDirectory(WalkRecord& walk, WalkNode& node, std::uint32_t number) {
     DirectorySummary& summary = node.summary;
     std::int64_t bytes = summary.bytes;
-    for (const SharedFile& file : summary.sharedFiles) {
+    walk.sharedCounted.assign(summary.sharedFiles.size(), false);
+    for (std::size_t i = 0; i < summary.sharedFiles.size(); ++i) {
+        const SharedFile& file = summary.sharedFiles[i];
         if (!walk.countedLinks.insert(LinkKey{file.device, file.inode}).second) {
             continue;
         }
+        walk.sharedCounted[i] = true;
         summary.extensions[file.extension].bytes += file.size;
         if (file.year >= 0) {
             summary.years[static_cast<std::size_t>(file.year)].bytes += file.size;
         }
         bytes += file.size;
     }
+    DirectoryTree& tree = walk.tables.tree;
+    walk.extensionShares.clear();
     for (const ExtensionShare& share : summary.extensions) {
-        addExtension(walk.tables, shareName(node.summary, share), share.bytes);
+        walk.extensionShares.push_back(ExtensionBytes{extensionNumber(tree, shareName(summary, share)), share.bytes});
     }
-    if (summary.countedEntries > 0) {
-        // No two directories of a walk share a path.
-        addNewDirectory(walk.tables, walk.path, bytes);
-    }
+    walk.yearShares.clear();
     for (const YearShare& share : summary.years) {
-        yearEntry(walk.tables, share.entry).bytes += share.bytes;
+        walk.yearShares.push_back(YearBytes{share.entry, share.bytes});
     }
+    // No two directories of a walk share a path.
+    setDirectoryTotals(tree, number, walk.extensionShares, walk.yearShares, summary.countedEntries > 0);
     walk.result.files += summary.files;
+    walk.result.excluded += summary.excluded;
+    for (const LargeFileCandidate& candidate : summary.largest) {
+        if (candidate.shared < 0 || walk.sharedCounted[static_cast<std::size_t>(candidate.shared)]) {
+            addLargeFile(walk.result.largestFiles, walk.control.largestFiles, candidate.size, walk.path,
+                         std::string_view(summary.largestNames).substr(candidate.nameOffset, candidate.nameLength));
+        }
+    }
     walk.result.bytes += bytes;
+}
+
+// The directory's info and the entries it does not enter, once it is fed.
+void exportDirectory(const WalkControl& control, const WalkNode& node, bool root) {
+    ScanExportWriter& writer = *control.exportTo;
+    const bool readError =
+        node.outcome == NodeOutcome::Unreadable || (node.outcome == NodeOutcome::Read && node.error != 0);
+    const std::string_view name = root && !control.exportRootName.empty() ? control.exportRootName : node.name;
+    const ScanEntry info = enteredDirectory(name, node.detail, readError);
+    if (root) {
+        writeExportRoot(writer, info);
+    } else {
+        writeExportEnter(writer, info);
+    }
+    writeExportEntries(writer, node.summary.exportText);
 }
 
 void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
@@ -150,7 +182,12 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
                 break;
             }
             recordOutcome(walk, node, levels.size() == 1);
-            feedDirectory(walk, node);
+            const std::uint32_t number = enterDirectory(walk.tables.tree, node.name);
+            level.entered = true;
+            if (walk.control.exportTo != nullptr) {
+                exportDirectory(walk.control, node, levels.size() == 1);
+            }
+            feedDirectory(walk, node, number);
             ++walk.result.directories;
             const bool stopped = pollCaller(walk);
             releaseNode(pool, node);
@@ -165,6 +202,12 @@ void walkTree(WalkRecord& walk, WalkPool& pool, WalkNode& root) {
             appendToWalkPath(walk.path, child->name, false);
             levels.push_back(Level{child, walk.path.size()});
             continue;
+        }
+        if (level.entered) {
+            leaveDirectory(walk.tables.tree);
+            if (walk.control.exportTo != nullptr) {
+                writeExportLeave(*walk.control.exportTo);
+            }
         }
         levels.pop_back();
         if (!levels.empty()) {
@@ -199,9 +242,24 @@ struct NodesScope {
 
 }  // namespace
 
+void addLargeFile(std::vector<LargeFile>& largest, std::size_t keep, std::int64_t bytes, std::string_view directory,
+                  std::string_view name) {
+    if (bytes <= 0 || keep == 0 || (largest.size() == keep && bytes <= largest.back().bytes)) {
+        return;
+    }
+    auto place = std::upper_bound(largest.begin(), largest.end(), bytes,
+                                  [](std::int64_t size, const LargeFile& file) { return size > file.bytes; });
+    std::string path(directory);
+    appendToWalkPath(path, name, false);
+    largest.insert(place, LargeFile{std::move(path), bytes});
+    if (largest.size() > keep) {
+        largest.pop_back();
+    }
+}
+
 WalkResult walkDirectory(const std::string& root, UsageTables& tables, const WalkControl& control) {
-    WalkRecord walk{tables, control, {}, {}, {}, {}};
-    rebuildUsageIndexes(tables);
+    WalkRecord walk{tables, control, {}, {}, {}, {}, {}, {}, {}};
+    clearDirectoryTree(tables.tree);
     // Whatever the threads read ahead of a stopped walk goes only after they
     // are gone, also when the stop request ends the program.
     NodesScope nodes;
@@ -212,10 +270,26 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
         walk.path = root;
         recordUnreadable(walk, root, opened.error, true);
         ++walk.result.directories;
+        if (control.exportTo != nullptr) {
+            ScanEntry info;
+            info.name = control.exportRootName.empty() ? std::string_view(root) : control.exportRootName;
+            info.readError = true;
+            writeExportRoot(*control.exportTo, info);
+        }
+        enterDirectory(tables.tree, root);
+        leaveAllDirectories(tables.tree);
+        fillFolderTables(tables, 0);
         tables.scanAborted = false;
         return walk.result;
     }
     nodes.root->identity = pool.rules.root;
+    pool.rules.keepDetails = control.exportTo != nullptr;
+    pool.rules.leftOut = control.leftOut;
+    pool.exclusions = control.exclusions;
+    pool.largestFiles = control.largestFiles;
+    if (pool.rules.keepDetails && !describeDirectory(opened.fd, nodes.root->detail)) {
+        nodes.root->detail.device = pool.rules.root.device;
+    }
     pool.rules.lookUpThreads = std::max(control.threads, 1);
     {
         WalkScope scope(pool, *nodes.root, opened.fd, control.threads);
@@ -223,6 +297,8 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
         std::lock_guard<std::mutex> held(pool.lock);
         walk.result.threadsShed = pool.threadsShed;
     }
+    leaveAllDirectories(tables.tree);
+    fillFolderTables(tables, 0);
     tables.scanAborted = walk.result.stopped;
     return walk.result;
 }

@@ -11,7 +11,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "diskscan/scan_exclusions.h"
+#include "diskscan/scan_export_writer.h"
 #include "diskscan/usage_tables.h"
 #include "platform/dir_search.h"
 
@@ -53,7 +56,35 @@ struct WalkControl {
     // walk.  Whatever the count, the tables are fed in the same order.
     int threads = 1;
     SizeKind sizeKind = SizeKind::Apparent;
+    // A saved scan the walk writes as it feeds the tables, in the same
+    // order (its header already started; the caller finishes it): the root,
+    // then in each directory its entries that are not entered, and each
+    // subdirectory entered.  May be null.
+    ScanExportWriter* exportTo = nullptr;
+    // The root's name in the saved scan (its full path); empty: the root as
+    // the walk was given it.
+    std::string exportRootName;
+    // A file the walk does not count (the saved scan itself, when it is
+    // written inside the tree); an inode of 0 leaves nothing out.
+    FileIdentity leftOut;
+    // Entries whose path matches one of these are neither counted nor
+    // entered (scan_exclusions.h); may be null.
+    const ExclusionPatterns* exclusions = nullptr;
+    // How many of the largest files (of more than 0 bytes) the result lists.
+    std::size_t largestFiles = 0;
 };
+
+// One of the largest files of a scan.
+struct LargeFile {
+    std::string path;  // as the walk forms it
+    std::int64_t bytes = 0;
+    bool operator==(const LargeFile&) const = default;
+};
+
+// Keeps the largest files met, largest first, the first met first among
+// equal sizes.
+void addLargeFile(std::vector<LargeFile>& largest, std::size_t keep, std::int64_t bytes, std::string_view directory,
+                  std::string_view name);
 
 struct WalkResult {
     bool stopped = false;  // the stop request ended the walk early
@@ -70,6 +101,8 @@ struct WalkResult {
     std::int64_t files = 0;
     std::int64_t directories = 0;
     std::int64_t bytes = 0;
+    std::int64_t excluded = 0;  // entries an exclusion pattern left out
+    std::vector<LargeFile> largestFiles;  // as many as WalkControl::largestFiles asks for
 };
 
 // Walks the tree below root and adds every file met to the tables.  The

@@ -68,6 +68,8 @@ struct ScanEntry {
     std::uint64_t linkCount = 0;   // "nlink", 0 when not given
     std::int64_t mtime = 0;        // "mtime": Unix seconds (before 1970: negative)
     bool hasMtime = false;         // exports made without the extended fields have none
+    std::uint32_t mode = 0;        // "mode": st_mode, with hasMode (an extended field too)
+    bool hasMode = false;
     bool hardLinked = false;       // "hlnkc": one of several links to one file
     bool notRegular = false;       // "notreg": neither a regular file nor a directory
     bool readError = false;        // "read_error": the directory could not be read (whole)

@@ -103,6 +103,9 @@ void readInfo(ScanExportReader& r, bool root) {
             entry.inode = readUnsigned(r, k, MaxUnsigned);
         } else if (k == "nlink") {
             entry.linkCount = readUnsigned(r, k, MaxUnsigned);
+        } else if (k == "mode") {
+            entry.mode = static_cast<std::uint32_t>(readUnsigned(r, k, UINT32_MAX));
+            entry.hasMode = true;
         } else if (k == "mtime") {
             entry.mtime = readSigned(r, k);
             entry.hasMtime = true;

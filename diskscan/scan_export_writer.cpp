@@ -86,6 +86,9 @@ void appendInfo(std::string& out, const ScanEntry& entry, bool writeDevice) {
         out += ",\"dev\":";
         appendUnsigned(out, entry.device);
     }
+    if (entry.hasMode) {
+        appendField(out, ",\"mode\":", entry.mode);
+    }
     if (entry.hasMtime) {
         appendField(out, ",\"mtime\":", entry.mtime);
     }
@@ -162,10 +165,35 @@ void writeExportEntry(ScanExportWriter& writer, const ScanEntry& entry) {
     if (!open(writer) || writer.failed) {
         return;
     }
-    writer.block += ",\n";
-    appendInfo(writer.block, entry, entry.device != writer.devices.back());
+    appendExportEntry(writer.block, entry, writer.devices.back());
     flushIfFull(writer);
 }
+
+void appendExportEntry(std::string& out, const ScanEntry& entry, std::uint64_t directoryDevice) {
+    out += ",\n";
+    appendInfo(out, entry, entry.device != directoryDevice);
+}
+
+void writeExportEntries(ScanExportWriter& writer, std::string_view entries) {
+    if (!open(writer) || writer.failed || entries.empty()) {
+        return;
+    }
+    if (writer.block.size() + entries.size() <= 2 * BlockSize) {
+        writer.block.append(entries);
+        flushIfFull(writer);
+        return;
+    }
+    // A large directory's entries go out as they are, after what is held.
+    if (!writer.block.empty() && !writer.sink(writer.block)) {
+        writer.failed = true;
+    }
+    writer.block.clear();
+    if (!writer.failed && !writer.sink(entries)) {
+        writer.failed = true;
+    }
+}
+
+std::uint64_t openDevice(const ScanExportWriter& writer) { return writer.devices.empty() ? 0 : writer.devices.back(); }
 
 void writeExportEnter(ScanExportWriter& writer, const ScanEntry& directory) {
     if (!open(writer) || writer.failed) {

@@ -53,6 +53,13 @@ void writeExportRoot(ScanExportWriter& writer, const ScanEntry& root);
 void writeExportEntry(ScanExportWriter& writer, const ScanEntry& entry);
 void writeExportEnter(ScanExportWriter& writer, const ScanEntry& directory);
 void writeExportLeave(ScanExportWriter& writer);
+// Entries of the directory open now made beforehand (by another thread,
+// say) with appendExportEntry, the device of that directory given: written
+// as they stand.
+void appendExportEntry(std::string& out, const ScanEntry& entry, std::uint64_t directoryDevice);
+void writeExportEntries(ScanExportWriter& writer, std::string_view entries);
+// The device of the directory open now (the root's before the root).
+std::uint64_t openDevice(const ScanExportWriter& writer);
 // Closes every directory still open (a walk stopped early gives a whole
 // file all the same) and hands out the last block.  False when the sink
 // failed at any point, or when no root was written.  Nothing is written

@@ -136,9 +136,23 @@ void sortExtensions(UsageTables& tables) {
 }
 
 void sortDirectories(UsageTables& tables) {
-    gapSort(std::span<DirectoryEntry*>(tables.directories), [](const DirectoryEntry* e) { return e->bytes; });
+    const std::vector<DirectoryNode>& nodes = tables.tree.nodes;
+    gapSort(std::span<std::uint32_t>(tables.directories), [&nodes](std::uint32_t n) { return nodes[n].bytes; });
 }
 
 void sortYears(UsageTables& tables) {
     gapSort(std::span<YearEntry>(tables.years + 1, YearCount), [](const YearEntry& e) { return e.bytes; });
+}
+
+std::vector<FolderTotal> folderTotals(const DirectoryTree& tree, std::uint32_t folder) {
+    std::vector<FolderTotal> totals;
+    if (folder >= tree.nodes.size()) {
+        return totals;
+    }
+    for (std::uint32_t child : subdirectoriesOf(tree, folder)) {
+        totals.push_back(FolderTotal{child, subtreeBytes(tree, child)});
+    }
+    totals.push_back(FolderTotal{NoDirectory, tree.nodes[folder].bytes});
+    gapSort(std::span<FolderTotal>(totals), [](const FolderTotal& t) { return t.bytes; });
+    return totals;
 }

@@ -7,6 +7,9 @@
 #include <system_error>
 #include <utility>
 
+#include "diskscan/directory_tree.h"
+#include "diskscan/walk_export.h"
+
 namespace {
 
 constexpr auto WaitSlice = std::chrono::milliseconds(5);
@@ -16,7 +19,8 @@ bool lacksDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 // Roughly the bytes a read node holds until it is fed.
 std::size_t readAheadSize(const WalkNode& node) {
     constexpr std::size_t PerEntry = 64;
-    return node.name.size() + node.summary.extensionNames.size() +
+    return node.name.size() + node.summary.extensionNames.size() + node.summary.exportText.size() +
+           node.summary.largestNames.size() +
            PerEntry * (static_cast<std::size_t>(node.summary.countedEntries) + node.children.size() + 1);
 }
 
@@ -164,7 +168,8 @@ bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identit
 
 // Makes the nodes of the subdirectories the listing holds, leaving out any
 // that is a directory on its own path.
-void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing) {
+void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing,
+                  std::vector<std::uint32_t>& loops) {
     const std::vector<std::uint32_t>& subdirectories = node.summary.subdirectories;
     if (subdirectories.empty()) {
         return;
@@ -175,11 +180,15 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         const FileIdentity& identity = listing.identities[entry.identityNumber - 1];
         if (onOwnPath(pool, node, identity)) {
             ++node.loops;
+            loops.push_back(index);
             continue;
         }
         auto child = std::make_unique<WalkNode>();
         child->name = std::string_view(listing.names).substr(entry.nameOffset, entry.nameLength);
         child->identity = identity;
+        if (!listing.details.empty()) {
+            child->detail = listing.details[index];
+        }
         child->parent = &node;
         child->indexInParent = static_cast<std::uint32_t>(node.children.size());
         child->depth = node.depth + 1;
@@ -204,6 +213,20 @@ void forgetNode(WalkPool& pool, const WalkNode& node) {
             return;
         }
     }
+}
+
+// The node's path as the walk forms it, from the names above it (which are
+// all there while it is not fed).
+std::string pathOf(const WalkNode& node) {
+    std::vector<const WalkNode*> way;
+    for (const WalkNode* at = &node; at != nullptr; at = at->parent) {
+        way.push_back(at);
+    }
+    std::string path;
+    for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        appendToWalkPath(path, (*it)->name, it == way.rbegin());
+    }
+    return path;
 }
 
 enum class ReadResult { Done, NeedsDescriptors };
@@ -250,9 +273,17 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
             node.outcome = NodeOutcome::Unreadable;
         } else {
             node.outcome = NodeOutcome::Read;
-            summariseDirectory(*listing, node.summary);
+            std::vector<std::uint8_t> excluded;
+            if (pool.exclusions != nullptr && !pool.exclusions->patterns.empty()) {
+                findExcluded(*listing, *pool.exclusions, pathOf(node), excluded);
+            }
+            summariseDirectory(*listing, node.summary, SummaryOptions{&excluded, pool.largestFiles});
             node.mountPoints = listing->mountRoots;
-            makeChildren(pool, node, *listing);
+            std::vector<std::uint32_t> loops;
+            makeChildren(pool, node, *listing, loops);
+            if (pool.rules.keepDetails) {
+                formatExportEntries(*listing, node.identity.device, loops, excluded, node.summary.exportText);
+            }
             std::vector<std::uint32_t>().swap(node.summary.subdirectories);
         }
     } catch (const std::bad_alloc&) {
@@ -573,13 +604,6 @@ void removeTask(WalkPool& pool, WalkNode& node) {
 
 }  // namespace
 
-void appendToWalkPath(std::string& path, std::string_view name, bool root) {
-    if (!root && (path.empty() || path.back() != '/')) {
-        path.push_back('/');
-    }
-    path.append(name);
-}
-
 void startWalkPool(WalkPool& pool, WalkNode& root, int count) {
     // Each thread needs two descriptors of its own at most; the rest of what
     // the process may open (a good part of it) can be kept for
@@ -662,6 +686,8 @@ void releaseNode(WalkPool& pool, WalkNode& node) {
     const std::size_t size = node.readAhead;
     // (A string assigned an empty one keeps its buffer.)
     std::string().swap(node.summary.extensionNames);
+    std::string().swap(node.summary.exportText);
+    std::string().swap(node.summary.largestNames);
     node.summary = DirectorySummary{};
     const std::size_t before = pool.bufferedBytes.fetch_sub(size);
     if (before >= pool.bufferLimit && before - size < pool.bufferLimit) {

@@ -51,6 +51,7 @@ struct WalkNode {
     // path is the parent's path, a "/" unless it ends in one, and the name.
     std::string name;
     FileIdentity identity;     // as the parent's listing saw it (the root: as opened)
+    EntryDetail detail;        // likewise, for a saved scan (ScanRules::keepDetails)
     DirectorySummary summary;  // after a complete read
     NodeOutcome outcome = NodeOutcome::Read;
     int error = 0;             // the errno of an unreadable node
@@ -90,6 +91,8 @@ struct FileIdentityHash {
 
 struct WalkPool {
     ScanRules rules;
+    const ExclusionPatterns* exclusions = nullptr;  // entries neither counted nor walked; may be null
+    std::size_t largestFiles = 0;  // how many of each directory's largest files its summary keeps
     int rootFd = -1;  // the root, open for the whole walk
     WalkNode* rootNode = nullptr;
     // Descriptors of read directories kept open for their subdirectories,
@@ -139,9 +142,6 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
 // The node was fed into the tables: its listing is dropped and no longer
 // counts as read ahead.
 void releaseNode(WalkPool& pool, WalkNode& node);
-
-// Adds a level to a path as above (the root's name is the path itself).
-void appendToWalkPath(std::string& path, std::string_view name, bool root);
 
 // Frees a tree of nodes of any depth without deep recursion; pool (when not
 // null) forgets them first.

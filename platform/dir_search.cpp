@@ -35,6 +35,29 @@ struct EntryStat {
     bool mountRoot = false;
 };
 
+EntryKind kindOf(unsigned mode) {
+    if (S_ISREG(mode)) {
+        return EntryKind::File;
+    }
+    if (S_ISDIR(mode)) {
+        return EntryKind::Directory;
+    }
+    return S_ISLNK(mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+EntryDetail detailOf(const EntryStat& st) {
+    EntryDetail detail;
+    detail.length = st.size;
+    detail.allocated = st.blocks * 512;
+    detail.modified = st.modified;
+    detail.device = st.identity.device;
+    detail.inode = st.identity.inode;
+    detail.links = st.links;
+    detail.mode = st.mode;
+    detail.kind = kindOf(st.mode);
+    return detail;
+}
+
 void fromStat(const struct stat& st, EntryStat& out) {
     out.mode = st.st_mode;
     out.size = static_cast<std::int64_t>(st.st_size);
@@ -158,6 +181,7 @@ struct ListingScratch {
     DirectorySnapshot snapshot;
     std::vector<Keyed> order;
     std::vector<ListedEntry> sorted;
+    std::vector<EntryDetail> sortedDetails;
 };
 thread_local ListingScratch* listingScratch = nullptr;
 
@@ -174,6 +198,7 @@ std::string_view nameOf(const DirectorySnapshot& snapshot, const ListedEntry& en
 
 void clearSnapshot(DirectorySnapshot& snapshot) {
     snapshot.entries.clear();
+    snapshot.details.clear();
     snapshot.names.clear();
     snapshot.identities.clear();
     snapshot.mountRoots = 0;
@@ -226,6 +251,9 @@ void addListed(DirectorySnapshot& snapshot, const EntryStat& st, std::string_vie
     }
     entry.nameOffset = static_cast<std::uint32_t>(snapshot.names.size());
     entry.nameLength = static_cast<std::uint16_t>(name.size());
+    if (rules.keepDetails) {
+        snapshot.details.push_back(detailOf(st));
+    }
     snapshot.names.append(name);
     snapshot.entries.push_back(entry);
 }
@@ -240,6 +268,9 @@ void addEntry(DirectorySnapshot& snapshot, int dirFd, const char* name, bool may
               const ScanRules& rules, int& error) {
     EntryStat st;
     if (lookUp(dirFd, name, mayBeDirectory, st)) {
+        if (st.identity == rules.leftOut && rules.leftOut.inode != 0) {
+            return;
+        }
         addListed(snapshot, st, name, rules);
     } else if (errno != ENOENT && error == 0) {
         error = errno;
@@ -307,6 +338,7 @@ void appendPart(DirectorySnapshot& snapshot, const DirectorySnapshot& part) {
     }
     snapshot.names.append(part.names);
     snapshot.identities.insert(snapshot.identities.end(), part.identities.begin(), part.identities.end());
+    snapshot.details.insert(snapshot.details.end(), part.details.begin(), part.details.end());
     snapshot.mountRoots += part.mountRoots;
     for (ListedEntry entry : part.entries) {
         entry.nameOffset += nameBase;
@@ -479,6 +511,14 @@ void sortByName(DirectorySnapshot& snapshot) {
         sorted.push_back(entries[k.index]);
     }
     entries.swap(sorted);
+    if (!snapshot.details.empty()) {
+        std::vector<EntryDetail>& details = threadScratch().sortedDetails;
+        details.clear();
+        for (const Keyed& k : order) {
+            details.push_back(snapshot.details[k.index]);
+        }
+        snapshot.details.swap(details);
+    }
 }
 
 bool vanishedOrReplaced(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
@@ -502,6 +542,22 @@ OpenedDirectory openScanRoot(std::string_view root, SizeKind sizeKind, ScanRules
     }
     opened.outcome = OpenOutcome::Opened;
     return opened;
+}
+
+FileIdentity identityOfOpenFile(int fd) {
+    FileIdentity identity;
+    return identityOf(fd, identity) ? identity : FileIdentity{};
+}
+
+bool describeDirectory(int fd, EntryDetail& detail) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        return false;
+    }
+    EntryStat entry;
+    fromStat(st, entry);
+    detail = detailOf(entry);
+    return true;
 }
 
 OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileIdentity& expected) {

@@ -50,8 +50,23 @@ struct ListedEntry {
 };
 static_assert(sizeof(ListedEntry) == 24, "a listed entry is meant to stay this small");
 
+// What a saved scan keeps of an entry beside its listed record, when the
+// scan's rules ask for it (ScanRules::keepDetails).
+enum class EntryKind : std::uint8_t { File, Directory, Link, Other };
+struct EntryDetail {
+    std::int64_t length = 0;     // st_size
+    std::int64_t allocated = 0;  // st_blocks x 512
+    std::int64_t modified = 0;   // Unix seconds
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t links = 0;
+    std::uint32_t mode = 0;      // st_mode
+    EntryKind kind = EntryKind::Other;
+};
+
 struct DirectorySnapshot {
     std::vector<ListedEntry> entries;  // in byte order of the names
+    std::vector<EntryDetail> details;  // with keepDetails: one an entry, in the same order
     std::string names;
     // Only the directories and the files with several links need one.
     std::vector<FileIdentity> identities;
@@ -75,6 +90,11 @@ struct ScanRules {
     SizeKind sizeKind = SizeKind::Apparent;
     // Threads that may look up the entries of one large directory together.
     int lookUpThreads = 1;
+    // The listings keep each entry's EntryDetail.
+    bool keepDetails = false;
+    // A file no listing holds (the scan's own output, being written inside
+    // the tree); an inode of 0 leaves nothing out.
+    FileIdentity leftOut;
 };
 
 enum class OpenOutcome {
@@ -95,6 +115,11 @@ struct OpenedDirectory {
 // there, and a path of any length is opened part by part), with its rules:
 // its identity, and the size kind given.
 OpenedDirectory openScanRoot(std::string_view root, SizeKind sizeKind, ScanRules& rules);
+// The identity of an open file; all zeros when it cannot be looked at.
+FileIdentity identityOfOpenFile(int fd);
+// The detail of an open directory (for the root of a saved scan); false
+// with errno set when it cannot be looked at.
+bool describeDirectory(int fd, EntryDetail& detail);
 // Opens the entry name of the open directory parent without following a
 // link, when it is the directory expected.
 OpenedDirectory openSubdirectory(int parent, std::string_view name, const FileIdentity& expected);

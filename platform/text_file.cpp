@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -50,6 +51,29 @@ bool waitForBytes(TextFile& file) {
     }
 }
 
+// Refills the buffer of a range of a regular file, whose bytes are always
+// there: no wait, only the signals and the poll looked at before each block.
+bool refillRange(TextFile& file) {
+    if (interrupted(file)) {
+        return false;
+    }
+    if (file.offset >= file.rangeEnd) {
+        file.atEnd = true;
+        return false;
+    }
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(ReadBlockSize, file.rangeEnd - file.offset));
+    const long got = readBytesAt(file, file.offset, reinterpret_cast<char*>(file.buffer.get()), wanted);
+    if (got > 0) {
+        file.offset += got;
+        file.position = 0;
+        file.filled = static_cast<std::size_t>(got);
+        return true;
+    }
+    // A file that shrank under the read ends where it now ends.
+    (got == 0 ? file.atEnd : file.failed) = true;
+    return false;
+}
+
 // Refills the buffer from the descriptor; false at the end or on an error.
 bool refill(TextFile& file) {
     if (file.descriptor < 0) {
@@ -62,6 +86,9 @@ bool refill(TextFile& file) {
     }
     if (!file.buffer) {
         file.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(ReadBlockSize);
+    }
+    if (file.ranged) {
+        return refillRange(file);
     }
     for (;;) {
         if (!waitForBytes(file)) {
@@ -138,6 +165,39 @@ int readTextByteSlow(TextFile& file) {
         }
     }
     return file.buffer[file.position++];
+}
+
+bool unreadRegularBytes(const TextFile& file, std::int64_t& from, std::int64_t& to) {
+    struct stat info {};
+    if (file.descriptor < 0 || file.ranged || file.filled != 0 || file.atEnd || file.failed ||
+        ::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const off_t at = ::lseek(file.descriptor, 0, SEEK_CUR);
+    if (at < 0 || at > info.st_size) {
+        return false;
+    }
+    from = at;
+    to = info.st_size;
+    return true;
+}
+
+void openTextFileRange(const TextFile& whole, std::int64_t from, std::int64_t to, TextFile& range, ReadPoll poll) {
+    range = TextFile{};
+    range.descriptor = whole.descriptor;
+    range.ranged = true;
+    range.offset = from;
+    range.rangeEnd = to;
+    range.poll = std::move(poll);
+}
+
+long readBytesAt(const TextFile& file, std::int64_t offset, char* bytes, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::pread(file.descriptor, bytes, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR) {
+            return got < 0 ? -1 : static_cast<long>(got);
+        }
+    }
 }
 
 void closeTextFile(TextFile& file) {

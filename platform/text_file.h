@@ -34,6 +34,12 @@ struct TextFile {
     int openError = 0;  // why the open failed (an errno value; EISDIR for a directory)
     ReadInterruption interrupted = ReadInterruption::None;
     ReadPoll poll;      // empty: nothing but a signal stops the read
+    // A range of a regular file (openTextFileRange): its bytes from
+    // `offset` up to `rangeEnd`, read at their places, so that several
+    // ranges of one descriptor can be read at once.
+    bool ranged = false;
+    std::int64_t offset = 0;
+    std::int64_t rangeEnd = 0;
 };
 
 inline constexpr int TextFileEnd = -1;
@@ -69,5 +75,21 @@ inline std::string_view bufferedBytes(const TextFile& file) {
                             file.filled - file.position);
 }
 inline void skipBufferedBytes(TextFile& file, std::size_t count) { file.position += count; }
+// The bytes a regular file has from where its read stands to its end: true
+// with that offset and the file's size, when the file is a regular one (a
+// file opened by name, or standard input redirected from one) of which no
+// byte has been read yet; false for a pipe, a device, memory or a read
+// begun.
+bool unreadRegularBytes(const TextFile& file, std::int64_t& from, std::int64_t& to);
+// Opens bytes from..to of `whole`'s descriptor (which `whole` keeps and
+// closes) as a file of their own, read at their places.  The poll is the
+// range's own: a range read in another thread must not ask the window.
+void openTextFileRange(const TextFile& whole, std::int64_t from, std::int64_t to, TextFile& range,
+                       ReadPoll poll = {});
+// Reads up to `size` bytes at `offset` of the file's descriptor: the count
+// read, 0 past the end, -1 on an error.  For looking ahead in a regular file
+// without moving its read.
+long readBytesAt(const TextFile& file, std::int64_t offset, char* bytes, std::size_t size);
+
 // Closes the descriptor (never standard input); safe to call twice.
 void closeTextFile(TextFile& file);

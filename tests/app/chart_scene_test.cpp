@@ -17,6 +17,7 @@
 #include "app/run_state.h"
 #include "diskscan/usage_tables.h"
 #include "platform/console.h"
+#include "tests/support/usage_rows.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ TEST(DiskLegends, TheTenLargestEntriesOfEachTableLargestFirst) {
     // The smallest is not shown, so its long name does not widen the column.
     usage.extensions.front().name = "markdown";
     for (int i = 1; i <= 3; ++i) {
-        usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{"/d" + std::to_string(i), i}));
-        usage.directories.push_back(usage.directoryRecords.back().get());
+        addListedDirectory(usage, "/d" + std::to_string(i), i);
     }
     fillYearTable(usage);
     yearEntry(usage, 81) = YearEntry{2024, 3000};

@@ -176,6 +176,57 @@ TEST_F(DataFileRuns, NotesThatNameTheFix) {
     }
 }
 
+// Without --max-points a file of more lines than a chart takes says so,
+// and the note names the option; with it, up to its count.
+TEST_F(DataFileRuns, TooManyPointsNamesTheOption) {
+    std::string lines;
+    for (int p = 1; p <= MaxPoints + 1; ++p) {
+        lines += std::to_string(p) + " 1\n";
+    }
+    const std::string path = file("long.txt", lines);
+    RunResult r = run({}, path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "Too many points (lines) of data.  Max = 6428.\n");
+    EXPECT_EQ(r.notes, "vp: the file has more than 6428 lines of numbers; use --max-points N to chart up to N of them\n");
+    for (const bool csv : {false, true}) {
+        std::vector<std::string> options = {"--max-points", "6,000"};
+        if (csv) {
+            options.push_back("--csv");
+        }
+        r = run(options, path);
+        EXPECT_EQ(r.output, "Too many points (lines) of data.  Max = 6000.\n") << csv;
+        EXPECT_EQ(r.notes,
+                  "vp: the file has more than 6000 lines of numbers; use a greater --max-points (up to 100000000) "
+                  "to chart them all\n")
+            << csv;
+        options[1] = "6429";
+        r = run(options, path);
+        EXPECT_EQ(r.exitCode, 0) << r.output << r.notes;
+        EXPECT_EQ(r.ended.sets.pointCount, 6429) << csv;
+        EXPECT_EQ(r.notes, "") << csv;
+    }
+}
+
+// A long file that would be read in parts keeps only its last points with
+// --last, and reads past its first lines with --skip-lines, in one part.
+TEST_F(DataFileRuns, TheLastPointsOfALongFile) {
+    std::string lines;
+    for (int p = 1; p <= 600'000; ++p) {
+        lines += std::to_string(p) + " 1\n";
+    }
+    const std::string path = file("long.txt", lines);
+    RunResult r = run({"--max-points", "1000000", "--last", "10", "--skip-lines", "5"}, path);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.notes;
+    EXPECT_EQ(r.ended.sets.pointCount, 10);
+    EXPECT_EQ(r.ended.sets.firstPointNumber, 600'000 - 5 - 9);
+    EXPECT_EQ(pointValue(r.ended.sets, 1, 1), 599'991);
+    EXPECT_EQ(pointValue(r.ended.sets, 1, 10), 600'000);
+    r = run({"--max-points", "1000000", "--skip-lines", "5"}, path);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.notes;
+    EXPECT_EQ(r.ended.sets.pointCount, 600'000 - 5);
+    EXPECT_EQ(pointValue(r.ended.sets, 1, 1), 6);
+}
+
 TEST_F(DataFileRuns, FilesThatChartWithTheCsvOptions) {
     const struct {
         std::vector<std::string> options;

@@ -31,13 +31,6 @@ namespace {
 
 using walktest::TempTree;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The whole report of a small tree: every table largest first, the real
 // paths, the years that hold bytes, the totals.
 TEST(Report, TheSortedTablesLargestFirst) {
@@ -53,7 +46,7 @@ TEST(Report, TheSortedTablesLargestFirst) {
     const std::string report = tree.at("report.tsv");
     RunResult run = runCaptured({"vp", "--png", "/dev/null", "--report", report, tree.root});
     ASSERT_EQ(run.exitCode, 0) << run.output << run.notes;
-    EXPECT_EQ(readFile(report),
+    EXPECT_EQ(fileBytes(report),
               "extension\texe\t1000\n"
               "extension\ttxt\t160\n"
               "extension\ta\\\\b\t7\n"
@@ -64,6 +57,12 @@ TEST(Report, TheSortedTablesLargestFirst) {
               "year\t1999\t1000\n"
               "year\t2020\t150\n"
               "year\t2024\t22\n"
+              "file\t" + tree.root + "/c.exe\t1000\n"
+              "file\t" + tree.root + "/a.txt\t100\n"
+              "file\t" + tree.root + "/b.txt\t50\n"
+              "file\t" + tree.root + "/Sub/d.txt\t10\n"
+              "file\t" + tree.root + "/we\\tird\\ndir/x.a\\\\b\t7\n"
+              "file\t" + tree.root + "/Sub/noext\t5\n"
               "total\tfiles\t6\n"
               "total\tbytes\t1172\n"
               "total\tunreadable\t0\n");
@@ -81,10 +80,10 @@ TEST(Report, ToStandardOutputBesideThePicture) {
     const std::string without = pictures.at("without.png");
     RunResult run = runCaptured({"vp", "--png", withReport, "--report", "-", tree.root});
     ASSERT_EQ(run.exitCode, 0) << run.notes;
-    EXPECT_EQ(run.output, "extension\tbin\t4096\ndirectory\t" + tree.root +
-                              "\t4096\nyear\t2020\t4096\ntotal\tfiles\t1\ntotal\tbytes\t4096\ntotal\tunreadable\t0\n");
+    EXPECT_EQ(run.output, "extension\tbin\t4096\ndirectory\t" + tree.root + "\t4096\nyear\t2020\t4096\nfile\t" +
+                              tree.root + "/only.bin\t4096\ntotal\tfiles\t1\ntotal\tbytes\t4096\ntotal\tunreadable\t0\n");
     ASSERT_EQ(runCaptured({"vp", "--png", without, tree.root}).exitCode, 0);
-    EXPECT_TRUE(readFile(withReport) == readFile(without));
+    EXPECT_TRUE(fileBytes(withReport) == fileBytes(without));
 }
 
 // A report that cannot be written is said on standard error; the scan goes
@@ -103,7 +102,28 @@ TEST(Report, WrittenSafely) {
     run = runCaptured({"vp", "--png", "/dev/null", "--report", tree.at("old.tsv"), tree.at("empty")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "No files found\n");
-    EXPECT_EQ(readFile(tree.at("old.tsv")), "total\tfiles\t0\ntotal\tbytes\t0\ntotal\tunreadable\t0\n");
+    EXPECT_EQ(fileBytes(tree.at("old.tsv")), "total\tfiles\t0\ntotal\tbytes\t0\ntotal\tunreadable\t0\n");
+}
+
+// Excluded entries are not counted and not entered; the report says how
+// many were left out.  A patterns file that cannot be read ends the run.
+TEST(Exclude, LeftOutOfTheTablesAndNumberedInTheReport) {
+    TempTree tree;
+    tree.file("a.txt", 100, 2020);
+    tree.file("b.o", 50, 2020);
+    tree.dir("build");
+    tree.file("build/c.o", 1000, 2020);
+    tree.file("build/d.txt", 7, 2020);
+    std::ofstream(tree.at("patterns")) << "build\npatterns\n";
+    RunResult run = runCaptured({"vp", "--png", "/dev/null", "--report", "-", "--exclude", "*.o", "--exclude-from",
+                                 tree.at("patterns"), tree.root});
+    ASSERT_EQ(run.exitCode, 0) << run.notes;
+    EXPECT_EQ(run.output, "extension\ttxt\t100\ndirectory\t" + tree.root + "\t100\nyear\t2020\t100\nfile\t" +
+                              tree.root + "/a.txt\t100\ntotal\tfiles\t1\ntotal\tbytes\t100\ntotal\tunreadable\t0\n"
+                              "total\texcluded\t3\n");
+    run = runCaptured({"vp", "--png", "/dev/null", "--exclude-from", tree.at("none"), tree.root});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.notes, "vp: --exclude-from " + tree.at("none") + ": No such file or directory\n");
 }
 
 // A sparse file of 5 GiB counts as its length by default and as the blocks
@@ -122,9 +142,9 @@ TEST(DiskUsage, ASparseFileCountsItsBlocks) {
     ASSERT_LT(sparse.st_blocks * 512, length) << "the file system keeps no sparse files";
     const std::string report = tree.at("r.tsv");
     ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", "--report", report, tree.root}).exitCode, 0);
-    EXPECT_NE(readFile(report).find("extension\timg\t" + std::to_string(length) + "\n"), std::string::npos);
+    EXPECT_NE(fileBytes(report).find("extension\timg\t" + std::to_string(length) + "\n"), std::string::npos);
     ASSERT_EQ(runCaptured({"vp", "--png", "/dev/null", "--disk-usage", "--report", report, tree.root}).exitCode, 0);
-    const std::string allocated = readFile(report);
+    const std::string allocated = fileBytes(report);
     EXPECT_NE(allocated.find("extension\timg\t" + std::to_string(sparse.st_blocks * 512) + "\n"), std::string::npos)
         << allocated;
     EXPECT_NE(allocated.find("extension\tdat\t" + std::to_string(dense.st_blocks * 512) + "\n"), std::string::npos)

@@ -93,6 +93,14 @@ TEST(Follow, ThePointsKeptWhenAPipeEnds) {
             EXPECT_EQ(pointValue(r.ended.sets, 1, MaxPoints), 7000) << c.name;
         }
     }
+    // With --max-points the window holds as many; --last beyond 6428 with it.
+    const RunResult wide = followPipe({"--max-points", "5000"}, {numbered(1, 4000), numbered(4001, 7000)});
+    EXPECT_EQ(wide.ended.sets.pointCount, 5000);
+    EXPECT_EQ(wide.ended.sets.firstPointNumber, 2001);
+    EXPECT_EQ(pointValue(wide.ended.sets, 1, 5000), 7000);
+    const RunResult last = followPipe({"--max-points", "9000", "--last", "6500"}, {numbered(1, 4000), numbered(4001, 7000)});
+    EXPECT_EQ(last.ended.sets.pointCount, 6500);
+    EXPECT_EQ(last.ended.sets.firstPointNumber, 501);
     const RunResult named = followPipe({"--csv", "--skip-lines", "1"}, {"procs\n a b\n 1 2\n"});
     EXPECT_EQ(named.ended.sets.names[2], "b");
 }

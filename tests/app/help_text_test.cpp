@@ -45,6 +45,11 @@ TEST(Help, ListsEveryKeyOfTheKeyLoop) {
     for (const MoveKey& key : moveKeys) {
         EXPECT_TRUE(listsKey(lines, key.name, key.description)) << key.name;
     }
+    for (const DiskKey& key : diskKeys) {
+        if (!key.name.empty()) {
+            EXPECT_TRUE(listsKey(lines, key.name, key.description)) << key.name;
+        }
+    }
 }
 
 TEST(Help, FitsATerminalAndIsNotTheUsageText) {
@@ -70,6 +75,7 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
         {"--separator", {"tab"}}, {"--columns", {"2-4"}},        {"--threads", {"2"}},  {"--x", {"1"}},
         {"--labels", {"2"}},      {"--x-time", {"epoch", "--x", "1"}}, {"--y-range", {"0:"}},
         {"--last", {"5"}},        {"--skip-lines", {"2"}},
+        {"--max-points", {"100000"}},
     };
     int named = 0;
     for (auto it = first + 1; it != lines.end() && !it->empty(); ++it) {
@@ -84,7 +90,8 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
                 const std::vector<std::string> given = value != values.end() ? value->second : std::vector<std::string>{"B"};
                 args.insert(args.end(), given.begin(), given.end());
             }
-            args.push_back("data.txt");
+            // (A saved scan takes the place of the argument.)
+            if (m[1] != "--load") args.push_back("data.txt");
             EXPECT_NE(parseCommandLine(args).action, CommandLineAction::UsageError) << *it;
         }
         ++named;

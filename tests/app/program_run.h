@@ -3,6 +3,8 @@
 // it.
 #pragma once
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/program.h"
 #include "app/run_state.h"
 #include "platform/console.h"
+#include "tests/support/x_values_text.h"
 
 struct RunResult {
     int exitCode = 0;
@@ -17,6 +20,14 @@ struct RunResult {
     std::string notes;   // the "vp: " lines of standard error
     RunState ended;      // the run's records at its end
 };
+
+// The bytes of a file a run wrote ("" when there is none).
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 inline RunResult runCaptured(const std::vector<std::string>& args) {
     RunResult result;
@@ -27,3 +38,4 @@ inline RunResult runCaptured(const std::vector<std::string>& args) {
     setNoteCapture(nullptr);
     return result;
 }
+

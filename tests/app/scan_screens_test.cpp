@@ -126,8 +126,8 @@ TEST_F(ScanTree, FirstViewHoldsExtensionAndDirectoryTotalsAscending) {
     EXPECT_EQ(extensionEntry(usage, 2).name, "txt");
     EXPECT_EQ(extensionEntry(usage, 3).name, "exe");
     ASSERT_EQ(dirCount(usage), 2);
-    EXPECT_EQ(directoryEntry(usage, 1).path, root.string() + "/sub");
-    EXPECT_EQ(directoryEntry(usage, 2).path, root.string());
+    EXPECT_EQ(directoryPath(usage, 1), root.string() + "/sub");
+    EXPECT_EQ(directoryPath(usage, 2), root.string());
     // Two pies side by side, in the disk view's places.
     EXPECT_NE(getPixel(canvas, 159, 201), 0);
     EXPECT_NE(getPixel(canvas, 477, 201), 0);

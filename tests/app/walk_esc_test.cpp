@@ -49,7 +49,7 @@ bool escTyped() {
 std::int64_t countedBytes(const UsageTables& usage) {
     std::int64_t total = 0;
     for (int i = 1; i <= dirCount(usage); ++i) {
-        total += directoryEntry(usage, i).bytes;
+        total += directoryBytes(usage, i);
     }
     return total;
 }

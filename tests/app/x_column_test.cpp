@@ -60,7 +60,7 @@ std::string describe(const DataSets& sets) {
     }
     if (hasLabels(x)) {
         text += text.empty() ? "L" : " L";
-        for (int p = 1; p <= sets.pointCount; ++p) text += " " + x.labels[static_cast<std::size_t>(p)];
+        for (int p = 1; p <= sets.pointCount; ++p) text += " " + std::string(x.labels[static_cast<std::size_t>(p)]);
         text += " |";
     }
     for (int p = 1; p <= sets.pointCount; ++p) {

@@ -60,7 +60,7 @@ TEST(NegativeData, OnlyPresentValuesOfTheSetsAndPointsInUseCount) {
     // An absent point's value does not count.
     startScreen();
     fillSets({{1, 2}});
-    sets.slots[1][2] = PointRecord{false, -4.0};
+    clearPoint(sets, 1, 2);
     EXPECT_FALSE(hasNegativeValue(sets));
 }
 

@@ -71,13 +71,12 @@ inline void drawKind(PlotType kind) {
 
 // Set s gets room for `capacity` points, all absent.
 inline void makeRoom(int s, int capacity = MaxPoints) {
-    sets.slots[static_cast<std::size_t>(s)].assign(static_cast<std::size_t>(capacity) + 1, PointRecord{});
+    sets.slots[static_cast<std::size_t>(s)] = SetStorage{};
+    prepareSet(sets, s, capacity);
 }
-inline void putPoint(int s, int p, double v) {
-    sets.slots[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] = PointRecord{true, v};
-}
-inline bool isPresent(int s, int p) { return sets.slots[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].present; }
-inline double valueOf(int s, int p) { return sets.slots[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].value; }
+inline void putPoint(int s, int p, double v) { setPoint(sets, s, p, v); }
+inline bool isPresent(int s, int p) { return pointPresent(sets, s, p); }
+inline double valueOf(int s, int p) { return pointValue(sets, s, p); }
 
 // Fills sets 1..columns.size(); pointCount is the longest column.  Whether
 // the data has a negative value is worked out as loading does it.

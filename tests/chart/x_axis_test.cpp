@@ -30,8 +30,11 @@ void giveX(const std::vector<double>& xs, XKind kind = XKind::Numbers) {
 }
 
 void giveLabels(const std::vector<std::string>& labels) {
-    sets.x.labels = {""};
-    sets.x.labels.insert(sets.x.labels.end(), labels.begin(), labels.end());
+    sets.x.labels.clear();
+    sets.x.labels.push_back("");
+    for (const std::string& label : labels) {
+        sets.x.labels.push_back(label);
+    }
 }
 
 // A column of values 1..n, absent nowhere.

@@ -13,6 +13,7 @@
 #include "data/data_sets.h"
 #include "platform/text_file.h"
 #include "tests/support/sets_text.h"
+#include "tests/support/x_values_text.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ TEST(ContinuedRead, PiecesCutAnywhereReadAsTheWholeFile) {
             EXPECT_EQ(failure.kind, ReadFailureKind::None) << c.name << " cut at " << cut;
             EXPECT_EQ(setsText(sets), setsText(whole)) << c.name << " cut at " << cut;
             EXPECT_EQ(sets.names, whole.names) << c.name;
-            EXPECT_EQ(sets.x.positions, whole.x.positions) << c.name << " cut at " << cut;
-            EXPECT_EQ(sets.x.labels, whole.x.labels) << c.name << " cut at " << cut;
+            EXPECT_EQ(positionsOf(sets.x.positions), positionsOf(whole.x.positions)) << c.name << " cut at " << cut;
+            EXPECT_EQ(labelTexts(sets.x.labels), labelTexts(whole.x.labels)) << c.name << " cut at " << cut;
         }
     }
 }
@@ -144,8 +145,8 @@ TEST(ContinuedRead, ABadLineFailsTheFirstReadAndIsSkippedLater) {
             EXPECT_EQ(read.keeping.skipped[1].line, 4) << c.name;
         }
         if (c.options.x.xColumn != 0) {
-            EXPECT_EQ(sets.x.positions, (std::vector<double>{0, 1, 3}));
-            EXPECT_EQ(sets.x.labels, (std::vector<std::string>{"", "a", "c"}));
+            EXPECT_EQ(positionsOf(sets.x.positions), (std::vector<double>{0, 1, 3}));
+            EXPECT_EQ(labelTexts(sets.x.labels), (std::vector<std::string>{"", "a", "c"}));
         }
     }
 }
@@ -189,7 +190,8 @@ TEST(ContinuedRead, AWholeReadKeepsTheLastPointsOfAFileOfAnyLength) {
         openTextMemory(lines, file);
         const LinesKept kept{0, 100};
         const ReadFailure failure =
-            csv ? readCsvText(file, sets, CsvOptions{}, {}, nullptr, kept) : readDataText(file, sets, {}, {}, nullptr, {}, kept);
+            csv ? readCsvText(file, sets, CsvOptions{}, {}, nullptr, kept)
+                : readDataText(file, sets, {}, {}, nullptr, {}, ReadLimits{.kept = kept});
         ASSERT_EQ(failure.kind, ReadFailureKind::None);
         EXPECT_EQ(sets.pointCount, 100);
         EXPECT_EQ(sets.firstPointNumber, 3 * MaxPoints + 5 - 99);
@@ -206,7 +208,7 @@ TEST(ContinuedRead, TheFirstLinesSkippedCountInTheLineOfAFailure) {
     DataSets sets;
     TextFile file;
     openTextMemory(vmstat, file);
-    ReadFailure failure = readDataText(file, sets, {}, {}, nullptr, {}, LinesKept{2, 0});
+    ReadFailure failure = readDataText(file, sets, {}, {}, nullptr, {}, ReadLimits{.kept = {2, 0}});
     EXPECT_EQ(failure.kind, ReadFailureKind::BadNumber);
     EXPECT_EQ(failure.line, 4);
     EXPECT_EQ(setsText(sets), "1 0 0 7425364|2 0 0 _");
@@ -255,6 +257,9 @@ TEST(DataSets, DroppingTheOldestPointsMovesTheRestDown) {
     }
     sets.x.positions = {0, 10, 20, 30, 40, 50};
     sets.x.kind = XKind::Numbers;
+    for (const char* label : {"", "a", "bb", "", "dddd", "e"}) {
+        sets.x.labels.push_back(label);
+    }
     dropOldestPoints(sets, 2);
     sets.setCount = 1;
     EXPECT_EQ(sets.pointCount, 3);
@@ -267,10 +272,12 @@ TEST(DataSets, DroppingTheOldestPointsMovesTheRestDown) {
         ASSERT_FALSE(pointPresent(sets, 1, p)) << p;
         ASSERT_FALSE(pointPresent(sets, 3, p)) << p;
     }
-    EXPECT_EQ(sets.x.positions, (std::vector<double>{0, 30, 40, 50}));
+    EXPECT_EQ(positionsOf(sets.x.positions), (std::vector<double>{0, 30, 40, 50}));
+    EXPECT_EQ(labelTexts(sets.x.labels), (std::vector<std::string>{"", "", "dddd", "e"}));
     dropNewestPoint(sets);
     EXPECT_EQ(setsText(sets), "3|4");
-    EXPECT_EQ(sets.x.positions, (std::vector<double>{0, 30, 40}));
+    EXPECT_EQ(positionsOf(sets.x.positions), (std::vector<double>{0, 30, 40}));
+    EXPECT_EQ(labelTexts(sets.x.labels), (std::vector<std::string>{"", "", "dddd"}));
     dropOldestPoints(sets, 10);
     EXPECT_EQ(sets.pointCount, 0);
     EXPECT_EQ(sets.firstPointNumber, 5);

@@ -13,9 +13,9 @@ TEST_F(DataSetsTest, PreparingASlotAgainKeepsItsStorageAndForgetsItsPoints) {
     prepareSet(sets, 2);
     setPoint(sets, 2, 1, 4.5);
     setPoint(sets, 2, MaxPoints, -1.0);
-    const PointRecord* block = sets.slots[2].data();
+    const double* block = setValues(sets, 2);
     prepareSet(sets, 2);
-    EXPECT_EQ(sets.slots[2].data(), block);
+    EXPECT_EQ(setValues(sets, 2), block);
     for (int p = 1; p <= MaxPoints; ++p) {
         ASSERT_FALSE(pointPresent(sets, 2, p)) << p;
     }
@@ -28,7 +28,7 @@ TEST_F(DataSetsTest, ASlotCanHoldMorePointsThanADataFile) {
     EXPECT_TRUE(pointPresent(sets, 1, many));
     // A later data-file-sized request keeps the larger block, all absent.
     prepareSet(sets, 1);
-    EXPECT_GE(static_cast<int>(sets.slots[1].size()), many + 1);
+    EXPECT_GE(slotCapacity(sets, 1), many);
     EXPECT_FALSE(pointPresent(sets, 1, many));
     // And a small block grows when more points are asked for.
     prepareSet(sets, 3);
@@ -50,7 +50,7 @@ TEST_F(DataSetsTest, FreeingReleasesOnlyTheSetsInUse) {
     EXPECT_FALSE(slotHasStorage(sets, 1));
     EXPECT_FALSE(slotHasStorage(sets, 2));
     EXPECT_TRUE(slotHasStorage(sets, 3));
-    EXPECT_EQ(sets.slots[1].capacity(), 0u);
+    EXPECT_EQ(slotCapacity(sets, 1), 0);
 
     freeSets(sets);
     EXPECT_EQ(sets.setCount, 0);

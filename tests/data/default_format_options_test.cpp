@@ -3,11 +3,13 @@
 // file that may want --csv.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "data/x_column.h"
 #include "platform/text_file.h"
 #include "tests/support/sets_text.h"
 
@@ -102,3 +104,50 @@ TEST(DefaultFormatHints, CommasBetweenDigitsOnEveryLineOfOneField) {
 }
 
 }  // namespace
+
+// After the first line, an x column of numbers is read on the fast way of
+// every field in turn: the same points and x values as the way of chosen
+// columns, which takes every field apart first.
+TEST(DefaultFormatColumns, AnXColumnOfNumbersReadsAsTheChosenColumnsDo) {
+    const char* const pieces[] = {"1", "-2.5", "1e3", "$4", "7%", "1,200", ".5", "3.", "0", "+9", "12345678.25"};
+    std::mt19937 random(8);
+    for (int round = 0; round < 50; ++round) {
+        std::string text;
+        for (int line = 0; line < 200; ++line) {
+            const int fields = 3 + static_cast<int>(random() % 5);
+            text += random() % 4 == 0 ? "  " : "";
+            for (int f = 0; f < fields; ++f) {
+                text += f > 0 ? (random() % 5 == 0 ? "   " : " ") : "";
+                text += pieces[random() % std::size(pieces)];
+            }
+            text += random() % 3 == 0 ? "  \r\n" : "\n";
+        }
+        for (const int column : {1, 3}) {
+            XColumnOptions x;
+            x.xColumn = column;
+            std::vector<int> others;
+            for (int c = 1; c <= 7; ++c) {
+                if (c != column) {
+                    others.push_back(c);
+                }
+            }
+            const auto read = [&](const std::vector<int>& columns) {
+                DefaultRead r;
+                TextFile file;
+                openTextMemory(text, file);
+                r.failure = readDataText(file, r.sets, {}, columns, &r.hints, x);
+                return r;
+            };
+            const DefaultRead fast = read({});
+            const DefaultRead chosen = read(others);
+            ASSERT_EQ(fast.failure.kind, ReadFailureKind::None) << text;
+            ASSERT_EQ(chosen.failure.kind, ReadFailureKind::None);
+            EXPECT_EQ(setsText(fast.sets), setsText(chosen.sets)) << "x column " << column;
+            ASSERT_EQ(fast.sets.x.positions.size(), chosen.sets.x.positions.size());
+            for (std::size_t p = 1; p < fast.sets.x.positions.size(); ++p) {
+                ASSERT_EQ(fast.sets.x.positions[p], chosen.sets.x.positions[p]) << "point " << p;
+            }
+            EXPECT_EQ(fast.hints.greatestColumnCount, chosen.hints.greatestColumnCount);
+        }
+    }
+}

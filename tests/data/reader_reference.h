@@ -106,9 +106,10 @@ inline std::string differenceFromReference(const ReferenceRead& expected, const 
     for (std::size_t p = 0; p < expected.values.size(); ++p) {
         const std::vector<double>& row = expected.values[p];
         for (std::size_t s = 0; s < row.size() && s < static_cast<std::size_t>(MaxSets); ++s) {
-            const std::vector<PointRecord>& slot = sets.slots[s + 1];
-            if (slot.size() <= p + 1 || !slot[p + 1].present ||
-                std::memcmp(&slot[p + 1].value, &row[s], sizeof(double)) != 0) {
+            const int set = static_cast<int>(s) + 1;
+            const int point = static_cast<int>(p) + 1;
+            if (slotCapacity(sets, set) < point || !pointPresent(sets, set, point) ||
+                std::memcmp(&setValues(sets, set)[point], &row[s], sizeof(double)) != 0) {
                 return "value of set " + std::to_string(s + 1) + " point " + std::to_string(p + 1) + " differs";
             }
         }

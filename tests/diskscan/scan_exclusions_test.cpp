@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "diskscan/directory_walk.h"
 #include "diskscan/scan_exclusions.h"
-#include "tests/diskscan/scan_export_support.h"
+#include "tests/support/scan_export_support.h"
 #include "tests/support/walk_tree.h"
 
 namespace {
@@ -126,6 +127,63 @@ TEST(ScanExclusions, LeaveOutWhatNcduLeavesOut) {
     EXPECT_EQ(ours, excludedByNcdu("-X " + shellQuoted(list), tree.root));
     EXPECT_EQ(ours, (std::set<std::string>{"main.o", "sp ace", "src/gen", "sub/lib.o"}));
     std::remove(list.c_str());
+}
+
+// The bytes of the files du lists below the root with --exclude (du -ab
+// counts a file of several links once, as the walk does; unlike the walk it
+// does not list its later links at all).
+std::int64_t bytesByDu(const std::string& options, const std::string& root) {
+    int status = 0;
+    const std::string listing = commandOutput("du -ab " + options + " " + shellQuoted(root), status);
+    EXPECT_EQ(status, 0) << listing;
+    std::int64_t bytes = 0;
+    std::size_t at = 0;
+    while (at < listing.size()) {
+        const std::size_t end = listing.find('\n', at);
+        const std::string line = listing.substr(at, end - at);
+        at = end == std::string::npos ? listing.size() : end + 1;
+        const std::size_t tab = line.find('\t');
+        struct stat st {};
+        if (tab != std::string::npos && lstat(line.substr(tab + 1).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            bytes += std::stoll(line.substr(0, tab));
+        }
+    }
+    return bytes;
+}
+
+// The walk with the patterns counts what du counts with them, and numbers
+// what it left out.
+TEST(ScanExclusions, TheWalkCountsWhatDuCountsWithThem) {
+    TempTree tree;
+    makeTree(tree);
+    tree.file("sub/deep/large.bin", 70000);
+    tree.hardLink("sub/deep/large.bin", "src/linked.bin");
+    tree.link("a.txt", "sub/link");
+    tree.file("sub/deep/big.txt", 500);
+    tree.file("src/gen/more.o", 3000);
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"*.o"}, {"sub/deep"}, {"*.txt", "src"}, {".hidden", "b?g"}, {"*/big"}, {"large.bin"}, {"*"},
+    };
+    for (const std::vector<std::string>& texts : cases) {
+        ExclusionPatterns patterns;
+        std::string options;
+        for (const std::string& text : texts) {
+            addExclusionPattern(patterns, text);
+            options += " --exclude=" + shellQuoted(text);
+        }
+        std::set<std::string> leftOut;
+        excludedByUs(patterns, tree.root, "", leftOut);
+        for (int threads : {1, 4}) {
+            UsageTables usage;
+            fillYearTable(usage);
+            WalkControl control;
+            control.threads = threads;
+            control.exclusions = &patterns;
+            const WalkResult walked = walkDirectory(tree.root, usage, control);
+            EXPECT_EQ(walked.bytes, bytesByDu(options, tree.root)) << options;
+            EXPECT_EQ(walked.excluded, static_cast<std::int64_t>(leftOut.size())) << options;
+        }
+    }
 }
 
 TEST(ScanExclusions, QuickFormsDecideAsTheGlobDoes) {

@@ -10,7 +10,7 @@
 
 #include "diskscan/scan_export_links.h"
 #include "diskscan/scan_export_reader.h"
-#include "tests/diskscan/scan_export_support.h"
+#include "tests/support/scan_export_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/diskscan/scan_export_support.h"
+#include "tests/support/scan_export_support.h"
 #include "tests/support/walk_tree.h"
 
 namespace {
@@ -114,6 +114,42 @@ TEST(ScanExportTools, GduReadsOurExportWithTheSameTotals) {
     ASSERT_EQ(status, 0) << disk;
     EXPECT_EQ(leadingNumber(apparent), counted.apparent + GduDirectoryBytes * counted.directories) << apparent;
     EXPECT_EQ(leadingNumber(disk), counted.disk + GduDirectoryBytes * counted.directories) << disk;
+}
+
+// What the walk itself writes, with the walk's own totals: ncdu and gdu
+// read the same bytes from it as the walk counted, the names as they are.
+TEST(ScanExportTools, TheWalksExportOpensInNcduAndGduWithTheWalksTotals) {
+    requireTools();
+    TempTree tree;
+    makeTree(tree);
+    WalkResult apparent;
+    WalkResult allocated;
+    const std::string ours = walkExport(tree.root, SizeKind::Apparent, apparent);
+    walkExport(tree.root, SizeKind::Allocated, allocated);
+    const ReadOutcome original = readTotals(ours);
+    ASSERT_TRUE(original.ok) << original.failure;
+    EXPECT_EQ(original.totals.apparent, apparent.bytes);
+    EXPECT_EQ(original.totals.disk, allocated.bytes);
+    EXPECT_EQ(original.totals.directories, apparent.directories);
+    EXPECT_EQ(original.totals.root, tree.root);
+    const std::string file = tree.root + ".json";
+    writeFile(file, ours);
+    int status = 0;
+    const std::string again = commandOutput("ncdu --ignore-config -f " + shellQuoted(file) + " -o - 2>&1", status);
+    ASSERT_EQ(status, 0) << again;
+    const ReadOutcome read = readTotals(again);
+    ASSERT_TRUE(read.ok) << read.failure;
+    EXPECT_EQ(read.totals.apparent, apparent.bytes);
+    EXPECT_EQ(read.totals.disk, allocated.bytes);
+    EXPECT_EQ(read.totals.names, original.totals.names);
+    const std::string gduApparent =
+        commandOutput("gdu -f " + shellQuoted(file) + " -n -p --no-prefix -s -a 2>&1", status);
+    ASSERT_EQ(status, 0) << gduApparent;
+    const std::string gduDisk = commandOutput("gdu -f " + shellQuoted(file) + " -n -p --no-prefix -s 2>&1", status);
+    std::remove(file.c_str());
+    ASSERT_EQ(status, 0) << gduDisk;
+    EXPECT_EQ(leadingNumber(gduApparent), apparent.bytes + GduDirectoryBytes * apparent.directories) << gduApparent;
+    EXPECT_EQ(leadingNumber(gduDisk), allocated.bytes + GduDirectoryBytes * apparent.directories) << gduDisk;
 }
 
 // The tree with a directory that cannot be read by whoever runs the tool:

@@ -8,7 +8,7 @@
 
 #include "diskscan/scan_export_writer.h"
 #include "platform/safe_output.h"
-#include "tests/diskscan/scan_export_support.h"
+#include "tests/support/scan_export_support.h"
 #include "tests/support/walk_tree.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "diskscan/usage_sort.h"
 #include "diskscan/usage_tables.h"
 #include "tests/diskscan/exchange_sort.h"
+#include "tests/support/usage_rows.h"
 
 namespace {
 
@@ -116,21 +117,19 @@ TEST(GapSort, DirectoriesExchangeReferencesOnly) {
     UsageTables usage;
     const std::pair<const char*, std::int64_t> met[] = {{"/a", 30}, {"/b", 10}, {"/c", 20}};
     for (const auto& [path, bytes] : met) {
-        usage.directoryRecords.push_back(std::make_unique<DirectoryEntry>(DirectoryEntry{path, bytes}));
-        usage.directories.push_back(usage.directoryRecords.back().get());
+        addListedDirectory(usage, path, bytes);
     }
-    std::vector<const DirectoryEntry*> records;
-    for (const auto& record : usage.directoryRecords) {
-        records.push_back(record.get());
-    }
+    const std::vector<DirectoryNode> nodes = usage.tree.nodes;
     sortDirectories(usage);
-    EXPECT_EQ(directoryEntry(usage, 1).path, "/b");
-    EXPECT_EQ(directoryEntry(usage, 2).path, "/c");
-    EXPECT_EQ(directoryEntry(usage, 3).path, "/a");
-    EXPECT_EQ(&directoryEntry(usage, 1), records[1]);
-    EXPECT_EQ(&directoryEntry(usage, 3), records[0]);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(usage.directoryRecords[i].get(), records[i]);
+    EXPECT_EQ(directoryPath(usage, 1), "/b");
+    EXPECT_EQ(directoryPath(usage, 2), "/c");
+    EXPECT_EQ(directoryPath(usage, 3), "/a");
+    EXPECT_EQ(directoryNumber(usage, 1), 1u);
+    EXPECT_EQ(directoryNumber(usage, 3), 0u);
+    // The tree itself stays as the walk left it.
+    ASSERT_EQ(usage.tree.nodes.size(), nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(usage.tree.nodes[i].bytes, nodes[i].bytes);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +20,22 @@ std::vector<std::pair<std::string, std::int64_t>> extensionRows(const UsageTable
 std::vector<std::pair<std::string, std::int64_t>> directoryRows(const UsageTables& usage) {
     std::vector<std::pair<std::string, std::int64_t>> rows;
     for (int i = 1; i <= dirCount(usage); ++i) {
-        rows.emplace_back(directoryEntry(usage, i).path, directoryEntry(usage, i).bytes);
+        rows.emplace_back(directoryPath(usage, i), directoryBytes(usage, i));
     }
     return rows;
 }
+
+std::map<int, std::int64_t> yearTotals(const UsageTables& usage) {
+    std::map<int, std::int64_t> totals;
+    for (int i = 1; i <= YearCount; ++i) {
+        if (yearEntry(usage, i).bytes != 0) {
+            totals[yearEntry(usage, i).year] = yearEntry(usage, i).bytes;
+        }
+    }
+    return totals;
+}
+
+using UsageRows = std::vector<std::pair<std::string, std::int64_t>>;
 
 TEST(UsageTables, ExtensionsInFirstMetOrderWithLongNamesSharingAfterTheCut) {
     UsageTables usage;
@@ -40,38 +53,93 @@ TEST(UsageTables, ExtensionsInFirstMetOrderWithLongNamesSharingAfterTheCut) {
     EXPECT_EQ(extensionRows(usage), expected);
 }
 
-TEST(UsageTables, DirectoriesFoundAgainAfterOthers) {
-    UsageTables usage;
-    addDirectory(usage, "/a", 1);
-    addDirectory(usage, "/a", 2);
-    EXPECT_EQ(usage.lastDirIndex, 1);
-    addDirectory(usage, "/a/b", 4);
-    EXPECT_EQ(usage.lastDirIndex, 2);
-    addDirectory(usage, "/c", 8);
-    addDirectory(usage, "/a", 16);  // found through the index, not the last entry
-    EXPECT_EQ(usage.lastDirIndex, 1);
-    addDirectory(usage, "/a/b", 0);
-    EXPECT_EQ(usage.lastDirIndex, 2);
-    std::vector<std::pair<std::string, std::int64_t>> expected = {{"/a", 19}, {"/a/b", 4}, {"/c", 8}};
-    EXPECT_EQ(directoryRows(usage), expected);
-}
-
 // Callers empty the tables before a walk; a stale index must not lead an
-// add to an entry that no longer exists or holds another path.
+// add to an entry that no longer exists or holds another name.
 TEST(UsageTables, EmptiedTablesAreNotMisreadThroughTheIndex) {
     UsageTables usage;
-    addDirectory(usage, "/x", 1);
-    addDirectory(usage, "/y", 2);
     addExtension(usage, "c", 3);
-    usage.directories.clear();
+    addExtension(usage, "h", 4);
     usage.extensions.clear();
-    addDirectory(usage, "/y", 5);
-    addExtension(usage, "c", 6);
-    std::vector<std::pair<std::string, std::int64_t>> dirs = {{"/y", 5}};
-    std::vector<std::pair<std::string, std::int64_t>> exts = {{"c", 6}};
-    EXPECT_EQ(directoryRows(usage), dirs);
+    addExtension(usage, "h", 6);
+    std::vector<std::pair<std::string, std::int64_t>> exts = {{"h", 6}};
     EXPECT_EQ(extensionRows(usage), exts);
-    EXPECT_EQ(usage.lastDirIndex, 1);
+}
+
+// A made tree:            bytes of its own files
+//   /top                   txt 10, (none) 1
+//     a                    (nothing)
+//       deep               c 5,000,000,000 in 1999
+//     b                    txt 2, c 3 in 2024, 1970
+//   (a, b and deep as walked, in that order)
+struct MadeTree {
+    UsageTables usage;
+    std::uint32_t top, a, deep, b;
+    MadeTree() {
+        fillYearTable(usage);
+        DirectoryTree& tree = usage.tree;
+        const std::uint32_t txt = extensionNumber(tree, "txt");
+        const std::uint32_t none = extensionNumber(tree, "   ");
+        const std::uint32_t c = extensionNumber(tree, "c");
+        top = enterDirectory(tree, "/top");
+        const ExtensionBytes topShares[] = {{txt, 10}, {none, 1}};
+        const YearBytes topYears[] = {{2, 11}};
+        setDirectoryTotals(tree, top, topShares, topYears, true);
+        a = enterDirectory(tree, "a");
+        deep = enterDirectory(tree, "deep");
+        const ExtensionBytes deepShares[] = {{c, 5'000'000'000LL}};
+        const YearBytes deepYears[] = {{30, 5'000'000'000LL}};
+        setDirectoryTotals(tree, deep, deepShares, deepYears, true);
+        leaveDirectory(tree);
+        leaveDirectory(tree);
+        b = enterDirectory(tree, "b");
+        const ExtensionBytes bShares[] = {{c, 3}, {txt, 2}};
+        const YearBytes bYears[] = {{55, 3}, {1, 2}};
+        setDirectoryTotals(tree, b, bShares, bYears, true);
+        leaveDirectory(tree);
+        leaveDirectory(tree);
+    }
+};
+
+TEST(DirectoryTree, PathsAreMadeFromTheNamesAboveThem) {
+    MadeTree made;
+    const DirectoryTree& tree = made.usage.tree;
+    EXPECT_EQ(directoryPath(tree, made.top), "/top");
+    EXPECT_EQ(directoryPath(tree, made.deep), "/top/a/deep");
+    EXPECT_EQ(directoryPath(tree, made.b), "/top/b");
+    DirectoryTree rooted;
+    enterDirectory(rooted, "/");
+    const std::uint32_t etc = enterDirectory(rooted, "etc");
+    EXPECT_EQ(directoryPath(rooted, etc), "/etc");
+}
+
+TEST(DirectoryTree, SubtreesAreRangesWithTheirWholeTotals) {
+    MadeTree made;
+    const DirectoryTree& tree = made.usage.tree;
+    EXPECT_EQ(tree.nodes[made.top].end, 4u);
+    EXPECT_EQ(tree.nodes[made.a].end, 3u);
+    EXPECT_EQ(subtreeBytes(tree, made.top), 5'000'000'016LL);
+    EXPECT_EQ(subtreeBytes(tree, made.a), 5'000'000'000LL);
+    EXPECT_EQ(tree.nodes[made.a].bytes, 0);
+    EXPECT_EQ(subdirectoriesOf(tree, made.top), (std::vector<std::uint32_t>{made.a, made.b}));
+    EXPECT_EQ(subdirectoryNamed(tree, made.top, "b"), made.b);
+    EXPECT_EQ(subdirectoryNamed(tree, made.top, "deep"), NoDirectory);
+}
+
+TEST(UsageTables, AFoldersTablesAreThoseOfItsSubtreeInWalkOrder) {
+    MadeTree made;
+    UsageTables& usage = made.usage;
+    fillFolderTables(usage, made.top);
+    EXPECT_EQ(extensionRows(usage), (UsageRows{{"txt", 12}, {"   ", 1}, {"c", 5'000'000'003LL}}));
+    EXPECT_EQ(directoryRows(usage), (UsageRows{{"/top", 11}, {"/top/a/deep", 5'000'000'000LL}, {"/top/b", 5}}));
+    EXPECT_EQ(yearTotals(usage), (std::map<int, std::int64_t>{{1970, 2}, {1971, 11}, {1999, 5'000'000'000LL},
+                                                               {2024, 3}}));
+    fillFolderTables(usage, made.b);
+    EXPECT_EQ(extensionRows(usage), (UsageRows{{"c", 3}, {"txt", 2}}));
+    EXPECT_EQ(directoryRows(usage), (UsageRows{{"/top/b", 5}}));
+    EXPECT_EQ(yearTotals(usage), (std::map<int, std::int64_t>{{1970, 2}, {2024, 3}}));
+    // A folder with nothing of its own but below it.
+    fillFolderTables(usage, made.a);
+    EXPECT_EQ(directoryRows(usage), (UsageRows{{"/top/a/deep", 5'000'000'000LL}}));
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ TEST(WalkDeep, FiveThousandLevels) {
     ASSERT_EQ(dirCount(usage), depth);
     ASSERT_EQ(extCount(usage), 1);
     EXPECT_EQ(extensionEntry(usage, 1).bytes, static_cast<std::int64_t>(depth) * (depth + 1) / 2);
-    const std::string& deepest = directoryEntry(usage, depth).path;
+    const std::string& deepest = directoryPath(usage, depth);
     EXPECT_EQ(deepest.size(), tree.root.size() + 2 * depth);
-    EXPECT_EQ(directoryEntry(usage, depth).bytes, depth);
-    EXPECT_EQ(directoryEntry(usage, 1).path, tree.root + "/d");
-    EXPECT_EQ(directoryEntry(usage, 1).bytes, 1);
+    EXPECT_EQ(directoryBytes(usage, depth), depth);
+    EXPECT_EQ(directoryPath(usage, 1), tree.root + "/d");
+    EXPECT_EQ(directoryBytes(usage, 1), 1);
 }
 
 // 10000 nested directories with one file at the bottom, whose path is
@@ -91,8 +91,8 @@ TEST(WalkDeep, MemoryGrowsWithTheDepthNotItsSquare) {
     ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
 
     ASSERT_EQ(dirCount(usage), 1);
-    EXPECT_EQ(directoryEntry(usage, 1).path.size(), tree.root.size() + 2 * depth);
-    EXPECT_EQ(directoryEntry(usage, 1).bytes, 77);
+    EXPECT_EQ(directoryPath(usage, 1).size(), tree.root.size() + 2 * depth);
+    EXPECT_EQ(directoryBytes(usage, 1), 77);
     long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
     EXPECT_LT(grownKilobytes, 48 * 1024) << "the walk's peak grew by " << grownKilobytes << " KB";
 }

@@ -93,8 +93,8 @@ std::string secretsIn(const UsageTables& tables) {
         }
     }
     for (int i = 1; i <= dirCount(tables); ++i) {
-        if (directoryEntry(tables, i).path.find("classified") != std::string::npos) {
-            found += "directory " + directoryEntry(tables, i).path + "\n";
+        if (directoryPath(tables, i).find("classified") != std::string::npos) {
+            found += "directory " + directoryPath(tables, i) + "\n";
         }
     }
     return found;

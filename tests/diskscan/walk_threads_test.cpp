@@ -37,7 +37,7 @@ TableRows rowsOf(const UsageTables& tables) {
         rows.extensions.emplace_back(extensionEntry(tables, i).name, extensionEntry(tables, i).bytes);
     }
     for (int i = 1; i <= dirCount(tables); ++i) {
-        rows.directories.emplace_back(directoryEntry(tables, i).path, directoryEntry(tables, i).bytes);
+        rows.directories.emplace_back(directoryPath(tables, i), directoryBytes(tables, i));
     }
     for (int i = 1; i <= YearCount; ++i) {
         rows.years.emplace_back(yearEntry(tables, i).year, yearEntry(tables, i).bytes);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -263,6 +264,47 @@ TEST(WalkTotals, HardLinkedFileIsCountedOnce) {
     // A second walk counts the file again: the links seen belong to one walk.
     walkFresh(tree.at("b"));
     EXPECT_EQ(extensionRows(), (Rows{{"bin", 4097}, {"dat", 0}}));
+}
+
+// The largest files, largest first, whatever the thread count: the first
+// link of a file of several links only, equal sizes in the order met, no
+// empty file, no directory.
+TEST(WalkTotals, TheLargestFilesLargestFirst) {
+    TempTree tree;
+    std::vector<std::pair<std::string, std::int64_t>> expected;
+    for (int d = 0; d < 6; ++d) {
+        const std::string dir = "d" + std::to_string(d);
+        tree.dir(dir);
+        for (int f = 0; f < 6; ++f) {
+            const std::string name = dir + "/f" + std::to_string(f);
+            const std::int64_t size = 1000 + 37 * ((d * 6 + f) * 11 % 36);
+            tree.file(name, size, 2020);
+            expected.emplace_back(tree.at(name), size);
+        }
+        if (d == 0) {
+            tree.file("d0/same-a", 2295, 2020);  // as large as d2/f1, met before it
+            expected.emplace_back(tree.at("d0/same-a"), 2295);
+        }
+    }
+    tree.file("huge.img", std::int64_t{5} << 30, 2020);
+    tree.hardLink("huge.img", "d5/again.img");
+    tree.file("empty", 0, 2020);
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    expected.insert(expected.begin(), {tree.at("huge.img"), std::int64_t{5} << 30});
+    expected.resize(20);
+    for (int threads : {1, 4}) {
+        UsageTables tables;
+        fillYearTable(tables);
+        WalkControl control;
+        control.threads = threads;
+        control.largestFiles = 20;
+        const WalkResult walked = walkDirectory(tree.root, tables, control);
+        std::vector<std::pair<std::string, std::int64_t>> listed;
+        for (const LargeFile& file : walked.largestFiles) {
+            listed.emplace_back(file.path, file.bytes);
+        }
+        EXPECT_EQ(listed, expected) << threads << " threads";
+    }
 }
 
 TEST(WalkTotals, YearTableCoversNineteenSeventyToTwentyFifty) {

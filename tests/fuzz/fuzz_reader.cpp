@@ -6,7 +6,8 @@
 // a list of columns, and with or without an x column (numbers, dates and
 // times as recognised, Unix seconds or a pattern) and a labels column.  The
 // same bytes handed over in two pieces, as a followed file's come, read as
-// they read at once.
+// they read at once; the default format's files are also read in parts at
+// once, as a long file is, and must give what they give read whole.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "data/number_field.h"
 #include "data/x_column.h"
 #include "platform/text_file.h"
+#include "tests/data/parted_read_check.h"
 #include "tests/data/reader_reference.h"
 
 namespace {
@@ -168,7 +170,7 @@ void checkGappyData(const DataSets& data) {
         if (s > sets) {
             continue;
         }
-        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+        if (slotCapacity(data, s) != MaxPoints) {
             fault("a data file slot is not of MaxPoints points", output);
         }
         for (int p = 1; p <= MaxPoints; ++p) {
@@ -229,7 +231,7 @@ void checkChartData(const DataSets& data) {
         if (!stored) {
             continue;
         }
-        if (static_cast<int>(data.slots[static_cast<std::size_t>(s)].size()) != MaxPoints + 1) {
+        if (slotCapacity(data, s) != MaxPoints) {
             fault("a data file slot is not of MaxPoints points", output);
         }
         bool anyPresent = false;
@@ -322,6 +324,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string difference = differenceFromReference(referenceRead(bytes), failure, sets);
         if (!difference.empty()) {
             fault(difference.c_str(), failure.field);
+        }
+    }
+    if (!choice.csv && choice.x.labelColumn == 0) {
+        const int parts = 1 + static_cast<int>(size % 7);
+        const std::string difference = parted_read::partedReadDifference(bytes, choice.columns, choice.x, parts);
+        if (!difference.empty()) {
+            fault(("read in parts: " + difference).c_str(), failure.field);
         }
     }
     // The short decimal path agrees with the general one on the input taken

@@ -2,7 +2,8 @@
 // events or in one refusal that names a byte of the file; never in a crash
 // or a hang.  Every name it gives is one a walk could meet.  A file it takes,
 // written again by our writer from its events, reads back as the same
-// events.
+// events, and loads into usage tables whose directories add up to the
+// load's total (or is refused for a total too large to hold).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "diskscan/scan_export_reader.h"
+#include "diskscan/scan_load.h"
 #include "diskscan/scan_export_writer.h"
 #include "platform/text_file.h"
 
@@ -27,7 +29,8 @@ struct Event {
     std::string name;
     std::int64_t apparentSize, diskSize, mtime;
     std::uint64_t device, inode, linkCount;
-    bool hasMtime, hardLinked, notRegular, readError;
+    std::uint32_t mode;
+    bool hasMtime, hasMode, hardLinked, notRegular, readError;
     ExcludedReason excluded;
     bool operator==(const Event&) const = default;
 };
@@ -36,8 +39,8 @@ Event eventOf(const ScanExportReader& reader) {
     const ScanEntry& e = reader.entry;
     const bool linked = e.hardLinked || e.linkCount > 1;
     return Event{reader.event, std::string(e.name), e.apparentSize, e.diskSize, e.hasMtime ? e.mtime : 0,
-                 e.device, e.hardLinked ? e.inode : 0, linked ? e.linkCount : 0, e.hasMtime, e.hardLinked,
-                 e.notRegular, e.readError, e.excluded};
+                 e.device, e.hardLinked ? e.inode : 0, linked ? e.linkCount : 0, e.hasMode ? e.mode : 0,
+                 e.hasMtime, e.hasMode, e.hardLinked, e.notRegular, e.readError, e.excluded};
 }
 
 void checkEntry(const ScanExportReader& reader) {
@@ -132,6 +135,8 @@ std::string writeAgain(const std::vector<Event>& events, const ScanExportInfo& i
         e.linkCount = event.linkCount;
         e.mtime = event.mtime;
         e.hasMtime = event.hasMtime;
+        e.mode = event.mode;
+        e.hasMode = event.hasMode;
         e.hardLinked = event.hardLinked;
         e.notRegular = event.notRegular;
         e.readError = event.readError;
@@ -157,6 +162,29 @@ std::string writeAgain(const std::vector<Event>& events, const ScanExportInfo& i
     return out;
 }
 
+void checkLoad(std::string_view bytes) {
+    TextFile file;
+    openTextMemory(bytes, file);
+    UsageTables tables;
+    const LoadResult loaded = loadScan(file, tables);
+    if (loaded.failed) {
+        if (loaded.failure.reason.find("add up past") == std::string::npos) {
+            fault("the load refused a file the reader took", loaded.failure.reason);
+        }
+        return;
+    }
+    std::int64_t total = 0;
+    for (const DirectoryNode& node : tables.tree.nodes) {
+        if (node.end == 0 || node.bytes < 0) {
+            fault("a directory left open or of a negative total");
+        }
+        total += node.bytes;
+    }
+    if (total != loaded.walked.bytes || static_cast<std::int64_t>(tables.tree.nodes.size()) != loaded.walked.directories) {
+        fault("the tables do not add up to the load");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -178,5 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (infoAgain.timestamp != info.timestamp || infoAgain.progname != info.progname) {
         fault("the metadata changed on the way", again);
     }
+    checkLoad(bytes);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "diskscan/directory_walk.h"
 #include "diskscan/scan_export_links.h"
 #include "diskscan/scan_export_reader.h"
 #include "diskscan/scan_export_writer.h"
@@ -192,6 +193,27 @@ inline std::string exportOfTree(const std::string& root, std::int64_t timestamp 
     lstat(root.c_str(), &st);
     writeExportRoot(writer, entryOf(root, st));
     feedDirectory(writer, root);
+    finishScanExport(writer);
+    return bytes;
+}
+
+// The saved scan the walk writes as it walks the tree (read ahead by
+// threads), and what the walk counted.
+inline std::string walkExport(const std::string& root, SizeKind sizeKind, WalkResult& walked,
+                              std::int64_t timestamp = 1700000000) {
+    std::string bytes;
+    ScanExportWriter writer;
+    startScanExport(writer, ScanExportHeader{"vp", "1.0.0", timestamp}, [&bytes](std::string_view block) {
+        bytes.append(block);
+        return true;
+    });
+    UsageTables tables;
+    fillYearTable(tables);
+    WalkControl control;
+    control.threads = 4;
+    control.sizeKind = sizeKind;
+    control.exportTo = &writer;
+    walked = walkDirectory(root, tables, control);
     finishScanExport(writer);
     return bytes;
 }

@@ -1,0 +1,198 @@
+#include "diskscan/directory_tree.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr std::size_t MaxExtensionLength = 12;
+
+std::uint32_t offsetWithin(std::size_t size) {
+    if (size > UINT32_MAX) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::uint32_t>(size);
+}
+
+void appendVarint(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+std::uint64_t readVarint(const std::string& in, std::size_t& at) {
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(in[at++]);
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            return value;
+        }
+    }
+}
+
+}  // namespace
+
+void clearDirectoryTree(DirectoryTree& tree) {
+    tree = DirectoryTree{};
+}
+
+std::uint32_t enterDirectory(DirectoryTree& tree, std::string_view name) {
+    DirectoryNode node;
+    node.parent = tree.open.empty() ? NoDirectory : tree.open.back();
+    node.nameOffset = offsetWithin(tree.names.size());
+    node.nameLength = offsetWithin(name.size());
+    offsetWithin(tree.names.size() + name.size());
+    node.sharesOffset = offsetWithin(tree.shares.size());
+    const std::uint32_t number = offsetWithin(tree.nodes.size());
+    if (number == NoDirectory) {
+        throw std::bad_alloc();
+    }
+    tree.names.append(name);
+    tree.nodes.push_back(node);
+    // Until totals are given, the directory reads as one without entries.
+    tree.shares.append(2, '\0');
+    tree.open.push_back(number);
+    return number;
+}
+
+void leaveDirectory(DirectoryTree& tree) {
+    if (tree.open.empty()) {
+        return;
+    }
+    tree.nodes[tree.open.back()].end = static_cast<std::uint32_t>(tree.nodes.size());
+    tree.open.pop_back();
+}
+
+void leaveAllDirectories(DirectoryTree& tree) {
+    while (!tree.open.empty()) {
+        leaveDirectory(tree);
+    }
+}
+
+std::uint32_t extensionNumber(DirectoryTree& tree, std::string_view name) {
+    name = name.substr(0, MaxExtensionLength);
+    if (auto it = tree.extensionNumbers.find(name); it != tree.extensionNumbers.end()) {
+        return it->second;
+    }
+    const auto number = offsetWithin(tree.extensionNames.size());
+    tree.extensionNames.emplace_back(name);
+    tree.extensionNumbers.emplace(std::string(name), number);
+    return number;
+}
+
+void setDirectoryTotals(DirectoryTree& tree, std::uint32_t directory, std::span<const ExtensionBytes> extensions,
+                        std::span<const YearBytes> years, bool listed) {
+    DirectoryNode& node = tree.nodes[directory];
+    // The two empty counts enterDirectory left go when they are the last
+    // thing written; else the totals go at the end, and the node points there.
+    if (node.sharesOffset + 2 == tree.shares.size()) {
+        tree.shares.resize(node.sharesOffset);
+    } else {
+        node.sharesOffset = offsetWithin(tree.shares.size());
+    }
+    std::int64_t bytes = 0;
+    appendVarint(tree.shares, extensions.size());
+    for (const ExtensionBytes& share : extensions) {
+        appendVarint(tree.shares, share.number);
+        appendVarint(tree.shares, static_cast<std::uint64_t>(share.bytes));
+        bytes += share.bytes;
+    }
+    appendVarint(tree.shares, years.size());
+    for (const YearBytes& share : years) {
+        appendVarint(tree.shares, static_cast<std::uint64_t>(share.entry));
+        appendVarint(tree.shares, static_cast<std::uint64_t>(share.bytes));
+    }
+    offsetWithin(tree.shares.size());
+    node.bytes = bytes;
+    node.listed = listed;
+}
+
+DirectoryShares sharesOf(const DirectoryTree& tree, std::uint32_t directory) {
+    DirectoryShares shares;
+    shares.bytes = &tree.shares;
+    shares.at = tree.nodes[directory].sharesOffset;
+    shares.left = readVarint(tree.shares, shares.at);
+    return shares;
+}
+
+bool nextExtension(DirectoryShares& shares, ExtensionBytes& share) {
+    if (shares.inYears) {
+        return false;
+    }
+    if (shares.left == 0) {
+        shares.left = readVarint(*shares.bytes, shares.at);
+        shares.inYears = true;
+        return false;
+    }
+    --shares.left;
+    share.number = static_cast<std::uint32_t>(readVarint(*shares.bytes, shares.at));
+    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
+    return true;
+}
+
+bool nextYear(DirectoryShares& shares, YearBytes& share) {
+    ExtensionBytes passed;
+    while (nextExtension(shares, passed)) {
+    }
+    if (shares.left == 0) {
+        return false;
+    }
+    --shares.left;
+    share.entry = static_cast<int>(readVarint(*shares.bytes, shares.at));
+    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
+    return true;
+}
+
+std::string_view directoryName(const DirectoryTree& tree, std::uint32_t directory) {
+    const DirectoryNode& node = tree.nodes[directory];
+    return std::string_view(tree.names).substr(node.nameOffset, node.nameLength);
+}
+
+void appendToWalkPath(std::string& path, std::string_view name, bool root) {
+    if (!root && (path.empty() || path.back() != '/')) {
+        path.push_back('/');
+    }
+    path.append(name);
+}
+
+std::string directoryPath(const DirectoryTree& tree, std::uint32_t directory) {
+    std::vector<std::uint32_t> way;
+    for (std::uint32_t at = directory; at != NoDirectory; at = tree.nodes[at].parent) {
+        way.push_back(at);
+    }
+    std::string path;
+    for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        appendToWalkPath(path, directoryName(tree, *it), it == way.rbegin());
+    }
+    return path;
+}
+
+std::int64_t subtreeBytes(const DirectoryTree& tree, std::uint32_t directory) {
+    std::int64_t bytes = 0;
+    const std::uint32_t end = tree.nodes[directory].end;
+    for (std::uint32_t at = directory; at < end; ++at) {
+        bytes += tree.nodes[at].bytes;
+    }
+    return bytes;
+}
+
+std::vector<std::uint32_t> subdirectoriesOf(const DirectoryTree& tree, std::uint32_t directory) {
+    std::vector<std::uint32_t> children;
+    const std::uint32_t end = tree.nodes[directory].end;
+    for (std::uint32_t at = directory + 1; at < end; at = std::max(tree.nodes[at].end, at + 1)) {
+        children.push_back(at);
+    }
+    return children;
+}
+
+std::uint32_t subdirectoryNamed(const DirectoryTree& tree, std::uint32_t directory, std::string_view name) {
+    for (std::uint32_t child : subdirectoriesOf(tree, directory)) {
+        if (directoryName(tree, child) == name) {
+            return child;
+        }
+    }
+    return NoDirectory;
+}
