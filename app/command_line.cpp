@@ -105,6 +105,17 @@ bool checkTheWhole(const std::vector<std::string>& args, CommandLineResult& resu
         result.error = "--x-time needs --x, the column of the times";
         return false;
     }
+    // The points shown are at most those a file may have.
+    if (line.lastPoints > std::max(line.maxPoints, MaxPoints)) {
+        result.error = "--last " + std::to_string(line.lastPoints) + " is more than the " +
+                       std::to_string(std::max(line.maxPoints, MaxPoints)) +
+                       " points shown; raise --max-points to show more";
+        return false;
+    }
+    if (line.follow && line.load) {
+        result.error = "--follow: a saved scan is not followed";
+        return false;
+    }
     if (line.load && line.hasArgument) {
         result.error = "--load takes the place of the DIRECTORY argument: give one or the other";
         return false;

@@ -30,6 +30,9 @@ struct CommandLine {
     XColumnOptions xColumns;                 // --x, --labels, --x-time
     bool xTimeGiven = false;                 // --x-time
     YRangeRequest yRange;                    // --y-range
+    bool follow = false;     // --follow: keep reading the file as it grows
+    int lastPoints = 0;      // --last N: only the last N points; 0 for all
+    int skipLines = 0;       // --skip-lines N: the first N lines are no points
     int maxPoints = MaxPoints;               // --max-points: the most lines a data file may hold
     bool maxPointsGiven = false;
     bool hasTitle = false;

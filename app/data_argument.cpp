@@ -160,8 +160,9 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
                          options.maxPoints};
     ReadLimits limits;
     limits.maxPoints = options.maxPoints;
+    limits.kept = LinesKept{options.skipLines, options.lastPoints};
     ReadFailure failure = options.csv
-                              ? readCsvText(file, sets, csv, stop, &hints)
+                              ? readCsvText(file, sets, csv, stop, &hints, limits.kept)
                               : readDataText(file, sets, stop, options.columns, &hints, options.xColumns, limits);
     closeTextFile(file);
     endIfInterrupted();
@@ -177,7 +178,7 @@ void loadDataText(Canvas& canvas, TextFile& file, DataSets& sets, const CommandL
 }
 
 ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std::string& root,
-                          const CommandLine& options) {
+                          const CommandLine& options, TextFile& followed) {
     name = trimBlanks(name);
     TextFile file;
     if (!openTextFile(name, file, readPoll(canvas.screen))) {
@@ -185,10 +186,22 @@ ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std
         if (!workOutScanRoot(name, root)) {
             endAsNotFound(name, file.openError);
         }
+        if (options.follow) {
+            closeGraphics();
+            writeNote("--follow: " + excerpt(name, PathExcerptLength) +
+                      " is a directory, and a disk scan is not followed");
+            writeErrorLine("Try 'vp --help' for more information.");
+            endProgram(2);
+        }
         warnAboutOptionsThatDoNotApply(options, OptionScope::Directories);
         return ArgumentKind::Directory;
     }
     warnAboutOptionsThatDoNotApply(options, OptionScope::DataFiles);
+    if (options.follow) {
+        followed = std::move(file);
+        file = TextFile{};
+        return ArgumentKind::FollowedFile;
+    }
     loadDataText(canvas, file, sets, options);
     return ArgumentKind::DataFile;
 }

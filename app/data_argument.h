@@ -11,14 +11,18 @@
 #include "platform/screen.h"
 #include "platform/text_file.h"
 
-enum class ArgumentKind { DataFile, Directory };
+// FollowedFile: a data file opened for --follow, left to the follow to read.
+enum class ArgumentKind { DataFile, Directory, FollowedFile };
 
 // Trims name, then reads it as a data file into sets ("-" is standard input)
 // or, when it cannot be opened as a file, works out the walk's root from it.
 // Ends the program on every failure, with its message.
 // "Reading data file . . ." is drawn on the canvas, and a long read shows it.
+// With --follow the data file is not read but handed out open in
+// `followed`, and a directory is a usage error: a disk scan is not
+// followed.
 ArgumentKind loadArgument(Canvas& canvas, std::string& name, DataSets& sets, std::string& root,
-                          const CommandLine& options);
+                          const CommandLine& options, TextFile& followed);
 // A file that is already open: shows the reading message, reads the file
 // into sets (as --csv, --decimal-comma and --columns say) and closes it.
 // Ends the program on every failure.  The notes of readNotes go to standard

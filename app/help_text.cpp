@@ -29,6 +29,11 @@ std::string example(std::string_view command, std::string_view text) {
     return line;
 }
 
+// An example whose command takes a line of its own.
+std::vector<std::string> longExample(std::string_view command, std::string_view text) {
+    return {"  " + std::string(command), std::string(ExampleColumn, ' ') + std::string(text)};
+}
+
 std::string continued(std::string_view text) { return std::string(EntryColumn, ' ') + std::string(text); }
 
 // "-h, --help", "--png FILE", "--follow[=N]".
@@ -105,6 +110,12 @@ std::vector<std::string> helpLines() {
         example("vp --png bars.png --keys B sales.txt", "write its Bar chart to bars.png"),
         example("vp --csv --columns 2-4 log.csv", "chart columns 2 to 4 of a CSV file"),
         example("vp --csv --x 1 log.csv", "chart it over the times of column 1"),
+        example("vp --follow --png live.png app.log", "redraw live.png as app.log grows"),
+    });
+    const std::vector<std::string> vmstat =
+        longExample("vmstat -n 1 | vp --follow --csv --skip-lines 1 --columns 13-16 -", "the processor's time, live");
+    lines.insert(lines.end(), vmstat.begin(), vmstat.end());
+    lines.insert(lines.end(), {
         example("vp ~", "the disk usage of your home directory"),
         example("vp --report - --png /dev/null /usr", "its tables as tab-separated lines"),
         example("vp --export srv.json /srv", "show /srv and save its scan"),

@@ -7,6 +7,7 @@
 #include "app/run_scene.h"
 #include "app/command_line.h"
 #include "app/disk_views.h"
+#include "app/follow_run.h"
 #include "app/key_tables.h"
 #include "app/program_end.h"
 #include "app/run_state.h"
@@ -203,7 +204,12 @@ std::optional<KeyPress> waitKey(RunState& run) {
     }
     if (scriptedKeysLeft()) return scriptedKey();
     const Screen& shown = run.canvas.screen;
-    if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) return std::nullopt;
+    if (run.follow.on) {
+        // The lines that come are read and drawn while no key comes.
+        if (!followUntilKey(run)) return std::nullopt;
+    } else if (drawingOffscreen(run.commandLine) && !pollKeyboard(shown)) {
+        return std::nullopt;
+    }
     // The idle call may block for a moment, so a key already typed ahead is
     // taken at once; the polls present the screen in the meantime.
     while (!pollKeyboard(shown)) {
@@ -225,6 +231,10 @@ void keyLoop(RunState& run) {
             return;
         }
         code = upperCode(key->code);
+        // A followed file cut short shows no chart until it has points again.
+        if (run.sets.pointCount == 0 && run.follow.on) {
+            continue;
+        }
         if (key->extended) {
             moveCommand(run, code);
         } else {

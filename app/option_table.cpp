@@ -6,6 +6,7 @@
 #include "app/key_text.h"
 #include "platform/excerpt.h"
 #include "data/column_list.h"
+#include "data/data_sets.h"
 #include "data/number_field.h"
 #include "data/time_field.h"
 #include "platform/console.h"
@@ -22,6 +23,22 @@ bool setThreads(CommandLine& line, std::string_view value, std::string& error) {
     error = "--threads: " + excerpt(value) + " is not a number from 1 to " + std::to_string(MaxThreads);
     return false;
 }
+
+// A whole number from low to high for the field.
+template <int CommandLine::*field, int low, int high>
+bool setCount(CommandLine& line, std::string_view value, std::string& error, std::string_view name) {
+    int& count = line.*field;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (ec == std::errc{} && end == value.data() + value.size() && count >= low && count <= high) {
+        return true;
+    }
+    error = std::string(name) + ": \"" + excerpt(value) + "\" is not a number from " + std::to_string(low) + " to " +
+            std::to_string(high);
+    return false;
+}
+
+// The most lines --skip-lines reads past: any preamble a file has.
+constexpr int MaxSkippedLines = 1000000;
 
 // A column number of --x or --labels, counted as --columns counts.
 template <int XColumnOptions::*field>
@@ -199,6 +216,24 @@ constexpr OptionRow rows[] = {
      .help = "read up to N lines (points), up to 100000000 (default 6428)",
      .scope = OptionScope::DataFiles,
      .set = setMaxPoints},
+    {.name = "--follow",
+     .help = "keep reading the file as it grows, the chart redrawn",
+     .scope = OptionScope::DataFiles,
+     .set = setFlag<&CommandLine::follow>},
+    {.name = "--last",
+     .value = "N",
+     .help = "show only the last N points (up to 6428 or --max-points)",
+     .scope = OptionScope::DataFiles,
+     .set = [](CommandLine& line, std::string_view value, std::string& error) {
+         return setCount<&CommandLine::lastPoints, 1, MaxPointsLimit>(line, value, error, "--last");
+     }},
+    {.name = "--skip-lines",
+     .value = "N",
+     .help = "read past the first N lines (a preamble, headers): no points",
+     .scope = OptionScope::DataFiles,
+     .set = [](CommandLine& line, std::string_view value, std::string& error) {
+         return setCount<&CommandLine::skipLines, 0, MaxSkippedLines>(line, value, error, "--skip-lines");
+     }},
     {.name = "--title",
      .value = "TEXT",
      .help = "show TEXT as the title instead of the file's name",

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/data_argument.h"
 #include "app/disk_scan_run.h"
+#include "app/follow_run.h"
 #include "app/help_text.h"
 #include "app/key_loop.h"
 #include "app/option_table.h"
@@ -79,10 +80,15 @@ void startUp(RunState& run) {
         runDiskScan(run);
     } else {
         readArgument(run);
-        if (loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine) ==
-            ArgumentKind::Directory) {
+        TextFile followed;
+        const ArgumentKind kind =
+            loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine, followed);
+        if (kind == ArgumentKind::Directory) {
             runDiskScan(run);
         } else {
+            if (kind == ArgumentKind::FollowedFile) {
+                startFollowing(run, followed);
+            }
             run.view.hasNegative = hasNegativeValue(run.sets);
             drawChart(PlotType::Line, chartScene(run));
             drawHelpAndLegend(chartScene(run));

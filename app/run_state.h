@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/follow_run.h"
 #include "app/disk_views_state.h"
 #include "app/program.h"
 #include "chart/chart_cache.h"
@@ -32,6 +33,7 @@ struct RunState {
     bool reportFailed = false;  // the --report file could not be written: the run ends with 1
     bool exportFailed = false;  // the --export file likewise
     int exitCode = 0;         // of a normal end: 1 after a partial scan written out
+    FollowState follow;       // --follow: the file followed, its watch and its read
 };
 
 // What a run starts from beside a fresh RunState: the keys and the signal

@@ -85,7 +85,8 @@ void BM_ReadDataFile(benchmark::State& state) {
     for (auto _ : state) {
         prepare(0, 0);
         run.program.dataFileName = path;
-        loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine);
+        TextFile followed;
+        loadArgument(run.canvas, run.program.dataFileName, run.sets, run.scanRoot, run.commandLine, followed);
     }
 }
 

@@ -6,6 +6,9 @@
 // VP_FIRST_FRAME_FILE, after the frame has gone to the window: first the
 // frame's, then on the next line those of the steps before it (SDL loaded,
 // video start begun and done, window creation begun), 0 for a step not seen.
+// When VP_PRESENT_LOG names a file, every presenting call after that also
+// appends its CLOCK_REALTIME nanoseconds to it, one a line
+// (bench/follow_bench.sh times a followed file's lines with them).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,7 +63,24 @@ DlsymFunction realDlsym() {
     return real;
 }
 
+// Every frame's time, to VP_PRESENT_LOG when it is set.
+void noteFrame() {
+    static int log = -2;
+    if (log == -2) {
+        const char* path = std::getenv("VP_PRESENT_LOG");
+        log = path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }
+    if (log < 0) {
+        return;
+    }
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%lld\n", nowNs());
+    ssize_t written = write(log, text, static_cast<std::size_t>(length));
+    (void)written;
+}
+
 void noteFirstFrame() {
+    noteFrame();
     if (noted) {
         return;
     }

@@ -50,6 +50,7 @@ void drawChart(PlotType kind, const ChartScene& scene) {
     // Laid out first: the legend shortens a set's name beside a scale label.
     layOutFrame(frame, findValueRange(drawn, kind), view.hasNegative, kind, sets.pointCount, scene.screen, &sets.x,
                 view.yRange, &scene.cache.timeForm);
+    frame.firstPointNumber = sets.firstPointNumber;
     // The groups stand a pixel apart; the numbers, the labels and the
     // readout keep the frame of the points themselves.
     PlotFrame groupsFrame;

@@ -105,7 +105,7 @@ void drawCrosshair(Canvas& canvas, const PlotFrame& frame, bool hasNegative, con
     double xValue = 0.0;
     double yValue = 0.0;
     if (xKnown) {
-        xValue = (x - frame.plotLeft) / frame.xStep + 1;
+        xValue = (x - frame.plotLeft) / frame.xStep + frame.firstPointNumber;
     }
     if (yKnown) {
         if (hasNegative || frame.ownYRange) {

@@ -209,6 +209,10 @@ void drawXNumbers(const ChartScene& scene) {
         drawXLabels(scene);
         return;
     }
+    if (scene.frame.firstPointNumber > 1) {
+        drawPointNumbers(scene);
+        return;
+    }
     Canvas& canvas = scene.canvas;
     const PlotFrame& frame = scene.frame;
     const int pointCount = scene.sets.pointCount;

@@ -50,6 +50,9 @@ struct PlotFrame {
     // for times the form their labels take (a TimeLabelForm).
     bool barGroups = false;
     int timeLabelForm = 0;
+    // The number of point 1 (DataSets::firstPointNumber): the x numbers and
+    // the readout show point p as firstPointNumber + p - 1.
+    int firstPointNumber = 1;
 };
 
 // Rounds to the nearest integer, halves away from zero.  Pixel positions are

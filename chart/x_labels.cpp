@@ -260,21 +260,26 @@ std::vector<XLabel> pointNumberTicks(const PlotFrame& frame, PlotType kind, int 
     if (pointCount < 1) {
         return {};
     }
+    // The numbers count from the first point kept (a followed file drops
+    // its oldest points).
+    const long long first = frame.firstPointNumber;
+    const long long last = first + pointCount - 1;
     const int most = mostTicks(frame);
     int exponent = std::max(0, static_cast<int>(std::floor(std::log10(static_cast<double>(pointCount) / most))));
-    for (; exponent <= 9; ++exponent) {
+    for (; exponent <= 12; ++exponent) {
         for (const long long mantissa : {1, 2, 5}) {
             long long step = mantissa;
             for (int e = 0; e < exponent; ++e) {
                 step *= 10;
             }
-            if (pointCount / step > most + 1) {
+            const long long from = (first + step - 1) / step * step;
+            if (from <= last && (last - from) / step + 1 > most + 1) {
                 continue;
             }
             std::vector<XLabel> labels;
-            for (long long n = step; n <= pointCount; n += step) {
-                const int point = static_cast<int>(n);
-                labels.push_back(XLabel{pointColumn(frame, kind, point), 0, std::to_string(point)});
+            for (long long n = from; n <= last; n += step) {
+                const int point = static_cast<int>(n - first + 1);
+                labels.push_back(XLabel{pointColumn(frame, kind, point), 0, std::to_string(n)});
             }
             if (placeTicks(labels, row)) {
                 return labels;
@@ -423,6 +428,20 @@ void drawXLabels(const ChartScene& scene) {
         setColour(canvas, 7);
         drawText(canvas, nameLeft, row.top, name);
         setColour(canvas, 15);
+    }
+    setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
+}
+
+void drawPointNumbers(const ChartScene& scene) {
+    Canvas& canvas = scene.canvas;
+    const PlotFrame& frame = scene.frame;
+    int nameLeft = -1;
+    const LabelRow row = xLabelRow(scene, std::string(), nameLeft);
+    setTextJustify(canvas, HorizontalJustify::Left, VerticalJustify::Top);
+    setColour(canvas, 15);
+    for (const XLabel& label : pointNumberTicks(frame, scene.view.plotType, scene.sets.pointCount, row)) {
+        putPixel(canvas, label.at, frame.zeroY + 1, 15);
+        drawText(canvas, label.left, row.top, label.text);
     }
     setTextJustify(canvas, HorizontalJustify::Centre, VerticalJustify::Top);
 }

@@ -58,6 +58,10 @@ std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const Poi
 // out where it would touch its neighbour).
 std::vector<XLabel> pointLabels(const PlotFrame& frame, PlotType kind, const std::function<std::string(int)>& textOf,
                                 std::size_t longest, int pointCount, bool cuttable, const LabelRow& row);
+// The numbers of the points from frame.firstPointNumber on, under their
+// points or bar groups: round ones (every 1, 2 or 5 times a power of ten),
+// as many as fit.
+std::vector<XLabel> pointNumberTicks(const PlotFrame& frame, PlotType kind, int pointCount, const LabelRow& row);
 // The labels of the scene, as drawXNumbers draws them.
 std::vector<XLabel> xLabels(const ChartScene& scene, const LabelRow& row);
 // The column under point p's bars: its group's middle (Bar), its column's
@@ -69,3 +73,6 @@ std::string axisNumber(double value, int decimals);
 // Draws the ticks, the labels and the name; the round point numbers when
 // there are no x values and the view thins to fit.
 void drawXLabels(const ChartScene& scene);
+// Draws the point numbers of pointNumberTicks: the x numbers of points
+// that do not start at 1 (the oldest of a followed file were dropped).
+void drawPointNumbers(const ChartScene& scene);

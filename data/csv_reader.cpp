@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -39,9 +40,30 @@ LineResult readCsvLine(CsvLineSource& source, std::string& line) {
     return line.size() > MaxCsvLineLength ? LineResult::TooLong : LineResult::Line;
 }
 
+// What a read keeps from one line to the next, so that it can go on with
+// lines that come later.  Made once and never moved: the x column's reader
+// refers to the options and the sets.
 struct CsvReading {
+    CsvReading(DataSets& readInto, const CsvOptions& given, LineKeeping& keptBy)
+        : sets(readInto),
+          options(given),
+          keeping(keptBy),
+          roomLimit(slotRoomLimit(keptBy.kept, given.maxPoints)),
+          capacity(firstSlotRoom(roomLimit)),
+          separator(given.separator),
+          xReader(options.x, sets.x, options.decimalMark) {}
+
     DataSets& sets;
-    const CsvOptions& options;
+    const CsvOptions options;
+    LineKeeping& keeping;
+    const int roomLimit;  // the most points a slot holds
+    int capacity;         // the points a slot holds now, grown by doubling up to roomLimit
+    std::optional<FieldSeparator> separator;  // none until the first data line decides
+    int lineNumber = 0;     // the lines read that are not blank
+    bool atStart = true;    // the file's first line, where a byte order mark may stand
+    bool firstLine = true;  // the first line that is neither blank nor a comment (nor skipped)
+    std::string line;
+    std::vector<std::string> fields;
     std::array<bool, MaxSets + 1> prepared{};  // slots made ready by this read
     int greatestSet = 0;
     ReadHints seen;
@@ -53,9 +75,6 @@ struct CsvReading {
     XColumnReader xReader;
     std::vector<std::string_view> fromX;  // scratch: the fields from the x column on
     std::string xText;                    // scratch: the x of a line
-    // The room the slots have, grown by doubling as the points come, up to
-    // the options' maxPoints.
-    int capacity = MaxPoints;
 };
 
 bool everyField(const CsvReading& reading) { return reading.options.columns.empty(); }
@@ -226,22 +245,91 @@ bool readsAtBlanksInstead(std::string_view line, const CsvOptions& options) {
     return !options.separator && options.decimalMark == DecimalMark::Point && mixesTabsAndBlanks(line);
 }
 
-ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest& stop) {
+// A failure of one line that a read going on skips (LineKeeping).
+bool skippable(ReadFailureKind kind) {
+    return kind == ReadFailureKind::BadNumber || kind == ReadFailureKind::TooManySets ||
+           kind == ReadFailureKind::LineTooLong;
+}
+
+// Makes room for one more point when the slots are full: the oldest are
+// dropped when only the last are kept, else the file has too many points.
+bool roomForAPoint(CsvReading& reading) {
+    DataSets& sets = reading.sets;
+    if (roomForNextPoint(sets, reading.capacity, reading.roomLimit)) {
+        return true;
+    }
+    const int last = reading.keeping.kept.keepLast;
+    if (last == 0) {
+        return false;
+    }
+    dropOldestPoints(sets, sets.pointCount - (last - 1));
+    return true;
+}
+
+// Takes one line that is neither blank nor skipped: a comment, the header,
+// or a data line stored at a new point (then `pointBegun`).  Sets
+// failure.line for a failure.
+ReadFailure takeLine(CsvReading& reading, const std::string& line, bool& pointBegun) {
     DataSets& sets = reading.sets;
     const CsvOptions& options = reading.options;
-    CsvLineSource source{file};
-    std::optional<FieldSeparator> separator = options.separator;
-    std::string line;
-    std::vector<std::string> fields;
+    std::vector<std::string>& fields = reading.fields;
     ReadFailure failure;
-    int lineNumber = 0;
-    bool atStart = true;    // the file's first line, where a byte order mark may stand
-    bool firstLine = true;  // the first line that is neither blank nor a comment
+    if (isCommentLine(line)) {
+        return failure;
+    }
+    if (!reading.separator) {
+        reading.separator = detectSeparator(line, options.decimalMark);
+    }
+    if (sets.pointCount == 0 && *reading.separator == FieldSeparator::Tab && readsAtBlanksInstead(line, options)) {
+        reading.separator = FieldSeparator::Blanks;
+    }
+    splitFields(line, *reading.separator, fields);
+    reading.seen.greatestColumnCount = std::max(reading.seen.greatestColumnCount, static_cast<int>(fields.size()));
+    if (reading.firstLine) {
+        reading.firstLine = false;
+        if (isHeader(fields, reading)) {
+            failure.kind = takeNames(reading, fields);
+            if (failure.kind != ReadFailureKind::None) {
+                failure.line = reading.lineNumber;
+                failure.columns = static_cast<int>(fields.size());
+            }
+            return failure;
+        }
+    }
+    if (!roomForAPoint(reading)) {
+        failure.kind = ReadFailureKind::TooManyPoints;
+        failure.limit = options.maxPoints;
+        return failure;
+    }
+    ++sets.pointCount;
+    pointBegun = true;
+    failure.kind = readsXColumns(options.x) ? takeXColumns(reading, fields, *reading.separator, failure.field)
+                                            : ReadFailureKind::None;
+    if (failure.kind == ReadFailureKind::None) {
+        failure.kind = storeFields(reading, fields, failure.field);
+    }
+    if (failure.kind != ReadFailureKind::None) {
+        failure.line = reading.lineNumber;
+        failure.columns = failure.kind == ReadFailureKind::TooManySets ? static_cast<int>(fields.size()) : 0;
+        // A "," between digits where it does not separate.
+        reading.seen.decimalCommas =
+            failure.kind == ReadFailureKind::BadNumber && options.decimalMark == DecimalMark::Point &&
+            (*reading.separator == FieldSeparator::Semicolon || *reading.separator == FieldSeparator::Tab) &&
+            hasCommaBetweenDigits(failure.field);
+    }
+    return failure;
+}
+
+ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest& stop) {
+    CsvLineSource source{file};
+    std::string& line = reading.line;
+    ReadFailure failure;
     for (;;) {
         if (stop && stop()) {
             failure.kind = ReadFailureKind::Stopped;
             break;
         }
+        bool pointBegun = false;
         LineResult read = readCsvLine(source, line);
         if (read == LineResult::End) {
             break;
@@ -252,62 +340,41 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
         }
         if (read == LineResult::TooLong) {
             failure.kind = ReadFailureKind::LineTooLong;
-            failure.line = lineNumber + 1;
-            break;
-        }
-        if (atStart && line.starts_with(ByteOrderMark)) {
-            line.erase(0, ByteOrderMark.size());
-        }
-        atStart = false;
-        if (isBlankLine(line)) {
-            continue;
-        }
-        ++lineNumber;
-        if (isCommentLine(line)) {
-            continue;
-        }
-        if (!separator) {
-            separator = detectSeparator(line, options.decimalMark);
-        }
-        if (sets.pointCount == 0 && *separator == FieldSeparator::Tab && readsAtBlanksInstead(line, options)) {
-            separator = FieldSeparator::Blanks;
-        }
-        splitFields(line, *separator, fields);
-        reading.seen.greatestColumnCount = std::max(reading.seen.greatestColumnCount, static_cast<int>(fields.size()));
-        if (firstLine) {
-            firstLine = false;
-            if (isHeader(fields, reading)) {
-                failure.kind = takeNames(reading, fields);
-                if (failure.kind != ReadFailureKind::None) {
-                    failure.line = lineNumber;
-                    failure.columns = static_cast<int>(fields.size());
-                    break;
-                }
+            failure.line = reading.lineNumber + 1;
+        } else {
+            if (reading.atStart && line.starts_with(ByteOrderMark)) {
+                line.erase(0, ByteOrderMark.size());
+            }
+            reading.atStart = false;
+            if (isBlankLine(line)) {
                 continue;
             }
+            ++reading.lineNumber;
+            if (reading.lineNumber <= reading.keeping.kept.skipFirst) {
+                continue;
+            }
+            failure = takeLine(reading, line, pointBegun);
         }
-        if (!roomForNextPoint(sets, reading.capacity, options.maxPoints)) {
-            failure.kind = ReadFailureKind::TooManyPoints;
-            failure.limit = options.maxPoints;
-            break;
-        }
-        ++sets.pointCount;
-        failure.kind = readsXColumns(options.x) ? takeXColumns(reading, fields, *separator, failure.field)
-                                                : ReadFailureKind::None;
         if (failure.kind == ReadFailureKind::None) {
-            failure.kind = storeFields(reading, fields, failure.field);
+            continue;
         }
-        if (failure.kind != ReadFailureKind::None) {
-            failure.line = lineNumber;
-            failure.columns = failure.kind == ReadFailureKind::TooManySets ? static_cast<int>(fields.size()) : 0;
-            // A "," between digits where it does not separate.
-            reading.seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber &&
-                                         options.decimalMark == DecimalMark::Point &&
-                                         (*separator == FieldSeparator::Semicolon || *separator == FieldSeparator::Tab) &&
-                                         hasCommaBetweenDigits(failure.field);
+        if (!skippable(failure.kind) || !reading.keeping.skipBadLines) {
             break;
         }
+        if (failure.kind == ReadFailureKind::LineTooLong) {
+            ++reading.lineNumber;
+        } else if (pointBegun) {
+            // What the line stored before its bad field goes.
+            dropNewestPoint(reading.sets);
+        }
+        reading.keeping.skipped.push_back(std::move(failure));
+        failure = ReadFailure{};
     }
+    return failure;
+}
+
+ReadFailure finishReading(CsvReading& reading, ReadFailure failure, ReadHints* hints) {
+    DataSets& sets = reading.sets;
     sets.setCount = reading.greatestSet;
     if (failure.kind == ReadFailureKind::None && sets.setCount == 0) {
         failure.kind = ReadFailureKind::NoPoints;
@@ -317,31 +384,63 @@ ReadFailure readLines(CsvReading& reading, TextFile& file, const ReadStopRequest
         for (int s = 1; s <= sets.setCount; ++s) {
             if (!reading.prepared[static_cast<std::size_t>(s)]) {
                 prepareSet(sets, s, reading.capacity);
+                reading.prepared[static_cast<std::size_t>(s)] = true;
             }
         }
     }
-    return failure;
-}
-
-}  // namespace
-
-ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop,
-                        ReadHints* hints) {
-    sets.setCount = 0;
-    sets.pointCount = 0;
-    sets.names = {};
-    CsvReading reading{sets, options, {}, 0, {}, {}, {}, XColumnReader(options.x, sets.x, options.decimalMark), {}, {}};
-    chooseSetColumns(reading);
-    reading.capacity = std::min(options.maxPoints, MaxPoints);
-    ReadFailure failure;
-    try {
-        failure = readLines(reading, file, stop);
-    } catch (const std::bad_alloc&) {
-        failure = ReadFailure{};
-        failure.kind = ReadFailureKind::OutOfMemory;
+    const int last = reading.keeping.kept.keepLast;
+    if (last != 0 && sets.pointCount > last) {
+        dropOldestPoints(sets, sets.pointCount - last);
     }
     if (hints != nullptr) {
         *hints = reading.seen;
     }
     return failure;
+}
+
+ReadFailure outOfMemory() {
+    ReadFailure failure;
+    failure.kind = ReadFailureKind::OutOfMemory;
+    return failure;
+}
+
+std::shared_ptr<CsvReading> startReading(DataSets& sets, const CsvOptions& options, LineKeeping& keeping) {
+    sets.setCount = 0;
+    sets.pointCount = 0;
+    sets.names = {};
+    sets.firstPointNumber = 1;
+    auto reading = std::make_shared<CsvReading>(sets, options, keeping);
+    chooseSetColumns(*reading);
+    return reading;
+}
+
+}  // namespace
+
+LineReader csvLineReader(DataSets& sets, const CsvOptions& options, LineKeeping& keeping) {
+    return lineReaderOver<CsvReading>(startReading(sets, options, keeping), readLines, finishReading);
+}
+
+ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop,
+                        ReadHints* hints, const LinesKept& kept) {
+    LineKeeping keeping{kept, false, {}};
+    std::shared_ptr<CsvReading> reading;
+    ReadFailure failure;
+    try {
+        reading = startReading(sets, options, keeping);
+        failure = readLines(*reading, file, stop);
+    } catch (const std::bad_alloc&) {
+        failure = outOfMemory();
+        if (reading && hints != nullptr) {
+            *hints = reading->seen;
+        }
+        return failure;
+    }
+    try {
+        return finishReading(*reading, failure, hints);
+    } catch (const std::bad_alloc&) {
+        if (hints != nullptr) {
+            *hints = reading->seen;
+        }
+        return outOfMemory();
+    }
 }

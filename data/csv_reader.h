@@ -8,6 +8,7 @@
 #include "data/csv_fields.h"
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "data/line_reading.h"
 #include "data/x_column.h"
 #include "platform/text_file.h"
 
@@ -48,5 +49,11 @@ inline constexpr std::size_t MaxCsvLineLength = 65536;
 // When the separator is not given and the first data line is read at tabs
 // but mixes them with blanks (mixesTabsAndBlanks), the data lines are taken
 // apart at runs of blanks and tabs instead.
+//
+// `kept` says which lines become points, as for readDataText: the first
+// lines read past (before the header), and whether only the last points
+// are kept.
 ReadFailure readCsvText(TextFile& file, DataSets& sets, const CsvOptions& options, const ReadStopRequest& stop = {},
-                        ReadHints* hints = nullptr);
+                        ReadHints* hints = nullptr, const LinesKept& kept = {});
+// The same read made in parts (line_reading.h), as defaultLineReader.
+LineReader csvLineReader(DataSets& sets, const CsvOptions& options, LineKeeping& keeping);

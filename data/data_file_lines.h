@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "data/data_file_reader.h"
 #include "data/data_sets.h"
+#include "data/line_reading.h"
 #include "data/x_column.h"
 #include "platform/text_file.h"
 
@@ -34,11 +36,43 @@ struct LinesTarget {
     int partStart = 0;
 };
 
+// What a read of lines carries from one call to the next: a file that
+// grows is read on from its next line as if all its lines had been there.
+struct LinesReading {
+    LinesReading(const LinesTarget& where, const LinesKept& which) : target(where), kept(which) {}
+
+    // The room the slots have now, grown as the points come.
+    LinesTarget target;
+    LinesKept kept;
+    // The bad lines skipped once the first part is read; null: none is.
+    LineKeeping* keeping = nullptr;
+    int greatestCount = 0;
+    bool commasOnEveryLine = true;  // false when no hints are wanted
+    ReadHints seen;
+    bool atFileStart = true;   // the file's first bytes, where a byte order mark may stand
+    int linesSkipped = 0;      // of the first lines read past (LinesKept::skipFirst)
+    int badLinesSkipped = 0;   // lines that are no points: a failure's line counts them
+    std::string line;
+    std::string scratch;
+};
+
 // Reads lines from where the file stands into `sets` (pointCount counts
-// on from 0; setCount is the greatest count of values on a line), as
-// readDataText does.  `x`: the reader of the x column and the labels, or
-// null when the file has none.  The file's first bytes are taken for a byte
-// order mark when `atFileStart`.
+// on; setCount is settled by finishDataLines), as readDataText does, and
+// returns None at the file's end or the failure that ended the lines.  `x`:
+// the reader of the x column and the labels, or null when the file has
+// none.
+ReadFailure readMoreDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
+                              const std::vector<int>& columns, XColumnReader* x, const XColumnOptions& xOptions,
+                              LinesReading& reading);
+// After any call of readMoreDataLines: setCount as the lines so far give
+// it, NoPoints for a read that failed in nothing yet has no point, each set
+// its storage, the points beyond the last ones kept dropped, and the hints.
+ReadFailure finishDataLines(DataSets& sets, ReadFailure failure, LinesReading& reading, ReadHints* hints);
+
+// Both at once: a whole read of lines from where the file stands, pointCount
+// counting on from 0.  The file's first bytes are taken for a byte order
+// mark when `atFileStart`.
 ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
                           const std::vector<int>& columns, ReadHints* hints, XColumnReader* x,
-                          const XColumnOptions& xOptions, const LinesTarget& target, bool atFileStart);
+                          const XColumnOptions& xOptions, const LinesTarget& target, bool atFileStart,
+                          const LinesKept& kept = {});

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "data/csv_fields.h"
 #include "data/data_file_lines.h"
 #include "data/data_file_parts.h"
 #include "data/number_field.h"
 #include "data/text_lines.h"
-
 
 namespace {
 
@@ -36,8 +36,9 @@ struct LineSource {
 // Skips every character of code 32 or less in front of the next line and
 // returns the first character of that line; or, for a line begun by pending
 // bytes, gathers it in `line` (its first MaxLineLength bytes) and returns
-// Gathered.
-ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
+// Gathered.  Always inline, as readLine: the loop over the lines is fast
+// only with both in it.
+[[gnu::always_inline]] inline ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
     if (source.ended) {
         if (source.pending.empty()) {
             return ReadResult::End;
@@ -71,7 +72,8 @@ ReadResult skipToLine(LineSource& source, int& first, std::string& line) {
 // file's buffer is given there, in place; one that runs past the buffer is
 // gathered in `line`.  `readable` is how far bytes past the text may be
 // loaded: the end of the buffer for a line in place.
-ReadResult readLine(LineSource& source, int first, std::string& line, std::string_view& text, const char*& readable) {
+[[gnu::always_inline]] inline ReadResult readLine(LineSource& source, int first, std::string& line,
+                                                  std::string_view& text, const char*& readable) {
     std::string_view run = bufferedBytes(source.file);
     std::size_t length = lineLength(run);
     if (length < run.size()) {
@@ -482,28 +484,60 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
     return ReadFailureKind::None;
 }
 
+// Reads past the lines still to be skipped at the start of the file; false
+// on a read error.  Out of line, so the loop over the lines keeps its
+// registers.
+[[gnu::noinline]] bool skipFirstLines(LinesReading& reading, LineSource& source) {
+    std::string_view text;
+    const char* readable = nullptr;
+    while (reading.linesSkipped < reading.kept.skipFirst) {
+        int first = 0;
+        const ReadResult skipped = skipToLine(source, first, reading.line);
+        if (skipped == ReadResult::End) {
+            return true;
+        }
+        if (skipped == ReadResult::Error ||
+            (skipped == ReadResult::Line && readLine(source, first, reading.line, text, readable) == ReadResult::Error)) {
+            return false;
+        }
+        ++reading.linesSkipped;
+    }
+    return true;
+}
+
+// Makes room for one more point in full slots: the oldest are dropped when
+// only the last are kept, else the file has too many points.  Out of line:
+// it runs once in many lines.
+[[gnu::noinline]] bool makeRoomForAPoint(DataSets& sets, LinesReading& reading) {
+    if (roomForNextPoint(sets, reading.target.capacity, reading.target.maxPoints)) {
+        return true;
+    }
+    const int last = reading.kept.keepLast;
+    if (last == 0) {
+        return false;
+    }
+    dropOldestPoints(sets, sets.pointCount - (last - 1));
+    return true;
+}
+
 }  // namespace
 
-ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
-                          const std::vector<int>& columns, ReadHints* hints, XColumnReader* xReader,
-                          const XColumnOptions& xOptions, const LinesTarget& target, bool atFileStart) {
+ReadFailure readMoreDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
+                              const std::vector<int>& columns, XColumnReader* xReader, const XColumnOptions& xOptions,
+                              LinesReading& reading) {
     std::optional<XColumnLine> xLine;
     if (xReader != nullptr) {
         xLine.emplace(XColumnLine{xOptions, *xReader, {}, {}});
     }
     XColumnLine* const x = xLine ? &*xLine : nullptr;
-    // The room the slots have, grown as the points come.
-    LinesTarget now = target;
-    if (now.shared == nullptr) {
-        // Slots kept from an earlier read have at least the room to start with.
-        growSets(sets, now.capacity);
-    }
-    int greatestCount = 0;
-    bool commasOnEveryLine = hints != nullptr;
-    ReadHints seen;
+    LinesTarget& now = reading.target;
+    // Kept in locals while the lines are read, and given back at the end.
+    int greatestCount = reading.greatestCount;
+    bool commasOnEveryLine = reading.commasOnEveryLine;
+    ReadHints& seen = reading.seen;
     LineSource source{file, false, {}};
-    std::string line;
-    std::string scratch;
+    std::string& line = reading.line;
+    std::string& scratch = reading.scratch;
     std::string_view text;
     const char* readable = nullptr;
     ReadFailure failure;
@@ -515,8 +549,13 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
     XField xField;
     xField.column = xOptions.xColumn;
     NoXField noX;
-    if (atFileStart) {
+    if (reading.atFileStart) {
+        reading.atFileStart = false;
         skipByteOrderMark(source);
+    }
+    if (!skipFirstLines(reading, source)) {
+        failure.kind = ReadFailureKind::ReadError;
+        return failure;
     }
     for (;;) {
         if (stop && stop()) {
@@ -539,7 +578,7 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
             failure.kind = ReadFailureKind::ReadError;
             break;
         }
-        if (!roomForNextPoint(sets, now.capacity, now.maxPoints)) {
+        if (sets.pointCount >= now.capacity && !makeRoomForAPoint(sets, reading)) {
             failure.kind = ReadFailureKind::TooManyPoints;
             failure.limit = now.maxPoints;
             break;
@@ -574,23 +613,44 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
             seen.tabsInLines = seen.tabsInLines || text.find('\t') != std::string_view::npos;
             seen.badX = x != nullptr && x->badX;
         }
-        greatestCount = std::max(greatestCount, count);
-        if (failure.kind != ReadFailureKind::None) {
-            if (failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets) {
-                failure.line = sets.pointCount;
-            }
-            if (failure.kind == ReadFailureKind::TooManySets) {
-                failure.columns = fieldCount(text);
-            }
-            seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber && hasCommaBetweenDigits(text);
-            // The fields in turn stop at the bad one, after `count` of them.
-            if (everyField) {
-                seen.badColumn = count + 1;
-            }
-            break;
+        if (failure.kind == ReadFailureKind::None) {
+            greatestCount = std::max(greatestCount, count);
+            continue;
         }
+        if (failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets) {
+            failure.line =
+                sets.firstPointNumber - 1 + sets.pointCount + reading.linesSkipped + reading.badLinesSkipped;
+        }
+        if (failure.kind == ReadFailureKind::TooManySets) {
+            failure.columns = fieldCount(text);
+        }
+        const bool skippable =
+            failure.kind == ReadFailureKind::BadNumber || failure.kind == ReadFailureKind::TooManySets;
+        if (skippable && reading.keeping != nullptr && reading.keeping->skipBadLines) {
+            // The line is no point: what it stored before its bad field goes.
+            dropNewestPoint(sets);
+            ++reading.badLinesSkipped;
+            reading.keeping->skipped.push_back(std::move(failure));
+            failure = ReadFailure{};
+            seen.badX = false;
+            continue;
+        }
+        greatestCount = std::max(greatestCount, count);
+        seen.decimalCommas = failure.kind == ReadFailureKind::BadNumber && hasCommaBetweenDigits(text);
+        // The fields in turn stop at the bad one, after `count` of them.
+        if (everyField) {
+            seen.badColumn = count + 1;
+        }
+        break;
     }
-    sets.setCount = std::min(greatestCount, MaxSets);
+    reading.greatestCount = greatestCount;
+    reading.commasOnEveryLine = commasOnEveryLine;
+    return failure;
+}
+
+ReadFailure finishDataLines(DataSets& sets, ReadFailure failure, LinesReading& reading, ReadHints* hints) {
+    const LinesTarget& now = reading.target;
+    sets.setCount = std::min(reading.greatestCount, MaxSets);
     // With columns, lines may hold none of them.
     if (failure.kind == ReadFailureKind::None && (sets.pointCount == 0 || sets.setCount == 0)) {
         failure.kind = ReadFailureKind::NoPoints;
@@ -603,32 +663,113 @@ ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest&
             }
         }
     }
+    const int last = reading.kept.keepLast;
+    if (last != 0 && sets.pointCount > last) {
+        dropOldestPoints(sets, sets.pointCount - last);
+    }
     if (hints != nullptr) {
+        ReadHints seen = reading.seen;
         // A part of a long file says what its lines show; the file's read
         // knows whether it failed.
-        seen.commasBetweenDigits = commasOnEveryLine && (failure.kind == ReadFailureKind::None || now.shared != nullptr);
+        seen.commasBetweenDigits =
+            reading.commasOnEveryLine && (failure.kind == ReadFailureKind::None || now.shared != nullptr);
         *hints = seen;
     }
     return failure;
 }
 
-ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
-                         ReadHints* hints, const XColumnOptions& xOptions, const ReadLimits& limits) {
+ReadFailure readDataLines(TextFile& file, DataSets& sets, const ReadStopRequest& stop,
+                          const std::vector<int>& columns, ReadHints* hints, XColumnReader* xReader,
+                          const XColumnOptions& xOptions, const LinesTarget& target, bool atFileStart,
+                          const LinesKept& kept) {
+    if (target.shared == nullptr) {
+        // Slots kept from an earlier read have at least the room to start with.
+        growSets(sets, target.capacity);
+    }
+    LinesReading reading(target, kept);
+    reading.commasOnEveryLine = hints != nullptr;
+    reading.atFileStart = atFileStart;
+    const ReadFailure failure = readMoreDataLines(file, sets, stop, columns, xReader, xOptions, reading);
+    return finishDataLines(sets, failure, reading, hints);
+}
+
+namespace {
+
+// A read of the default format that goes on with lines that come later:
+// its lines' state and the x column's reader, which refers to the options
+// and the sets.  Made once and never moved.
+struct DefaultReading {
+    DefaultReading(DataSets& readInto, const std::vector<int>& chosen, const XColumnOptions& options,
+                   LineKeeping& keptBy, int maxPoints)
+        : sets(readInto),
+          columns(chosen),
+          xOptions(options),
+          xReader(xOptions, sets.x, DecimalMark::Point),
+          lines(targetFor(keptBy.kept, maxPoints), keptBy.kept) {
+        lines.keeping = &keptBy;
+    }
+    static LinesTarget targetFor(const LinesKept& kept, int maxPoints) {
+        LinesTarget target;
+        target.maxPoints = slotRoomLimit(kept, maxPoints);
+        target.capacity = firstSlotRoom(target.maxPoints);
+        return target;
+    }
+
+    DataSets& sets;
+    const std::vector<int> columns;
+    const XColumnOptions xOptions;
+    XColumnReader xReader;
+    LinesReading lines;
+};
+
+ReadFailure readDefaultLines(DefaultReading& reading, TextFile& file, const ReadStopRequest& stop) {
+    if (reading.sets.pointCount == 0) {
+        // Slots kept from an earlier read have at least the room to start with.
+        growSets(reading.sets, reading.lines.target.capacity);
+    }
+    return readMoreDataLines(file, reading.sets, stop, reading.columns,
+                             readsXColumns(reading.xOptions) ? &reading.xReader : nullptr, reading.xOptions,
+                             reading.lines);
+}
+
+ReadFailure finishDefaultLines(DefaultReading& reading, ReadFailure failure, ReadHints* hints) {
+    return finishDataLines(reading.sets, std::move(failure), reading.lines, hints);
+}
+
+void emptySets(DataSets& sets) {
     sets.setCount = 0;
     sets.pointCount = 0;
     sets.names = {};
+    sets.firstPointNumber = 1;
+}
+
+}  // namespace
+
+LineReader defaultLineReader(DataSets& sets, const std::vector<int>& columns, const XColumnOptions& x,
+                             LineKeeping& keeping, int maxPoints) {
+    emptySets(sets);
+    return lineReaderOver<DefaultReading>(std::make_shared<DefaultReading>(sets, columns, x, keeping, maxPoints),
+                                          readDefaultLines, finishDefaultLines);
+}
+
+ReadFailure readDataText(TextFile& file, DataSets& sets, const ReadStopRequest& stop, const std::vector<int>& columns,
+                         ReadHints* hints, const XColumnOptions& xOptions, const ReadLimits& limits) {
+    emptySets(sets);
     try {
         ReadFailure parted;
-        if (readsInParts(file, limits, xOptions) &&
+        // A read that skips lines or keeps only the last ones is read in
+        // one part: neither knows where a part's points go.
+        const bool everyLineKept = limits.kept.skipFirst == 0 && limits.kept.keepLast == 0;
+        if (everyLineKept && readsInParts(file, limits, xOptions) &&
             readDataInParts(file, sets, stop, columns, hints, xOptions, limits, parted)) {
             return parted;
         }
         XColumnReader reader(xOptions, sets.x, DecimalMark::Point);
         LinesTarget target;
-        target.maxPoints = limits.maxPoints;
-        target.capacity = std::min(limits.maxPoints, MaxPoints);
+        target.maxPoints = slotRoomLimit(limits.kept, limits.maxPoints);
+        target.capacity = firstSlotRoom(target.maxPoints);
         return readDataLines(file, sets, stop, columns, hints, readsXColumns(xOptions) ? &reader : nullptr, xOptions,
-                             target, true);
+                             target, true, limits.kept);
     } catch (const std::bad_alloc&) {
         ReadFailure failure;
         failure.kind = ReadFailureKind::OutOfMemory;

@@ -42,6 +42,7 @@ void resetDataSets(DataSets& sets) {
     sets.pointCount = 0;
     sets.names = {};
     sets.x = XValues{};
+    sets.firstPointNumber = 1;
 }
 
 void prepareSet(DataSets& sets, int s, int capacity) {
@@ -119,4 +120,59 @@ bool hasNegativeValue(const DataSets& sets) {
         }
     }
     return false;
+}
+
+namespace {
+
+// Drops entries 1..count of the x positions, kept at the points' indexes
+// (entry 0 unused), when there are any.
+void dropLeadingPositions(XPositions& positions, int count) {
+    if (positions.size() <= 1) {
+        return;
+    }
+    const auto last = std::min(positions.size(), static_cast<std::size_t>(count) + 1);
+    positions.erase(positions.begin() + 1, positions.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+}  // namespace
+
+void dropOldestPoints(DataSets& sets, int count) {
+    count = std::clamp(count, 0, sets.pointCount);
+    if (count == 0) {
+        return;
+    }
+    const int kept = sets.pointCount - count;
+    // Every slot with storage: while a file is read, setCount is not known yet.
+    for (int s = 1; s <= MaxSets; ++s) {
+        SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+        if (slot.size == 0) {
+            continue;
+        }
+        const std::size_t held = std::min(slot.size - 1, static_cast<std::size_t>(sets.pointCount));
+        const std::size_t moved = held > static_cast<std::size_t>(count) ? held - count : 0;
+        std::memmove(slot.values + 1, slot.values + 1 + count, moved * sizeof(double));
+        std::fill(slot.values + 1 + moved, slot.values + 1 + held, AbsentValue);
+    }
+    dropLeadingPositions(sets.x.positions, count);
+    sets.x.labels.dropLeading(static_cast<std::size_t>(count));
+    sets.pointCount = kept;
+    sets.firstPointNumber += count;
+}
+
+void dropNewestPoint(DataSets& sets) {
+    if (sets.pointCount == 0) {
+        return;
+    }
+    for (int s = 1; s <= MaxSets; ++s) {
+        SetStorage& slot = sets.slots[static_cast<std::size_t>(s)];
+        if (slot.size > static_cast<std::size_t>(sets.pointCount)) {
+            slot.values[sets.pointCount] = AbsentValue;
+        }
+    }
+    --sets.pointCount;
+    const std::size_t keptEntries = static_cast<std::size_t>(sets.pointCount) + 1;
+    if (sets.x.positions.size() > keptEntries) {
+        sets.x.positions.resize(keptEntries);
+    }
+    sets.x.labels.keepFirst(keptEntries);
 }

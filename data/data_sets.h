@@ -55,6 +55,10 @@ struct DataSets {
     std::array<std::string, MaxSets + 1> names;
     // The points' x values and labels, when the file has them.
     XValues x;
+    // The number of point 1 among the points read from the file: 1, or
+    // more once the oldest points were dropped (a followed file keeps only
+    // its last points).  Point p is the file's point firstPointNumber + p - 1.
+    int firstPointNumber = 1;
 };
 
 // Releases every slot's storage; no sets, no points, no x values.
@@ -92,6 +96,14 @@ int slotCapacity(const DataSets& sets, int s);
 // Whether some present value of sets 1..setCount, points 1..pointCount is
 // below 0.  Worked out when the data is loaded; a chart only reads it.
 bool hasNegativeValue(const DataSets& sets);
+// Drops the oldest `count` points (at most pointCount) of every slot with
+// storage and of the x values: point count + 1 becomes point 1, the places
+// left at the end are absent, and firstPointNumber grows by count.
+void dropOldestPoints(DataSets& sets, int count);
+// Forgets point pointCount (a line that turned out bad after some of its
+// fields were stored): absent in every slot, its x value and label gone,
+// pointCount one less.
+void dropNewestPoint(DataSets& sets);
 
 // Point p of set s (1-based); the slot must have storage for p.  Setting a
 // NaN makes the point absent.

@@ -1,4 +1,4 @@
-#include "data/data_file_reader.h"
+#include "data/read_failure.h"
 
 #include <string>
 

@@ -3,6 +3,8 @@
 // the points stand at equal steps, numbered 1, 2, 3...
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -74,6 +76,29 @@ public:
     void clear() {
         text_.clear();
         ends_.clear();
+    }
+    // Drops labels 1..count (as many as there are), label 0 kept: the
+    // oldest points' labels, when they are dropped.
+    void dropLeading(std::size_t count) {
+        if (ends_.size() <= 1 || count == 0) {
+            return;
+        }
+        const std::size_t last = std::min(ends_.size() - 1, count);
+        const std::uint32_t from = ends_[0];
+        const std::uint32_t to = ends_[last];
+        text_.erase(from, to - from);
+        ends_.erase(ends_.begin() + 1, ends_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        for (std::size_t i = 1; i < ends_.size(); ++i) {
+            ends_[i] -= to - from;
+        }
+    }
+    // Keeps labels 0..count - 1, when there are more.
+    void keepFirst(std::size_t count) {
+        if (ends_.size() <= count) {
+            return;
+        }
+        text_.resize(count == 0 ? 0 : ends_[count - 1]);
+        ends_.resize(count);
     }
 
 private:

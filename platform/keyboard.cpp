@@ -5,6 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/presenter.h"
+#include "platform/presenter_backend.h"
 #include "platform/screen.h"
 
 namespace {
@@ -74,6 +75,13 @@ void idleCall(const Screen& shown) {
     // The offscreen presenter takes in no events and never waits.
     pumpPresenterEvents(shown, IdleTimeoutMs);
 }
+
+void idleWait(const Screen& shown, int descriptor, int timeoutMs) {
+    presentScreen(shown, true);
+    waitForPresenterEvents(shown, descriptor, timeoutMs == 0 ? 1 : timeoutMs);
+}
+
+void waitForInput(int descriptor, int timeoutMs) { waitForDescriptor(descriptor, timeoutMs); }
 
 void requestQuit() { keyboard.quit = true; }
 bool quitRequested() { return keyboard.quit; }

@@ -34,6 +34,15 @@ std::uint8_t readKey();
 // event, a signal) arrives, so waiting for a key costs no CPU.  Returns at
 // once when nothing can arrive (offscreen).
 void idleCall(const Screen& shown);
+// The idle call of a run that follows a file: shows `shown` and sleeps
+// until a key, a window event or a signal comes, `descriptor` (-1: none)
+// has something to read, or `timeoutMs` has passed (negative: no limit).
+// Offscreen it waits for the last three alone.
+void idleWait(const Screen& shown, int descriptor, int timeoutMs);
+// The same wait showing nothing and taking in no window events, before
+// anything is worth showing: until `descriptor` has something to read, a
+// signal comes or `timeoutMs` has passed.
+void waitForInput(int descriptor, int timeoutMs);
 
 // Closing the window: from then on every read gives Esc (27).
 void requestQuit();

@@ -39,6 +39,10 @@ void servicePresenter(const Screen& shown) { presenter.backend->service(shown); 
 
 void pumpPresenterEvents(const Screen& shown, int timeoutMs) { presenter.backend->pump(shown, timeoutMs); }
 
+void waitForPresenterEvents(const Screen& shown, int descriptor, int timeoutMs) {
+    presenter.backend->waitFor(shown, descriptor, timeoutMs);
+}
+
 bool presenterFailed() { return presenter.lastOpened->failed(); }
 
 std::string presenterFailureReason() { return presenter.lastOpened->failureReason(); }

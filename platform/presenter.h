@@ -36,6 +36,11 @@ void servicePresenter(const Screen& shown);
 // blocks until an event arrives or the timeout ends; with a negative one
 // until an event arrives (the idle wait; a signal wakes it too).
 void pumpPresenterEvents(const Screen& shown, int timeoutMs);
+// The wait of a run that follows a file: as pumpPresenterEvents with a
+// negative timeout (no limit) or one above 0, and it also returns once
+// `descriptor` (-1: none) has bytes, its end or an error to give.  Offscreen
+// it waits on the descriptor, the timeout and the signals alone.
+void waitForPresenterEvents(const Screen& shown, int descriptor, int timeoutMs);
 // True when the window of the last openPresenter could not be created when
 // it was first needed; presenterFailureReason is the window system's reason.
 bool presenterFailed();

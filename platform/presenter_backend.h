@@ -18,6 +18,10 @@ struct PresenterBackend {
     // Takes in events; with a timeout above 0 it may block that long, with a
     // negative one until an event (or a signal) arrives.
     void (*pump)(const Screen& screen, int timeoutMs);
+    // As pump with a negative timeout or one above 0, and it also returns
+    // once `descriptor` (-1: none) has something to read; a signal ends it
+    // too.  The offscreen presenter waits on the descriptor alone.
+    void (*waitFor)(const Screen& screen, int descriptor, int timeoutMs);
     void (*close)();
     // The title of the window from now on, also of one created later.
     void (*setTitle)(const std::string& title);
@@ -29,6 +33,10 @@ struct PresenterBackend {
     bool (*failed)();
     std::string (*failureReason)();
 };
+
+// The wait of waitFor without a window: a signal, the descriptor or the
+// timeout, whichever comes first.
+void waitForDescriptor(int descriptor, int timeoutMs);
 
 // A window on the display (SDL2), created at the first picture it must show.
 extern const PresenterBackend windowPresenter;

@@ -38,3 +38,11 @@ int pendingSignal() { return receivedSignal; }
 void forgetSignal() { receivedSignal = 0; }
 
 void setSignalWakeDescriptor(int descriptor) { signalWakeDescriptor = descriptor; }
+
+sigset_t handledSignals() {
+    sigset_t handled;
+    sigemptyset(&handled);
+    sigaddset(&handled, SIGINT);
+    sigaddset(&handled, SIGTERM);
+    return handled;
+}

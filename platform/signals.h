@@ -4,6 +4,8 @@
 // interrupts give up and say so instead of going on.
 #pragma once
 
+#include <signal.h>
+
 // Installs the handlers, without SA_RESTART: a read, write or open that is
 // blocked when the signal arrives returns EINTR, so the loop around it sees
 // the signal.
@@ -16,3 +18,6 @@ void forgetSignal();
 // to after recording a signal, so a wait that no signal interrupts (the
 // window's) can be woken; -1 for none.
 void setSignalWakeDescriptor(int descriptor);
+// The signals the handlers take (SIGINT and SIGTERM), as a set for
+// pthread_sigmask: a thread of ours blocks them, a wait lets them in.
+sigset_t handledSignals();

@@ -14,8 +14,11 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <bit>
 #include <cerrno>
@@ -49,10 +52,14 @@ struct WindowPlace {
 // Turns a recorded signal into an SDL event, so the idle wait, blocked in
 // SDL, returns: the signal handler writes a byte into the pipe, the thread
 // reading it pushes the event (SDL_PushEvent may be called from any thread,
-// which the handler itself may not do).
+// which the handler itself may not do).  The same thread watches the
+// descriptor of a followed file while the wait lasts (`watched`, -1 for
+// none): once it has something to read, one event is pushed and the watch
+// ends until the next wait asks for it again.
 struct SignalWake {
     int readEnd = -1;
     int writeEnd = -1;
+    std::atomic<int> watched{-1};
     pthread_t thread{};
     bool running = false;
 };
@@ -472,20 +479,40 @@ void destroyWindow();
 // A POSIX thread and not a std::thread: an exit() from inside a library
 // (Xlib's on a lost display) must not find a joinable std::thread, whose
 // destructor would abort the program.
-extern "C" void* runSignalWake(void* readEndAddress) {
-    const int readEnd = *static_cast<const int*>(readEndAddress);
-    for (;;) {
-        char byte = 0;
-        ssize_t got = ::read(readEnd, &byte, 1);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0 || byte == 'q') {
-            return nullptr;
-        }
+// The bytes of the pipe: 's' a signal (the handler's), 'w' a new
+// descriptor to watch, 'q' the end of the thread.
+extern "C" void* runSignalWake(void* wakeAddress) {
+    SignalWake& wake = *static_cast<SignalWake*>(wakeAddress);
+    const auto push = [] {
         SDL_Event event{};
         event.type = SDL_USEREVENT;
         sdl.SDL_PushEvent(&event);
+    };
+    for (;;) {
+        const int watched = wake.watched.load();
+        pollfd requests[2] = {{wake.readEnd, POLLIN, 0}, {watched, POLLIN, 0}};
+        if (::poll(requests, watched >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return nullptr;
+        }
+        if (requests[0].revents != 0) {
+            char byte = 0;
+            ssize_t got = ::read(wake.readEnd, &byte, 1);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0 || byte == 'q') {
+                return nullptr;
+            }
+            if (byte == 's') {
+                push();
+            }
+        }
+        // Once only, and only while that wait still watches it.
+        int expected = watched;
+        if (watched >= 0 && requests[1].revents != 0 && wake.watched.compare_exchange_strong(expected, -1)) {
+            push();
+        }
     }
 }
 
@@ -501,18 +528,17 @@ void startSignalWake() {
     win.wake.writeEnd = ends[1];
     // The thread takes no signals itself: they stay with the main thread,
     // whose blocked reads and writes they must interrupt.
-    sigset_t handled;
+    const sigset_t handled = handledSignals();
     sigset_t previous;
-    sigemptyset(&handled);
-    sigaddset(&handled, SIGINT);
-    sigaddset(&handled, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &handled, &previous);
-    int created = ::pthread_create(&win.wake.thread, nullptr, runSignalWake, &win.wake.readEnd);
+    win.wake.watched.store(-1);
+    int created = ::pthread_create(&win.wake.thread, nullptr, runSignalWake, &win.wake);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (created != 0) {
         ::close(ends[0]);
         ::close(ends[1]);
-        win.wake = SignalWake{};
+        win.wake.readEnd = -1;
+        win.wake.writeEnd = -1;
         return;
     }
     win.wake.running = true;
@@ -530,7 +556,10 @@ void stopSignalWake() {
     ::pthread_join(win.wake.thread, nullptr);
     ::close(win.wake.readEnd);
     ::close(win.wake.writeEnd);
-    win.wake = SignalWake{};
+    win.wake.readEnd = -1;
+    win.wake.writeEnd = -1;
+    win.wake.watched.store(-1);
+    win.wake.running = false;
 }
 
 // Creates the window for the screen and shows it.
@@ -701,6 +730,35 @@ void pumpWindow(const Screen& s, int timeoutMs) {
     }
 }
 
+// Without the wake thread the descriptor is looked at between short waits.
+constexpr int UnwatchedLookMs = 20;
+
+void waitWindow(const Screen& s, int descriptor, int timeoutMs) {
+    if (!pace.open || !windowReady(s, true)) {
+        waitForDescriptor(descriptor, timeoutMs);
+        return;
+    }
+    if (descriptor >= 0 && !win.wake.running) {
+        const std::uint64_t end = timeoutMs < 0 ? UINT64_MAX : millisecondsNow() + static_cast<std::uint64_t>(timeoutMs);
+        do {
+            takeEvents(s, UnwatchedLookMs);
+            pollfd request{descriptor, POLLIN, 0};
+            if (keyWaiting() || pendingSignal() != 0 || ::poll(&request, 1, 0) != 0) {
+                return;
+            }
+        } while (millisecondsNow() < end);
+        return;
+    }
+    if (descriptor >= 0) {
+        win.wake.watched.store(descriptor);
+        // The thread takes the descriptor in at once, even in a poll already.
+        ssize_t written = ::write(win.wake.writeEnd, "w", 1);
+        (void)written;
+    }
+    takeEvents(s, timeoutMs);
+    win.wake.watched.store(-1);
+}
+
 void closeWindowPresenter() {
     if (pace.windowShown) {
         destroyWindow();
@@ -724,6 +782,7 @@ std::string windowPresenterFailureReason() { return pace.failure; }
 
 }  // namespace
 
-const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow, serviceWindow,           pumpWindow,
-                                       closeWindowPresenter, titleWindow,   windowPresenterWasShown, windowPresenterFailed,
+const PresenterBackend windowPresenter{openWindowPresenter,  presentWindow,           serviceWindow,
+                                       pumpWindow,           waitWindow,              closeWindowPresenter,
+                                       titleWindow,          windowPresenterWasShown, windowPresenterFailed,
                                        windowPresenterFailureReason};

@@ -192,6 +192,12 @@ TEST(CommandLine, UsageErrors) {
         {argv({"--max-points", "100000001", "d"}), "--max-points: \"100000001\" is not a number from 1 to 100000000"},
         {argv({"--max-points", "1e6", "d"}), "--max-points: \"1e6\" is not a number from 1 to 100000000"},
         {argv({"--max-points", ",", "d"}), "--max-points: \",\" is not a number from 1 to 100000000"},
+        // the points shown are at most those a file may have
+        {argv({"--last", "0", "d"}), "--last: \"0\" is not a number from 1 to 100000000"},
+        {argv({"--last", "6429", "d"}), "--last 6429 is more than the 6428 points shown; raise --max-points to show more"},
+        {argv({"--max-points", "9000", "--last", "9001", "d"}),
+         "--last 9001 is more than the 9000 points shown; raise --max-points to show more"},
+        {argv({"--follow", "--load", "scan.json"}), "--follow: a saved scan is not followed"},
     };
     for (const auto& [args, error] : cases) {
         CommandLineResult r = parseCommandLine(args);

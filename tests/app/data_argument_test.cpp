@@ -147,7 +147,8 @@ TEST(DataFileReader, AWindowClosedDuringTheReadEndsTheRunNormally) {
     std::string root;
     int exitCode = -1;
     try {
-        loadArgument(canvas, name, sets, root, CommandLine{});
+        TextFile followed;
+        loadArgument(canvas, name, sets, root, CommandLine{}, followed);
     } catch (const ProgramEnd& programEnd) {
         exitCode = programEnd.exitCode;
     }

@@ -207,6 +207,26 @@ TEST_F(DataFileRuns, TooManyPointsNamesTheOption) {
     }
 }
 
+// A long file that would be read in parts keeps only its last points with
+// --last, and reads past its first lines with --skip-lines, in one part.
+TEST_F(DataFileRuns, TheLastPointsOfALongFile) {
+    std::string lines;
+    for (int p = 1; p <= 600'000; ++p) {
+        lines += std::to_string(p) + " 1\n";
+    }
+    const std::string path = file("long.txt", lines);
+    RunResult r = run({"--max-points", "1000000", "--last", "10", "--skip-lines", "5"}, path);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.notes;
+    EXPECT_EQ(r.ended.sets.pointCount, 10);
+    EXPECT_EQ(r.ended.sets.firstPointNumber, 600'000 - 5 - 9);
+    EXPECT_EQ(pointValue(r.ended.sets, 1, 1), 599'991);
+    EXPECT_EQ(pointValue(r.ended.sets, 1, 10), 600'000);
+    r = run({"--max-points", "1000000", "--skip-lines", "5"}, path);
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.notes;
+    EXPECT_EQ(r.ended.sets.pointCount, 600'000 - 5);
+    EXPECT_EQ(pointValue(r.ended.sets, 1, 1), 6);
+}
+
 TEST_F(DataFileRuns, FilesThatChartWithTheCsvOptions) {
     const struct {
         std::vector<std::string> options;

@@ -74,6 +74,7 @@ TEST(Help, EveryOptionItNamesIsAccepted) {
     const std::map<std::string, std::vector<std::string>> values = {
         {"--separator", {"tab"}}, {"--columns", {"2-4"}},        {"--threads", {"2"}},  {"--x", {"1"}},
         {"--labels", {"2"}},      {"--x-time", {"epoch", "--x", "1"}}, {"--y-range", {"0:"}},
+        {"--last", {"5"}},        {"--skip-lines", {"2"}},
         {"--max-points", {"100000"}},
     };
     int named = 0;

@@ -11,8 +11,8 @@
 
 #include "app/program.h"
 #include "app/run_state.h"
-#include "data/x_values.h"
 #include "platform/console.h"
+#include "tests/support/x_values_text.h"
 
 struct RunResult {
     int exitCode = 0;
@@ -39,11 +39,3 @@ inline RunResult runCaptured(const std::vector<std::string>& args) {
     return result;
 }
 
-// The points' labels a run left, index 0 first, as plain texts to compare.
-inline std::vector<std::string> labelTexts(const PointLabels& labels) {
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        texts.emplace_back(labels[i]);
-    }
-    return texts;
-}

@@ -304,6 +304,13 @@ TEST(Readout, ValuesComeBackFromThePixelPosition) {
     }
 }
 
+TEST(Readout, CountsFromTheNumberOfTheFirstPointKept) {
+    setUpScreen(Mode640x480, false);
+    frame.firstPointNumber = 6401;
+    showCursor(cursorScene(), 73, 63);
+    EXPECT_EQ(readoutMismatch("x: 6401.992", "y: 10"), "");
+}
+
 TEST(Readout, SitsAtTheBottomOfEachScreen) {
     for (int mode : {Mode640x480, Mode640x350}) {
         setUpScreen(mode);

@@ -340,6 +340,70 @@ TEST(XAxis, LabelsOfUnevenPointsTakenAsTheyFit) {
     expectApart(shown, row);
 }
 
+TEST(XAxis, PointNumbersFromAnyFirstPointAreRoundAndUnderTheirPoints) {
+    struct Case {
+        int first;
+        int points;
+        PlotType kind;
+        const char* expected;  // the texts, or "" for any
+    };
+    const Case cases[] = {
+        {2, 5, PlotType::Line, "2 3 4 5 6"},
+        {98, 6, PlotType::Bar, "98 99 100 101 102 103"},
+        {6429, 6428, PlotType::Line, ""},
+        {1000001, 100, PlotType::Stacked, ""},
+        {17, 1, PlotType::Line, "17"},
+    };
+    for (const Case& c : cases) {
+        startScreen();
+        fillSets({Column(static_cast<std::size_t>(c.points), 1.0)});
+        sets.firstPointNumber = c.first;
+        drawKind(c.kind);
+        const LabelRow row = openRow();
+        const std::vector<XLabel> shown = pointNumberTicks(frame, c.kind, c.points, row);
+        ASSERT_FALSE(shown.empty()) << c.first;
+        if (*c.expected != '\0') {
+            EXPECT_EQ(texts(shown), c.expected);
+        }
+        expectApart(shown, row);
+        long step = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const long n = std::stol(shown[i].text);
+            EXPECT_GE(n, c.first);
+            EXPECT_LT(n, c.first + c.points);
+            EXPECT_EQ(shown[i].at, pointColumn(frame, c.kind, static_cast<int>(n - c.first + 1))) << n;
+            if (i == 1) {
+                step = n - std::stol(shown[0].text);
+            }
+            if (i >= 1) {
+                EXPECT_EQ(n - std::stol(shown[i - 1].text), step);
+            }
+        }
+        if (step > 1) {
+            // A step of 1, 2 or 5 times a power of ten, on its multiples.
+            long mantissa = step;
+            while (mantissa % 10 == 0) mantissa /= 10;
+            EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5) << step;
+            EXPECT_EQ(std::stol(shown[0].text) % step, 0);
+        }
+    }
+}
+
+TEST(XAxis, NumbersOfPointsFromOneAreTheUsualOnes) {
+    // Only a window that starts later gets the round numbers: the picture
+    // of a file read from its first point stays as it always was.
+    startScreen();
+    fillSets({Column(30, 1.0)});
+    drawKind(PlotType::Line);
+    const std::vector<std::uint8_t> usual = canvas.screen.pixels;
+    sets.firstPointNumber = 2;
+    drawKind(PlotType::Line);
+    EXPECT_NE(canvas.screen.pixels, usual);
+    sets.firstPointNumber = 1;
+    drawKind(PlotType::Line);
+    EXPECT_EQ(canvas.screen.pixels, usual);
+}
+
 TEST(XAxis, TheAxisNameAndLabelsKeepClearOfTheLegend) {
     startScreen();
     fillSets({Column(12, 1.0), Column(12, 2.0), Column(12, 3.0), Column(12, 4.0), Column(12, 5.0), Column(12, 6.0)});

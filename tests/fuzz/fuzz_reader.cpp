@@ -5,8 +5,9 @@
 // four given, with a decimal point or a decimal comma), each with or without
 // a list of columns, and with or without an x column (numbers, dates and
 // times as recognised, Unix seconds or a pattern) and a labels column.  The
-// default format's files are also read in parts at once, as a long file
-// is, and must give what they give read whole.
+// same bytes handed over in two pieces, as a followed file's come, read as
+// they read at once; the default format's files are also read in parts at
+// once, as a long file is, and must give what they give read whole.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/continued_read.h"
 #include "data/csv_fields.h"
 #include "data/csv_reader.h"
 #include "data/data_file_reader.h"
@@ -253,6 +255,50 @@ void checkChartData(const DataSets& data) {
     }
 }
 
+// The bytes in two pieces, cut where `cut` says, read on as a followed
+// stream's are (its end reads the last line): the failure and the sets of
+// the read at once.
+void checkPiecesReadAsAWhole(std::string_view bytes, std::size_t cut, const ReaderChoice& choice,
+                             const ReadFailure& whole, const DataSets& wholeSets) {
+    ContinuedReadOptions options;
+    options.csv = choice.csv;
+    options.csvOptions = CsvOptions{choice.separator, choice.columns, choice.decimalMark, choice.x};
+    options.columns = choice.columns;
+    options.x = choice.x;
+    DataSets sets;
+    ContinuedRead read;
+    startContinuedRead(read, sets, options);
+    cut = std::min(cut, bytes.size());
+    ReadFailure failure = readAppendedBytes(read, bytes.substr(0, cut));
+    if (failure.kind == ReadFailureKind::None || failure.kind == ReadFailureKind::NoPoints) {
+        failure = readAppendedBytes(read, bytes.substr(cut));
+    }
+    if (failure.kind == ReadFailureKind::None || failure.kind == ReadFailureKind::NoPoints) {
+        failure = readLastLine(read);
+    }
+    if (failure.kind != whole.kind || failure.line != whole.line || failure.field != whole.field ||
+        failure.columns != whole.columns) {
+        fault("two pieces fail otherwise than the whole", failure.field);
+    }
+    if (failure.kind != ReadFailureKind::None) {
+        return;
+    }
+    bool same = sets.setCount == wholeSets.setCount && sets.pointCount == wholeSets.pointCount &&
+                sets.names == wholeSets.names && sets.x.positions == wholeSets.x.positions &&
+                sets.x.labels == wholeSets.x.labels;
+    for (int s = 1; same && s <= sets.setCount; ++s) {
+        for (int p = 1; same && p <= sets.pointCount; ++p) {
+            const double piece = pointValue(sets, s, p);
+            const double once = pointValue(wholeSets, s, p);
+            same = pointPresent(sets, s, p) == pointPresent(wholeSets, s, p) &&
+                   (!pointPresent(sets, s, p) || std::memcmp(&piece, &once, sizeof piece) == 0);
+        }
+    }
+    if (!same) {
+        fault("two pieces read into other sets than the whole", std::string());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -297,6 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault("the short decimal path differs from the general one", std::string(field));
     }
     checkDecimalMarks(field);
+    checkPiecesReadAsAWhole(bytes, bytes.size() * data[0] / 256, choice, failure, sets);
     if (failure.kind == ReadFailureKind::None) {
         if (choice.csv || !choice.columns.empty() || xColumns) {
             checkGappyData(sets);
