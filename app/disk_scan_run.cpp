@@ -40,27 +40,6 @@ void showWaitMessage(Canvas& canvas, const ScreenSize& screen) {
 
 std::string failureText(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
-}  // namespace
-
-bool escTypedDuringWalk(const Screen& shown) {
-    if (quitRequested()) {
-        return true;
-    }
-    // Every key typed since the last look is read; waitKey is not used,
-    // since while --keys keys are left it would hand out one of those.
-    bool esc = false;
-    while (!esc && pollKeyboard(shown)) {
-        std::uint8_t code = readKey();
-        if (code == 0) {
-            code = readKey();
-        }
-        esc = code == KeyEsc || quitRequested();
-    }
-    return esc;
-}
-
-namespace {
-
 // "1 directory" or "N directories" and the verb that goes with it.
 std::string directoriesText(std::int64_t count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);

@@ -9,7 +9,6 @@
 #include "diskscan/usage_tables.h"
 
 struct RunState;
-struct Screen;
 
 // Runs the whole analysis of the tree below the run's scan root into its
 // usage tables, up to the year view, which the key loop takes over; when no
@@ -19,12 +18,6 @@ struct Screen;
 // want of descriptors sets the run's exit code to 1 when it writes a
 // picture or a report.
 void runDiskScan(RunState& run);
-
-// The stop request of a walk the user watches, showing `shown` at the
-// poll's pace: a key typed meanwhile is read and dropped, and Esc (or the
-// window closed) stops the walk.  Keys of --keys are left for the waits
-// between the screens.
-bool escTypedDuringWalk(const Screen& shown);
 
 // The notes on standard error after a walk: an unreadable root alone gives
 // its reason; otherwise how many directories could not be read and the

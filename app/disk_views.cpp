@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/compare_views.h"
 #include "app/key_loop.h"
 #include "app/key_tables.h"
 #include "app/run_scene.h"
@@ -138,10 +137,6 @@ bool showFirstViewThenYears(RunState& run) {
 }
 
 void flipYearOrder(RunState& run) {
-    if (run.disk.comparing) {
-        flipChangeYearOrder(run);
-        return;
-    }
     if (run.disk.shown != DiskView::Years) {
         return;
     }
@@ -151,10 +146,6 @@ void flipYearOrder(RunState& run) {
 }
 
 void showFolderView(RunState& run) {
-    if (run.disk.comparing) {
-        showChangeFolderView(run);
-        return;
-    }
     UsageTables& tables = run.usage;
     if (tables.tree.nodes.empty()) {
         return;
@@ -170,10 +161,6 @@ void showFolderView(RunState& run) {
 }
 
 void openFolderOfRow(RunState& run, int row) {
-    if (run.disk.comparing) {
-        openChangedFolderOfRow(run, row);
-        return;
-    }
     const std::vector<FolderTotal>& totals = run.disk.folderTotals;
     if (run.disk.shown != DiskView::Folders || row < 1 || row > LegendRows ||
         static_cast<std::size_t>(row) > totals.size()) {
@@ -190,10 +177,6 @@ void openFolderOfRow(RunState& run, int row) {
 }
 
 void showParentFolder(RunState& run) {
-    if (run.disk.comparing) {
-        showChangedParentFolder(run);
-        return;
-    }
     UsageTables& tables = run.usage;
     if (tables.tree.nodes.empty() || tables.folder == 0 || tables.folder >= tables.tree.nodes.size()) {
         return;

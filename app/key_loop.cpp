@@ -6,6 +6,7 @@
 
 #include "app/run_scene.h"
 #include "app/command_line.h"
+#include "app/compare_views.h"
 #include "app/disk_views.h"
 #include "app/follow_run.h"
 #include "app/key_tables.h"
@@ -146,19 +147,21 @@ void moveCommand(RunState& run, std::uint8_t code) {
     }
 }
 
+// The disk keys act on the views of a comparison when there is one.
 void diskCommand(RunState& run, const DiskKey& key) {
+    const bool comparing = run.disk.comparing;
     switch (key.command) {
     case DiskCommand::ShowFolders:
-        showFolderView(run);
+        comparing ? showChangeFolderView(run) : showFolderView(run);
         break;
     case DiskCommand::OpenFolder:
-        openFolderOfRow(run, key.row);
+        comparing ? openChangedFolderOfRow(run, key.row) : openFolderOfRow(run, key.row);
         break;
     case DiskCommand::ShowParent:
-        showParentFolder(run);
+        comparing ? showChangedParentFolder(run) : showParentFolder(run);
         break;
     case DiskCommand::YearOrder:
-        flipYearOrder(run);
+        comparing ? flipChangeYearOrder(run) : flipYearOrder(run);
         break;
     }
 }

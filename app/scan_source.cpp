@@ -8,10 +8,10 @@
 
 #include "app/build_version.h"
 #include "app/command_line.h"
-#include "app/disk_scan_run.h"
 #include "app/program_end.h"
 #include "app/run_state.h"
 #include "app/scan_progress.h"
+#include "app/walk_stop_keys.h"
 #include "diskscan/scan_export_writer.h"
 #include "diskscan/scan_load.h"
 #include "platform/console.h"

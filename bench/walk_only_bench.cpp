@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/disk_scan_run.h"
+#include "app/walk_stop_keys.h"
 #include "app/scan_progress.h"
 #include "diskscan/directory_walk.h"
 #include "diskscan/usage_tables.h"

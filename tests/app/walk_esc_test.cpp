@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/disk_scan_run.h"
+#include "app/walk_stop_keys.h"
 #include "app/program.h"
 #include "app/run_state.h"
 #include "diskscan/directory_walk.h"
