@@ -92,6 +92,8 @@ public:
             ends_[i] -= to - from;
         }
     }
+    // The same labels, one by one.
+    friend bool operator==(const PointLabels&, const PointLabels&) = default;
     // Keeps labels 0..count - 1, when there are more.
     void keepFirst(std::size_t count) {
         if (ends_.size() <= count) {
