@@ -2,7 +2,9 @@
 # --follow with --png and --keys: lines written into a file and into a FIFO
 # while vp follows them, and the PNG it writes again compared with the
 # picture vp draws of the same lines read at once.  A partial last line, a
-# bad line later on, a file truncated and one replaced, the window of the
+# bad line later on, a file truncated and one replaced (watched through
+# inotify, and looked at four times a second where inotify fails: the
+# library VP_NO_INOTIFY names is preloaded for that), the window of the
 # last 6428 points and --last, signals while following, and a directory.
 #   bash follow.sh VP_BINARY SOURCE_DIR
 set -u
@@ -41,9 +43,11 @@ shows() {
     return 1
 }
 
-# Starts vp --follow in the background; sets vp_pid.
+# Starts vp --follow in the background, after the words of `runner` (an
+# environment to run it in); sets vp_pid.
+runner=()
 follow() {
-    "$vp" --follow --title LOG "$@" 2>"$work/err" &
+    "${runner[@]}" "$vp" --follow --title LOG "$@" 2>"$work/err" &
     vp_pid=$!
     pids+=("$vp_pid")
 }
@@ -71,53 +75,72 @@ end_with() {
     ls "$work"/.*tmp* "$work"/*.tmp* >/dev/null 2>&1 && fail "$name: a temporary file was left"
 }
 
-# A file that grows: the Bar chart of --keys stays, the new lines are drawn.
-printf '1 5\n2 4\n3 6\n' >"$work/log"
-follow --png "$work/out.png" --keys B "$work/log"
-cp "$work/log" "$work/now"
-reference "$work/now" B "$work/ref.png"
-shows "$work/out.png" "$work/ref.png" || fail "the first chart of a followed file"
-printf '4 8\n5 2\n6 9\n7 1\n' >>"$work/log"
-cp "$work/log" "$work/now"
-reference "$work/now" B "$work/ref.png"
-shows "$work/out.png" "$work/ref.png" || fail "the lines appended to the file"
+# A file that grows, a partial line, a bad line later on, the file cut
+# short and replaced; $1 names the way the file is watched.
+followed_file() {
+    local way=$1
+    # A file that grows: the Bar chart of --keys stays, the new lines are drawn.
+    printf '1 5\n2 4\n3 6\n' >"$work/log"
+    follow --png "$work/out.png" --keys B "$work/log"
+    cp "$work/log" "$work/now"
+    reference "$work/now" B "$work/ref.png"
+    shows "$work/out.png" "$work/ref.png" || fail "$way: the first chart of a followed file"
+    printf '4 8\n5 2\n6 9\n7 1\n' >>"$work/log"
+    cp "$work/log" "$work/now"
+    reference "$work/now" B "$work/ref.png"
+    shows "$work/out.png" "$work/ref.png" || fail "$way: the lines appended to the file"
 
-# A partial last line waits for its line end.
-printf '8 3' >>"$work/log"
-sleep 1.5
-shows "$work/out.png" "$work/ref.png" || fail "a partial line was drawn before its line end"
-printf '0 7\n' >>"$work/log"
-cp "$work/log" "$work/now"
-reference "$work/now" B "$work/ref.png"
-shows "$work/out.png" "$work/ref.png" || fail "the line completed by its line end"
+    # A partial last line waits for its line end.
+    printf '8 3' >>"$work/log"
+    sleep 1.5
+    shows "$work/out.png" "$work/ref.png" || fail "$way: a partial line was drawn before its line end"
+    printf '0 7\n' >>"$work/log"
+    cp "$work/log" "$work/now"
+    reference "$work/now" B "$work/ref.png"
+    shows "$work/out.png" "$work/ref.png" || fail "$way: the line completed by its line end"
 
-# A bad line later on is skipped, with one note naming it.
-printf '9 x\n10 4\n' >>"$work/log"
-printf '10 4\n' >>"$work/now"
-reference "$work/now" B "$work/ref.png"
-shows "$work/out.png" "$work/ref.png" || fail "the lines after a bad line"
-grep -qx 'vp: line 9: "x" is not a number; the line is skipped' "$work/err" ||
-    fail "no note of the bad line: $(cat "$work/err")"
+    # A bad line later on is skipped, with one note naming it.
+    printf '9 x\n10 4\n' >>"$work/log"
+    printf '10 4\n' >>"$work/now"
+    reference "$work/now" B "$work/ref.png"
+    shows "$work/out.png" "$work/ref.png" || fail "$way: the lines after a bad line"
+    grep -qx 'vp: line 9: "x" is not a number; the line is skipped' "$work/err" ||
+        fail "$way: no note of the bad line: $(cat "$work/err")"
 
-# Truncated, then written again: read from its start.
-: >"$work/log"
-sleep 0.3
-printf '3 3\n1 1\n' >>"$work/log"
-cp "$work/log" "$work/now"
-reference "$work/now" B "$work/ref.png"
-shows "$work/out.png" "$work/ref.png" || fail "the truncated file read again"
-grep -q 'log was truncated; reading it again from its start$' "$work/err" || fail "no note of the truncation"
+    # Truncated, then written again: read from its start.
+    : >"$work/log"
+    sleep 0.3
+    printf '3 3\n1 1\n' >>"$work/log"
+    cp "$work/log" "$work/now"
+    reference "$work/now" B "$work/ref.png"
+    shows "$work/out.png" "$work/ref.png" || fail "$way: the truncated file read again"
+    grep -q 'log was truncated; reading it again from its start$' "$work/err" || fail "$way: no note of the truncation"
 
-# Replaced, as a log is rotated: the new file of the name is read.
-mv "$work/log" "$work/log.1"
-printf '7 1 2\n6 2 3\n' >"$work/log.new"
-mv "$work/log.new" "$work/log"
-printf '9 9\n' >>"$work/log.1"
-cp "$work/log" "$work/now"
-reference "$work/now" B "$work/ref.png"
-shows "$work/out.png" "$work/ref.png" || fail "the replaced file read from its start"
-grep -q 'log was replaced; reading the new file from its start$' "$work/err" || fail "no note of the replacement"
-end_with TERM "a followed file"
+    # Replaced, as a log is rotated: the new file of the name is read.
+    mv "$work/log" "$work/log.1"
+    printf '7 1 2\n6 2 3\n' >"$work/log.new"
+    mv "$work/log.new" "$work/log"
+    printf '9 9\n' >>"$work/log.1"
+    cp "$work/log" "$work/now"
+    reference "$work/now" B "$work/ref.png"
+    shows "$work/out.png" "$work/ref.png" || fail "$way: the replaced file read from its start"
+    grep -q 'log was replaced; reading the new file from its start$' "$work/err" || fail "$way: no note of the replacement"
+    end_with TERM "$way: a followed file"
+}
+
+followed_file inotify
+# Without inotify the file is looked at four times a second: the same
+# pictures and notes.
+if [ -n "${VP_NO_INOTIFY:-}" ] && [ -f "$VP_NO_INOTIFY" ]; then
+    rm -f "$work/log" "$work/log.1" "$work/inotify-calls"
+    runner=(env "LD_PRELOAD=$VP_NO_INOTIFY" "VP_NO_INOTIFY_NOTE=$work/inotify-calls"
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+    followed_file "without inotify"
+    runner=()
+    grep -q inotify_init "$work/inotify-calls" 2>/dev/null || fail "without inotify: vp never asked for inotify"
+else
+    echo "the follow of a file without inotify skipped: VP_NO_INOTIFY names no library"
+fi
 
 # A FIFO: the first chart comes with the first lines, the curve of --keys is
 # kept, and the run ends with 0 once the writer closes it, the last line
