@@ -27,29 +27,14 @@ grow_seconds=${2:-600}
 idle_seconds=${3:-60}
 probe=${VP_FIRST_FRAME_PROBE:-$here/build/bench/libfirst_frame_probe.so}
 writer=${VP_FOLLOW_WRITER:-$here/build/bench/follow_writer}
-command -v Xvfb >/dev/null || { echo "follow bench skipped: Xvfb is not installed" >&2; exit 77; }
+source "$here/tests/scripts/script_helpers.sh"
+require_tools "follow bench" Xvfb >&2
 for built in "$probe" "$writer"; do
     [[ -x $built || -f $built ]] || { echo "follow bench: $built is not built (configure with -DVP_BENCH=ON)" >&2; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-vp_pid=""
-cleanup() {
-    [[ -n $vp_pid ]] && kill "$vp_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "follow bench: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+make_work_dir
+start_xvfb "$work" || { echo "follow bench: Xvfb did not start" >&2; exit 1; }
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 full_file() {
@@ -83,14 +68,6 @@ stop_vp() {
 # The processor time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 peak_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
-switches() {
-    local total=0 n status
-    for status in /proc/"$1"/task/*/status; do
-        n=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status" 2>/dev/null)
-        total=$((total + ${n:-0}))
-    done
-    echo "$total"
-}
 
 # Latency.
 full_file "$work/data"

@@ -19,20 +19,11 @@ data=${2:-}
 runs=${3:-6}
 idle_seconds=${4:-10}
 probe=${VP_FIRST_FRAME_PROBE:-$here/build/bench/libfirst_frame_probe.so}
-for tool in Xvfb; do
-    command -v "$tool" >/dev/null || { echo "window bench skipped: $tool is not installed" >&2; exit 77; }
-done
+source "$here/tests/scripts/script_helpers.sh"
+require_tools "window bench" Xvfb >&2
 [[ -f $probe ]] || { echo "window bench: $probe is not built (configure with -DVP_BENCH=ON)" >&2; exit 77; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-vp_pid=""
-cleanup() {
-    [[ -n $vp_pid ]] && kill "$vp_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
 if [[ -z $data ]]; then
     data=$work/line.txt
@@ -41,25 +32,8 @@ if [[ -z $data ]]; then
         print line } }' >"$data"
 fi
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "window bench: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" || { echo "window bench: Xvfb did not start" >&2; exit 1; }
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-# Voluntary context switches of every thread of a process.
-switches() {
-    local total=0 n
-    for status in /proc/"$1"/task/*/status; do
-        n=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status" 2>/dev/null)
-        total=$((total + ${n:-0}))
-    done
-    echo "$total"
-}
 
 now_ns() { date +%s%N; }
 

@@ -5,27 +5,9 @@
 set -u
 vp=$1
 source_dir=$2
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "display loss check skipped: $tool is not installed"
-        exit 77
-    fi
-done
-work=$(mktemp -d)
-xvfb_pid=""
-vp_pid=""
-cleanup() {
-    [ -n "$vp_pid" ] && kill "$vp_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_helpers.sh"
+require_tools "display loss check" Xvfb xdotool
+make_work_dir
 
 mkdir -p "$work/tree/sub"
 printf '%0100d' 0 >"$work/tree/a.txt"
@@ -36,19 +18,11 @@ printf '%0300d' 0 >"$work/tree/sub/b.c"
 lose_display() {
     local name=$1
     shift
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    if [ ! -s "$work/display" ]; then
+    if ! start_xvfb "$work" 1024x768x24; then
         fail "$name: Xvfb did not start: $(cat "$work/xvfb.log")"
         return
     fi
-    local display
-    display=":$(head -n1 "$work/display")"
+    local display=$DISPLAY
     DISPLAY=$display "$vp" "$@" >"$work/out" 2>"$work/err" &
     vp_pid=$!
     local seen=no
@@ -83,12 +57,9 @@ lose_display() {
     [ "$(cat "$work/err")" = "$expected" ] || fail "$name: standard error got '$(cat "$work/err")'"
 }
 
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/scripts/lsan.supp"
+suppress_window_system_leaks
 lose_display "a chart" "$source_dir/examples/six-sets.txt"
 lose_display "the disk usage view" "$work/tree"
 lose_display "the Curve chart" --keys C "$source_dir/examples/wave.txt"
 
-if [ $failures -ne 0 ]; then
-    exit 1
-fi
-echo "display loss: all checks passed"
+end_checks "display loss: all checks passed"

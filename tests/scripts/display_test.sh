@@ -10,21 +10,9 @@ source_dir=$2
 example="$source_dir/examples/six-sets.txt"
 adapter="Sorry, this program requires an EGA or VGA system"
 no_display="vp: no display found (DISPLAY is not set); use --png FILE to draw offscreen"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/scripts/lsan.supp:print_suppressions=0"
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_helpers.sh"
+suppress_window_system_leaks print_suppressions=0
+make_work_dir
 
 # run NAME COMMAND...: runs the command with a time limit; sets code, out, err.
 run() {
@@ -82,16 +70,9 @@ esac
 
 # With a display, no window may open for a run that shows no picture.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    if [ ! -s "$work/display" ]; then
+    if ! start_xvfb "$work"; then
         fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     else
-        export DISPLAY=":$(head -n1 "$work/display")"
         # Looks for the window as long as vp runs.
         expect_no_window() {
             local name=$1 expected_code=$2
@@ -115,7 +96,4 @@ else
     echo "no-window checks skipped: Xvfb or xdotool is not installed"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    exit 1
-fi
-echo "display test passed"
+end_checks "display test passed"

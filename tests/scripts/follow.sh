@@ -9,21 +9,8 @@
 #   bash follow.sh VP_BINARY SOURCE_DIR
 set -u
 vp=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_helpers.sh"
+make_work_dir
 
 # The picture of these lines (a file) read at once, after the keys.  Every
 # picture has the same title, whatever the file's name.
@@ -220,7 +207,4 @@ code=$?
 grep -q 'is a directory, and a disk scan is not followed$' "$work/err" || fail "the usage error: $(cat "$work/err")"
 grep -qx "Try 'vp --help' for more information." "$work/err" || fail "no hint after the usage error"
 
-if [ $failures -ne 0 ]; then
-    exit 1
-fi
-echo "follow: all checks passed"
+end_checks "follow: all checks passed"

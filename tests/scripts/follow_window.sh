@@ -6,43 +6,14 @@
 #   bash follow_window.sh VP_BINARY SOURCE_DIR
 set -u
 vp=$1
-source_dir=$2
-check=${VP_WINDOW_CHECK:-}
-for tool in Xvfb xdotool xwd; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "follow window test skipped: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "$check" ] || [ ! -x "$check" ]; then
-    echo "follow window test skipped: window_check is not built"
-    exit 77
-fi
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/scripts/lsan.supp"
+source "$(dirname "$0")/script_helpers.sh"
+require_tools "follow window test" Xvfb xdotool xwd
+require_window_check "follow window test"
+suppress_window_system_leaks
 
-work=$(mktemp -d)
-xvfb_pid=""
-vp_pid=""
-cleanup() {
-    [ -n "$vp_pid" ] && kill "$vp_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+make_work_dir
+fail_at_once=yes
+start_xvfb "$work" || fail "Xvfb did not start"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # Looks a few times until the window shows the screen vp draws offscreen
@@ -86,14 +57,6 @@ window_shows 6 --keys bh || fail "the window does not show the lines appended in
 # Idle: the window waits on the file and the window system and wakes for
 # neither (the voluntary context switches of all its threads, which an
 # idle wait that woke would add to).
-switches() {
-    local total=0 n status
-    for status in /proc/"$1"/task/*/status; do
-        n=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status" 2>/dev/null)
-        total=$((total + ${n:-0}))
-    done
-    echo "$total"
-}
 sleep 1
 before=$(switches "$vp_pid")
 sleep 3

@@ -6,28 +6,15 @@
 #   bash read_signals.sh VP_BINARY SOURCE_DIR
 set -u
 vp=$1
-work=$(mktemp -d)
-holders=()
-cleanup() {
-    for pid in "${holders[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_helpers.sh"
+make_work_dir
 
 # Starts a writer that opens the FIFO and then keeps it open for a while,
 # after writing the bytes given.
 hold_fifo() {
     local fifo=$1 bytes=$2
     (printf '%b' "$bytes"; sleep 30) > "$fifo" &
-    holders+=($!)
+    pids+=($!)
 }
 
 # check NAME SIGNAL COMMAND...: runs the command in the background with its
@@ -88,7 +75,4 @@ for signal in INT TERM; do
     rm -f "$work/bad"
 done
 
-if [ $failures -ne 0 ]; then
-    exit 1
-fi
-echo "read signals: all checks passed"
+end_checks "read signals: all checks passed"

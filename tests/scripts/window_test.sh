@@ -8,52 +8,25 @@
 set -u
 vp=$1
 source_dir=$2
-check=${VP_WINDOW_CHECK:-}
-for tool in Xvfb xdotool xwd; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "window test skipped: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "$check" ] || [ ! -x "$check" ]; then
-    echo "window test skipped: window_check is not built"
-    exit 77
-fi
-# Leaks stay checked, except those inside the window system's own libraries.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/scripts/lsan.supp"
+source "$(dirname "$0")/script_helpers.sh"
+require_tools "window test" Xvfb xdotool xwd
+require_window_check "window test"
+suppress_window_system_leaks
 
-work=$(mktemp -d)
-xvfb_pid=""
-vp_pid=""
+make_work_dir
+fail_at_once=yes
+# The keys typed, all released at exit while the X server is still there.
 sent_keys=()
-cleanup() {
-    [ -n "$vp_pid" ] && kill "$vp_pid" 2>/dev/null
-    if [ -n "$xvfb_pid" ]; then
-        [ ${#sent_keys[@]} -gt 0 ] && xdotool keyup "${sent_keys[@]}" 2>/dev/null
-        kill "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
+before_xvfb_ends() {
+    [ ${#sent_keys[@]} -gt 0 ] && xdotool keyup "${sent_keys[@]}" 2>/dev/null
 }
-trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
+if ! start_xvfb "$work"; then
     echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
 
 example="$source_dir/examples/six-sets.txt"
 [ -f "$example" ] || example=$(ls "$source_dir"/examples/*.txt | head -n1)
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 
 # Each key is pressed and then released by the same xdotool run (so the X
 # server's key repeat never starts in between), and no key stays held in the
