@@ -87,8 +87,11 @@ int yearShare(DirectorySummary& summary, YearPlaces& places, int year) {
     }
     const int entry = year - FirstYear + 1;
     if (places.place[entry] < 0) {
-        places.place[entry] = static_cast<int>(summary.years.size());
+        // The share first: a failed allocation must leave no place behind,
+        // or the next directory of this thread would count into a share
+        // that is not there.
         summary.years.push_back(YearShare{entry, 0});
+        places.place[entry] = static_cast<int>(summary.years.size()) - 1;
     }
     return places.place[entry];
 }
