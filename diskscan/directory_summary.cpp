@@ -23,7 +23,9 @@ std::uint64_t extensionKey(std::string_view name, bool blanks) {
     }
     std::uint64_t key = 0;
     const std::size_t head = std::min<std::size_t>(name.size(), 7);
-    std::memcpy(&key, name.data(), head);
+    for (std::size_t i = 0; i < head; ++i) {
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    }
     return key | (static_cast<std::uint64_t>(name.size()) << 56);
 }
 
@@ -96,10 +98,13 @@ int yearShare(DirectorySummary& summary, YearPlaces& places, int year) {
 }  // namespace
 
 std::string_view extensionOf(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
+    // (memrchr looks at several bytes a step, where a loop over the name's
+    // bytes from its end mispredicts its exit at every name.)
+    const void* found = name.empty() ? nullptr : memrchr(name.data(), '.', name.size());
+    if (found == nullptr || found == name.data()) {
         return "   ";
     }
+    const std::size_t dot = static_cast<std::size_t>(static_cast<const char*>(found) - name.data());
     return name.substr(dot + 1);
 }
 

@@ -61,7 +61,17 @@ struct DirectoryTree {
     std::string shares;                // every directory's totals, as above
     // The extensions met, numbered in the order they were first met.
     std::vector<std::string> extensionNames;
-    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> extensionNumbers;
+    // Their numbers by name: an open table of slots (a power of two of them,
+    // at most half taken), as every directory fed looks up each of its
+    // extensions.  An extension is at most 12 bytes, so its bytes and length
+    // fit the two words of a slot's key.
+    struct ExtensionSlot {
+        std::uint64_t head = 0;  // bytes 0..7
+        std::uint64_t tail = 0;  // bytes 8..11, and the length in the top byte
+        std::uint32_t number = Free;
+        static constexpr std::uint32_t Free = UINT32_MAX;  // a free slot's number
+    };
+    std::vector<ExtensionSlot> extensionSlots;
     std::vector<std::uint32_t> open;   // the directories entered and not yet left, the root first
 };
 

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -480,14 +482,19 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rule
 // The first eight bytes of a name, the first the most significant, zeros
 // after a shorter name: names whose keys differ are in the order of their
 // keys (a name holds no zero byte, so a shorter one that starts another
-// comes first, as in byte order).
-std::uint64_t nameKey(std::string_view name) {
-    std::uint64_t key = 0;
-    const std::size_t length = std::min<std::size_t>(name.size(), 8);
-    for (std::size_t i = 0; i < length; ++i) {
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+// comes first, as in byte order).  Read in one load: the names are followed
+// by at least eight bytes of their own (see sortByName), so a name near
+// their end is read whole and masked.
+std::uint64_t nameKey(const char* names, const ListedEntry& entry) {
+    std::uint64_t word;
+    std::memcpy(&word, names + entry.nameOffset, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        word = __builtin_bswap64(word);
     }
-    return key;
+    if (entry.nameLength < 8) {
+        word &= ~(~std::uint64_t{0} >> (8 * entry.nameLength));
+    }
+    return word;
 }
 
 // Sorts the entries in byte order of their names, deciding most
@@ -497,9 +504,18 @@ void sortByName(DirectorySnapshot& snapshot) {
     std::vector<ListedEntry>& sorted = threadScratch().sorted;
     std::vector<ListedEntry>& entries = snapshot.entries;
     order.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        order.push_back(Keyed{nameKey(nameOf(snapshot, entries[i])), static_cast<std::uint32_t>(i)});
+    if (entries.size() < 2) {
+        return;
     }
+    // Eight bytes of room after the names, taken off again below, so every
+    // key is one load.
+    const std::size_t namesLength = snapshot.names.size();
+    snapshot.names.append(8, '\0');
+    const char* names = snapshot.names.data();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order.push_back(Keyed{nameKey(names, entries[i]), static_cast<std::uint32_t>(i)});
+    }
+    snapshot.names.resize(namesLength);
     std::sort(order.begin(), order.end(), [&snapshot, &entries](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) {
             return a.key < b.key;
