@@ -193,7 +193,11 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
     out.extensionNames = built.extensionNames;
     copyExactly(built.years, out.years);
     copyExactly(built.sharedFiles, out.sharedFiles);
-    copyExactly(built.subdirectories, out.subdirectories);
+    if (options.subdirectories != nullptr) {
+        options.subdirectories->assign(built.subdirectories.begin(), built.subdirectories.end());
+    } else {
+        copyExactly(built.subdirectories, out.subdirectories);
+    }
     out.bytes = built.bytes;
     out.countedEntries = built.countedEntries;
     out.files = built.files;

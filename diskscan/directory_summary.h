@@ -73,6 +73,9 @@ struct SummaryOptions {
     // One flag an entry (1: left out by an exclusion pattern); may be null.
     const std::vector<std::uint8_t>* excluded = nullptr;
     std::size_t largestFiles = 0;  // how many of the largest files to keep
+    // When given, the entries walked next go here (a buffer the caller keeps
+    // from one directory to the next) instead of into the summary.
+    std::vector<std::uint32_t>* subdirectories = nullptr;
 };
 
 // Which entries of a listing an exclusion pattern leaves out: for the

@@ -78,10 +78,16 @@ void keepForChildren(WalkPool& pool, WalkNode& node, int fd) {
 // has its own (by pointer, see threadScratch in directory_summary.cpp).
 thread_local std::vector<WalkNode*>* threadRoute = nullptr;
 
+// The subdirectories of the directory a thread has just summarised; each
+// thread has its own, likewise.
+thread_local std::vector<std::uint32_t>* threadSubdirectories = nullptr;
+
 // Lets go of everything the calling thread kept for reading directories.
 void endReading() {
     delete threadRoute;
     threadRoute = nullptr;
+    delete threadSubdirectories;
+    threadSubdirectories = nullptr;
     endSummaries();
     endDirectoryReading();
 }
@@ -128,32 +134,47 @@ OpenedDirectory openNode(WalkPool& pool, WalkNode& target) {
     return opened;
 }
 
-// A directory is looked for among the nodes above it this many levels up
-// and this many levels down from the root; the nodes deeper than that are
-// found by identity.  So a tree of ordinary depth takes no lock for it, and
-// a deep one no walk along the whole path for each directory.
+// A directory is looked for among the nodes above it when it lies fewer
+// than this many levels below the root.  Deeper, it is looked for among the
+// identities of the top levels (the sorted ones its anchor keeps) and then
+// by identity among the nodes that deep, each of which is indexed.  So a
+// tree of ordinary depth takes no lock for it, and a deep one no walk along
+// its path for each directory.
 constexpr std::uint32_t NearLevels = 64;
 
 bool indexedByIdentity(const WalkNode& node) { return node.depth >= NearLevels; }
 
-// A subdirectory of node with this identity would be a directory on its own
-// path.
-bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
-    const WalkNode* at = &node;
-    for (std::uint32_t steps = 0; at != nullptr && steps < NearLevels; at = at->parent, ++steps) {
-        if (at->identity == identity) {
-            return true;
-        }
+bool identityBefore(const FileIdentity& a, const FileIdentity& b) {
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+}
+
+// The identities of the anchor and of every node above it, sorted.
+std::unique_ptr<std::vector<FileIdentity>> topIdentities(const WalkNode& anchor) {
+    auto identities = std::make_unique<std::vector<FileIdentity>>();
+    identities->reserve(NearLevels);
+    for (const WalkNode* at = &anchor; at != nullptr; at = at->parent) {
+        identities->push_back(at->identity);
     }
-    if (at == nullptr) {
+    std::sort(identities->begin(), identities->end(), identityBefore);
+    return identities;
+}
+
+// A subdirectory of node with this identity would be a directory on its own
+// path.  For a node that deep (indexedByIdentity), with the identities lock
+// held.
+bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
+    if (!indexedByIdentity(node)) {
+        for (const WalkNode* at = &node; at != nullptr; at = at->parent) {
+            if (at->identity == identity) {
+                return true;
+            }
+        }
         return false;
     }
-    for (const WalkNode* top = node.anchor; top != nullptr; top = top->parent) {
-        if (top->identity == identity) {
-            return true;
-        }
+    const std::vector<FileIdentity>& top = *node.anchor->topIdentities;
+    if (std::binary_search(top.begin(), top.end(), identity, identityBefore)) {
+        return true;
     }
-    std::lock_guard<std::mutex> held(pool.identitiesLock);
     auto [first, last] = pool.liveNodes.equal_range(identity);
     for (auto it = first; it != last; ++it) {
         const WalkNode* same = it->second;
@@ -169,12 +190,17 @@ bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identit
 // Makes the nodes of the subdirectories the listing holds, leaving out any
 // that is a directory on its own path.
 void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing,
-                  std::vector<std::uint32_t>& loops) {
-    const std::vector<std::uint32_t>& subdirectories = node.summary.subdirectories;
+                  const std::vector<std::uint32_t>& subdirectories, std::vector<std::uint32_t>& loops) {
     if (subdirectories.empty()) {
         return;
     }
     node.children.reserve(subdirectories.size());
+    // Children that deep are indexed, and looked for by identity: one lock
+    // for them all.
+    std::unique_lock<std::mutex> held(pool.identitiesLock, std::defer_lock);
+    if (node.depth + 1 >= NearLevels) {
+        held.lock();
+    }
     for (std::uint32_t index : subdirectories) {
         const ListedEntry& entry = listing.entries[index];
         const FileIdentity& identity = listing.identities[entry.identityNumber - 1];
@@ -192,9 +218,13 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         child->parent = &node;
         child->indexInParent = static_cast<std::uint32_t>(node.children.size());
         child->depth = node.depth + 1;
-        child->anchor = child->depth + 1 == NearLevels ? child.get() : node.anchor;
+        if (child->depth + 1 == NearLevels) {
+            child->anchor = child.get();
+            child->topIdentities = topIdentities(*child);
+        } else {
+            child->anchor = node.anchor;
+        }
         if (indexedByIdentity(*child)) {
-            std::lock_guard<std::mutex> held(pool.identitiesLock);
             pool.liveNodes.emplace(identity, child.get());
         }
         node.children.push_back(std::move(child));
@@ -277,14 +307,17 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
             if (pool.exclusions != nullptr && !pool.exclusions->patterns.empty()) {
                 findExcluded(*listing, *pool.exclusions, pathOf(node), excluded);
             }
-            summariseDirectory(*listing, node.summary, SummaryOptions{&excluded, pool.largestFiles});
+            if (threadSubdirectories == nullptr) {
+                threadSubdirectories = new std::vector<std::uint32_t>;
+            }
+            summariseDirectory(*listing, node.summary,
+                               SummaryOptions{&excluded, pool.largestFiles, threadSubdirectories});
             node.mountPoints = listing->mountRoots;
             std::vector<std::uint32_t> loops;
-            makeChildren(pool, node, *listing, loops);
+            makeChildren(pool, node, *listing, *threadSubdirectories, loops);
             if (pool.rules.keepDetails) {
                 formatExportEntries(*listing, node.identity.device, loops, excluded, node.summary.exportText);
             }
-            std::vector<std::uint32_t>().swap(node.summary.subdirectories);
         }
     } catch (const std::bad_alloc&) {
         // The walk ends with the lack of memory once it comes to this node.

@@ -65,8 +65,10 @@ struct WalkNode {
     // parent of a node not yet fed is always there.
     WalkNode* parent = nullptr;
     // The node above it 63 levels below the root, for a node deeper than
-    // that (for telling a file system loop quickly).
+    // that (for telling a file system loop quickly); the anchor itself keeps
+    // the identities of the nodes from the root down to it, sorted.
     const WalkNode* anchor = nullptr;
+    std::unique_ptr<std::vector<FileIdentity>> topIdentities;
     std::uint32_t indexInParent = 0;
     std::uint32_t depth = 0;
     // Guarded by the pool's lock; read is also set with release order after

@@ -118,6 +118,11 @@ int localYear(std::int64_t secondsSinceEpoch) {
 namespace {
 
 int yearFarOrNearTurn(std::int64_t secondsSinceEpoch) {
+    YearCache& cache = threadYears();
+    const std::size_t recent = static_cast<std::size_t>(secondsSinceEpoch) % RecentSeconds;
+    if (cache.recentSecond[recent] == secondsSinceEpoch) {
+        return cache.recentYear[recent];
+    }
     const std::int64_t utcDay =
         secondsSinceEpoch >= 0 ? secondsSinceEpoch / Day : (secondsSinceEpoch - Day + 1) / Day;
     std::int64_t utcYearStart = 0;
@@ -131,7 +136,6 @@ int yearFarOrNearTurn(std::int64_t secondsSinceEpoch) {
     // conversion.  A range stops two days short of its year's ends, more
     // than any change of a zone's offset, so it needs no zone rules (and no
     // mktime, which checks the zone file on every call).
-    YearCache& cache = threadYears();
     std::vector<YearRange>& ranges = cache.ranges;
     if (cache.lastHit < ranges.size() && secondsSinceEpoch >= ranges[cache.lastHit].from &&
         secondsSinceEpoch < ranges[cache.lastHit].to) {
@@ -142,10 +146,6 @@ int yearFarOrNearTurn(std::int64_t secondsSinceEpoch) {
     if (after != ranges.begin() && secondsSinceEpoch < std::prev(after)->to) {
         cache.lastHit = static_cast<std::size_t>(std::prev(after) - ranges.begin());
         return std::prev(after)->year;
-    }
-    const std::size_t recent = static_cast<std::size_t>(secondsSinceEpoch) % RecentSeconds;
-    if (cache.recentSecond[recent] == secondsSinceEpoch) {
-        return cache.recentYear[recent];
     }
     std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm parts{};
