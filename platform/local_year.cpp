@@ -15,10 +15,10 @@ struct YearRange {
     int year = 0;
 };
 
-// The last few seconds near the turn of a year that were converted, by
-// their lowest bits: the files changed in the same second near a new year
-// (a tree made or unpacked then) cost one conversion.
-constexpr std::size_t RecentSeconds = 16;
+// The last seconds near the turn of a year that were converted, by their
+// lowest bits: the files changed within a few minutes near a new year (a
+// tree made or unpacked then) cost one conversion a second.
+constexpr std::size_t RecentSeconds = 1024;
 
 struct YearCache {
     std::vector<YearRange> ranges;
