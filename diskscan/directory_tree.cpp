@@ -40,24 +40,6 @@ struct VarintBuffer {
     }
 };
 
-std::uint64_t readVarint(const std::string& in, std::size_t& at) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
-    std::size_t next = at;
-    std::uint64_t value = bytes[next++];
-    if (value >= 0x80) {
-        value &= 0x7F;
-        for (int shift = 7;; shift += 7) {
-            const unsigned byte = bytes[next++];
-            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0) {
-                break;
-            }
-        }
-    }
-    at = next;
-    return value;
-}
-
 }  // namespace
 
 void clearDirectoryTree(DirectoryTree& tree) {
@@ -199,36 +181,8 @@ DirectoryShares sharesOf(const DirectoryTree& tree, std::uint32_t directory) {
     DirectoryShares shares;
     shares.bytes = &tree.shares;
     shares.at = tree.nodes[directory].sharesOffset;
-    shares.left = readVarint(tree.shares, shares.at);
+    shares.left = directory_tree_detail::readVarint(tree.shares, shares.at);
     return shares;
-}
-
-bool nextExtension(DirectoryShares& shares, ExtensionBytes& share) {
-    if (shares.inYears) {
-        return false;
-    }
-    if (shares.left == 0) {
-        shares.left = readVarint(*shares.bytes, shares.at);
-        shares.inYears = true;
-        return false;
-    }
-    --shares.left;
-    share.number = static_cast<std::uint32_t>(readVarint(*shares.bytes, shares.at));
-    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
-    return true;
-}
-
-bool nextYear(DirectoryShares& shares, YearBytes& share) {
-    ExtensionBytes passed;
-    while (nextExtension(shares, passed)) {
-    }
-    if (shares.left == 0) {
-        return false;
-    }
-    --shares.left;
-    share.entry = static_cast<int>(readVarint(*shares.bytes, shares.at));
-    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
-    return true;
 }
 
 std::string_view directoryName(const DirectoryTree& tree, std::uint32_t directory) {

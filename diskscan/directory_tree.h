@@ -102,8 +102,8 @@ struct DirectoryShares {
     bool inYears = false;
 };
 DirectoryShares sharesOf(const DirectoryTree& tree, std::uint32_t directory);
-bool nextExtension(DirectoryShares& shares, ExtensionBytes& share);  // false after the last
-bool nextYear(DirectoryShares& shares, YearBytes& share);            // after the extensions
+inline bool nextExtension(DirectoryShares& shares, ExtensionBytes& share);  // false after the last
+inline bool nextYear(DirectoryShares& shares, YearBytes& share);            // after the extensions
 
 std::string_view directoryName(const DirectoryTree& tree, std::uint32_t directory);
 // The path as the walk forms it: the root's path, then for each level a "/"
@@ -118,3 +118,57 @@ std::uint32_t subdirectoryNamed(const DirectoryTree& tree, std::uint32_t directo
 
 // Adds a level to a path as above.
 void appendToWalkPath(std::string& path, std::string_view name, bool root);
+
+// The readers of the totals are inline: the tables of a folder read every
+// directory's totals below it.
+namespace directory_tree_detail {
+
+inline std::uint64_t readVarint(const std::string& in, std::size_t& at) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+    std::size_t next = at;
+    std::uint64_t value = bytes[next++];
+    if (value >= 0x80) {
+        value &= 0x7F;
+        for (int shift = 7;; shift += 7) {
+            const unsigned byte = bytes[next++];
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                break;
+            }
+        }
+    }
+    at = next;
+    return value;
+}
+
+}  // namespace directory_tree_detail
+
+inline bool nextExtension(DirectoryShares& shares, ExtensionBytes& share) {
+    using directory_tree_detail::readVarint;
+    if (shares.inYears) {
+        return false;
+    }
+    if (shares.left == 0) {
+        shares.left = readVarint(*shares.bytes, shares.at);
+        shares.inYears = true;
+        return false;
+    }
+    --shares.left;
+    share.number = static_cast<std::uint32_t>(readVarint(*shares.bytes, shares.at));
+    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
+    return true;
+}
+
+inline bool nextYear(DirectoryShares& shares, YearBytes& share) {
+    using directory_tree_detail::readVarint;
+    ExtensionBytes passed;
+    while (nextExtension(shares, passed)) {
+    }
+    if (shares.left == 0) {
+        return false;
+    }
+    --shares.left;
+    share.entry = static_cast<int>(readVarint(*shares.bytes, shares.at));
+    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
+    return true;
+}

@@ -175,16 +175,14 @@ bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identit
     if (std::binary_search(top.begin(), top.end(), identity, identityBefore)) {
         return true;
     }
-    auto [first, last] = pool.liveNodes.equal_range(identity);
-    for (auto it = first; it != last; ++it) {
-        const WalkNode* same = it->second;
+    return pool.liveNodes.any(identity, [&node](const WalkNode* same) {
         for (const WalkNode* up = &node; up != nullptr && up->depth >= same->depth; up = up->parent) {
             if (up == same) {
                 return true;
             }
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 // Makes the nodes of the subdirectories the listing holds, leaving out any
@@ -225,7 +223,7 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
             child->anchor = node.anchor;
         }
         if (indexedByIdentity(*child)) {
-            pool.liveNodes.emplace(identity, child.get());
+            pool.liveNodes.add(identity, child.get());
         }
         node.children.push_back(std::move(child));
     }
@@ -236,13 +234,7 @@ void forgetNode(WalkPool& pool, const WalkNode& node) {
     if (!indexedByIdentity(node)) {
         return;
     }
-    auto [first, last] = pool.liveNodes.equal_range(node.identity);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == &node) {
-            pool.liveNodes.erase(it);
-            return;
-        }
-    }
+    pool.liveNodes.remove(node.identity, &node);
 }
 
 // The node's path as the walk forms it, from the names above it (which are
@@ -637,6 +629,54 @@ void removeTask(WalkPool& pool, WalkNode& node) {
 
 }  // namespace
 
+void NodesByIdentity::add(const FileIdentity& identity, WalkNode* node) {
+    if (2 * (used + 1) > slots.size()) {
+        std::vector<Slot> previous(std::max<std::size_t>(64, slots.size() * 2));
+        previous.swap(slots);  // slots is now the larger table, empty
+        used = 0;
+        for (const Slot& slot : previous) {
+            if (slot.node != nullptr) {
+                add(slot.identity, slot.node);
+            }
+        }
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = home(identity);
+    while (slots[at].node != nullptr) {
+        at = (at + 1) & mask;
+    }
+    slots[at] = Slot{identity, node};
+    ++used;
+}
+
+void NodesByIdentity::remove(const FileIdentity& identity, const WalkNode* node) {
+    if (slots.empty()) {
+        return;
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = home(identity);
+    while (slots[at].node != nullptr && (slots[at].node != node || !(slots[at].identity == identity))) {
+        at = (at + 1) & mask;
+    }
+    if (slots[at].node == nullptr) {
+        return;
+    }
+    // The slots after it that would no longer be found past the gap move
+    // back into it, so that no search stops short of its node.
+    std::size_t gap = at;
+    for (std::size_t next = (gap + 1) & mask; slots[next].node != nullptr; next = (next + 1) & mask) {
+        const std::size_t wanted = home(slots[next].identity);
+        // The slot stays when its home lies after the gap, up to itself.
+        const bool stays = gap <= next ? (gap < wanted && wanted <= next) : (gap < wanted || wanted <= next);
+        if (!stays) {
+            slots[gap] = slots[next];
+            gap = next;
+        }
+    }
+    slots[gap] = Slot{};
+    --used;
+}
+
 void startWalkPool(WalkPool& pool, WalkNode& root, int count) {
     // Each thread needs two descriptors of its own at most; the rest of what
     // the process may open (a good part of it) can be kept for
@@ -732,6 +772,22 @@ void releaseNode(WalkPool& pool, WalkNode& node) {
 }
 
 void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node) {
+    if (node == nullptr) {
+        return;
+    }
+    // Mostly the walk frees a node whose subdirectories it has freed one by
+    // one already: no list of nodes to go through, and no lock unless the
+    // node is indexed.
+    if (std::all_of(node->children.begin(), node->children.end(), [](const auto& child) { return !child; })) {
+        if (pool != nullptr && indexedByIdentity(*node)) {
+            std::lock_guard<std::mutex> held(pool->identitiesLock);
+            forgetNode(*pool, *node);
+        }
+        if (node->keptOpen && node->parent != nullptr && node->users.load() > 0) {
+            closeDirectory(node->fd);
+        }
+        return;
+    }
     std::unique_lock<std::mutex> held;
     if (pool != nullptr) {
         held = std::unique_lock<std::mutex>(pool->identitiesLock);

@@ -26,7 +26,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "diskscan/directory_summary.h"
@@ -85,9 +84,41 @@ struct WalkNode {
     std::atomic<std::uint32_t> users{0};
 };
 
-struct FileIdentityHash {
-    std::size_t operator()(const FileIdentity& identity) const {
-        return std::hash<std::uint64_t>{}(identity.inode * 0x9E3779B97F4A7C15ULL ^ identity.device);
+// Nodes by identity, several to one identity: an open table of slots (a
+// power of two of them, at most half taken) rather than a node-based map, so
+// that a deep walk looking up and forgetting each of its directories finds
+// one in a slot or two of one block of memory.
+struct NodesByIdentity {
+    struct Slot {
+        FileIdentity identity;
+        WalkNode* node = nullptr;  // none: a free slot
+    };
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+
+    void add(const FileIdentity& identity, WalkNode* node);
+    void remove(const FileIdentity& identity, const WalkNode* node);
+    // True when found(node) is for one of the nodes of this identity.
+    template <typename Found>
+    bool any(const FileIdentity& identity, Found found) const {
+        if (slots.empty()) {
+            return false;
+        }
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = home(identity); slots[at].node != nullptr; at = (at + 1) & mask) {
+            if (slots[at].identity == identity && found(slots[at].node)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void clear() {
+        slots.clear();
+        used = 0;
+    }
+    std::size_t home(const FileIdentity& identity) const {
+        std::uint64_t h = (identity.inode ^ (identity.device * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+        return static_cast<std::size_t>(h ^ (h >> 31)) & (slots.size() - 1);
     }
 };
 
@@ -126,7 +157,7 @@ struct WalkPool {
     // The nodes 64 levels deep or more not yet freed, by identity, for
     // telling a directory met again on its own path (a file system loop).
     std::mutex identitiesLock;
-    std::unordered_multimap<FileIdentity, WalkNode*, FileIdentityHash> liveNodes;
+    NodesByIdentity liveNodes;
 };
 
 // Starts count reading threads (none for count 0: the walk reads alone),
