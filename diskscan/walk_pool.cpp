@@ -193,6 +193,10 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         return;
     }
     node.children.reserve(subdirectories.size());
+    // Each subdirectory's share of the node's range of order numbers (none
+    // when the node has none, or too narrow a range).
+    const std::uint64_t share =
+        node.ordered ? (node.orderTo - node.orderFrom - 1) / subdirectories.size() : 0;
     // Children that deep are indexed, and looked for by identity: one lock
     // for them all.
     std::unique_lock<std::mutex> held(pool.identitiesLock, std::defer_lock);
@@ -215,6 +219,12 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         }
         child->parent = &node;
         child->indexInParent = static_cast<std::uint32_t>(node.children.size());
+        if (share > 0) {
+            child->orderFrom = node.orderFrom + 1 + share * child->indexInParent;
+            child->orderTo = child->orderFrom + share;
+        } else {
+            child->ordered = false;
+        }
         child->depth = node.depth + 1;
         if (child->depth + 1 == NearLevels) {
             child->anchor = child.get();
@@ -331,6 +341,9 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
 // True when a comes before b in the walk's depth-first order.  Neither may
 // have been fed, so that every node above them is still there.
 bool walkedBefore(const WalkNode* a, const WalkNode* b) {
+    if (a->ordered && b->ordered) {
+        return a->orderFrom < b->orderFrom;
+    }
     const WalkNode* x = a;
     const WalkNode* y = b;
     while (x->depth > y->depth) {
@@ -758,7 +771,6 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
 void releaseNode(WalkPool& pool, WalkNode& node) {
     const std::size_t size = node.readAhead;
     // (A string assigned an empty one keeps its buffer.)
-    std::string().swap(node.summary.extensionNames);
     std::string().swap(node.summary.exportText);
     std::string().swap(node.summary.largestNames);
     node.summary = DirectorySummary{};

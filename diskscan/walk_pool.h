@@ -70,6 +70,14 @@ struct WalkNode {
     std::unique_ptr<std::vector<FileIdentity>> topIdentities;
     std::uint32_t indexInParent = 0;
     std::uint32_t depth = 0;
+    // Its place in the walk's order as a number, when it has one: the root
+    // holds all numbers, each node the first of its range, and its
+    // subdirectories share the rest of the range in their order, so two
+    // nodes that both have one are in the order of their numbers (a tree
+    // that divides its range down to nothing has nodes without one).
+    std::uint64_t orderFrom = 0;
+    std::uint64_t orderTo = UINT64_MAX;  // one past the last of its range
+    bool ordered = true;
     // Guarded by the pool's lock; read is also set with release order after
     // everything above, so the walk may look at it without the lock.
     bool claimed = false;
