@@ -362,12 +362,18 @@ bool walkedBefore(const WalkNode* a, const WalkNode* b) {
     return x->indexInParent < y->indexInParent;
 }
 
-// The heap's order: the task the walk meets first is on top.
-bool walkedLater(const WalkNode* a, const WalkNode* b) { return walkedBefore(b, a); }
+// The heap's order: the task the walk meets first is on top.  Tasks whose
+// nodes both have order numbers are told apart by them.
+bool walkedLater(const WalkPool::Task& a, const WalkPool::Task& b) {
+    if (a.order != UINT64_MAX && b.order != UINT64_MAX) {
+        return b.order < a.order;
+    }
+    return walkedBefore(b.node, a.node);
+}
 
 WalkNode* takeFirstTask(WalkPool& pool) {
     std::pop_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
-    WalkNode* node = pool.tasks.back();
+    WalkNode* node = pool.tasks.back().node;
     pool.tasks.pop_back();
     node->queued = false;
     return node;
@@ -375,7 +381,7 @@ WalkNode* takeFirstTask(WalkPool& pool) {
 
 void pushTask(WalkPool& pool, WalkNode& node) {
     node.queued = true;
-    pool.tasks.push_back(&node);
+    pool.tasks.push_back(WalkPool::Task{node.ordered ? node.orderFrom : UINT64_MAX, &node});
     std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
 }
 
@@ -632,9 +638,11 @@ void removeTask(WalkPool& pool, WalkNode& node) {
     node.queued = false;
     // Every node before it in the walk's order has been fed, so a node
     // nobody has claimed is the first task.
-    if (!pool.tasks.empty() && pool.tasks.front() == &node) {
+    if (!pool.tasks.empty() && pool.tasks.front().node == &node) {
         takeFirstTask(pool);
-    } else if (auto it = std::find(pool.tasks.begin(), pool.tasks.end(), &node); it != pool.tasks.end()) {
+    } else if (auto it = std::find_if(pool.tasks.begin(), pool.tasks.end(),
+                                      [&node](const WalkPool::Task& task) { return task.node == &node; });
+               it != pool.tasks.end()) {
         pool.tasks.erase(it);
         std::make_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
     }

@@ -144,7 +144,14 @@ struct WalkPool {
     std::condition_variable workWaiting;  // tasks came, a thread is to end, or the walk ends
     std::condition_variable nodeRead;     // the node the walk waits for was read, or given back
     std::condition_variable threadEnded;
-    std::vector<WalkNode*> tasks;         // nodes nobody has claimed: a heap, the first in walk order on top
+    // Nodes nobody has claimed: a heap, the first in walk order on top, each
+    // with its order number beside it (so that most comparisons need not
+    // look at the nodes).
+    struct Task {
+        std::uint64_t order;  // the node's orderFrom, or UINT64_MAX for a node without one
+        WalkNode* node;
+    };
+    std::vector<Task> tasks;
     WalkNode* awaited = nullptr;          // the node the walk sleeps on
     bool awaitedRead = false;             // read, the walk not woken yet
     std::size_t readSinceAwaited = 0;     // nodes read since
