@@ -6,17 +6,16 @@
 #include <string>
 
 #include "platform/local_year.h"
+#include "tests/support/time_zone_for_test.h"
 
 namespace {
+
 
 // The year of a time stamp, checked at the turn of each year in UTC and in
 // a zone with summer time.
 TEST(LocalYear, AtTheTurnOfTheYear) {
-    const char* saved = std::getenv("TZ");
-    std::string savedZone = saved ? saved : "";
     for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0"}) {
-        setenv("TZ", zone, 1);
-        tzset();
+        const TimeZoneForTest inZone(zone);
         forgetLocalYears();
         for (int year : {1969, 1970, 1999, 2000, 2038, 2050, 2051}) {
             SCOPED_TRACE(std::string(zone) + " " + std::to_string(year));
@@ -33,12 +32,6 @@ TEST(LocalYear, AtTheTurnOfTheYear) {
             }
         }
     }
-    if (saved) {
-        setenv("TZ", savedZone.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
     forgetLocalYears();
 }
 
@@ -46,11 +39,8 @@ TEST(LocalYear, AtTheTurnOfTheYear) {
 // every second around each turn of a year, is the C library's, in zones
 // east and west of UTC and with summer time.
 TEST(LocalYear, IsTheCalendarsYearAtAnyTime) {
-    const char* saved = std::getenv("TZ");
-    std::string savedZone = saved ? saved : "";
     for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "<+1345>-13:45", "<-11>11"}) {
-        setenv("TZ", zone, 1);
-        tzset();
+        const TimeZoneForTest inZone(zone);
         forgetLocalYears();
         auto libraryYear = [](std::int64_t seconds) {
             const std::time_t t = static_cast<std::time_t>(seconds);
@@ -79,12 +69,6 @@ TEST(LocalYear, IsTheCalendarsYearAtAnyTime) {
             }
         }
     }
-    if (saved) {
-        setenv("TZ", savedZone.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
     forgetLocalYears();
 }
 
