@@ -18,7 +18,9 @@
 # VP_FLOOR_TREES picks some ("200k 1m deep"); VP_BENCH_RUNS scales the runs
 # (default 1: 10 runs on the small trees, 3 on the 5M one, after warm-ups).
 # VP_FLOOR_COLD=1 (as root) adds vp and the floor with the page cache
-# dropped before each run, on the 200k tree.  Needs hyperfine and taskset.
+# dropped before each run, on the 200k tree.  VP_BASE=OTHER_VP adds another
+# build of vp to the same runs (before and after a change), with vp / base.
+# Needs hyperfine and taskset.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -73,6 +75,10 @@ compare() {
         threads=1
     fi
     local -a labels=(vp floor) commands=("${prefix}$vp --png /dev/null $root" "${prefix}$floor --threads $threads $root")
+    if [[ -n ${VP_BASE:-} ]]; then
+        labels+=(base)
+        commands+=("${prefix}$VP_BASE --png /dev/null $root")
+    fi
     if have gdu; then
         labels+=(gdu)
         commands+=("${prefix}gdu -n -p $root")
@@ -98,6 +104,9 @@ compare() {
             row = sprintf("%-6s %-4s %9.1f %9.1f %6.2f", tree, mode, vp, median["floor"], vp / median["floor"])
             for (i = 3; i < n; ++i) {
                 row = row sprintf(" %9.1f %6.2f", median[label[i]], vp / median[label[i]])
+                if (label[i] == "base") {
+                    row = row sprintf(" %6.2f", median["base"] / median["floor"])
+                }
             }
             worst = 0
             for (l in spread) if (spread[l] > worst) worst = spread[l]
@@ -106,7 +115,14 @@ compare() {
 }
 
 echo "cores: $cores (one core: taskset -c $one_core); load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-6s %-4s %9s %9s %6s %9s %6s %9s %6s %8s\n' tree mode "vp ms" "floor ms" "/floor" "gdu ms" "/gdu" "ncdu ms" "/ncdu" "worst sd"
+if [[ -n ${VP_BASE:-} ]]; then
+    echo "base: $VP_BASE (base ms, vp / base, base / floor)"
+    printf '%-6s %-4s %9s %9s %6s %9s %6s %6s %9s %6s %9s %6s %8s\n' tree mode "vp ms" "floor ms" "/floor" \
+        "base ms" "/base" "b/fl" "gdu ms" "/gdu" "ncdu ms" "/ncdu" "worst sd"
+else
+    printf '%-6s %-4s %9s %9s %6s %9s %6s %9s %6s %8s\n' tree mode "vp ms" "floor ms" "/floor" "gdu ms" "/gdu" \
+        "ncdu ms" "/ncdu" "worst sd"
+fi
 for name in $trees; do
     read -r root runs < <(tree_root "$name")
     runs=$((runs * scale))

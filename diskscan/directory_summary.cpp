@@ -23,12 +23,36 @@ std::uint64_t extensionKey(std::string_view name, bool blanks) {
     }
     std::uint64_t key = 0;
     const std::size_t head = std::min<std::size_t>(name.size(), 7);
-    std::memcpy(&key, name.data(), head);
+    for (std::size_t i = 0; i < head; ++i) {
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    }
     return key | (static_cast<std::uint64_t>(name.size()) << 56);
 }
 
+// A summary as it is built, in buffers that grow.
+struct SummaryParts {
+    std::vector<ExtensionShare> extensions;
+    std::string extensionNames;
+    std::vector<YearShare> years;
+    std::vector<SharedFile> sharedFiles;
+    std::int64_t bytes = 0;
+    std::int64_t countedEntries = 0;
+    std::int64_t files = 0;
+    std::int64_t excluded = 0;
+    std::vector<std::uint32_t> subdirectories;
+    std::vector<LargeFileCandidate> largest;
+    std::string largestNames;
+};
+
+std::string_view partName(const SummaryParts& parts, const ExtensionShare& share) {
+    if (share.blanks) {
+        return "   ";
+    }
+    return std::string_view(parts.extensionNames).substr(share.nameOffset, share.nameLength);
+}
+
 struct ExtensionFinder {
-    DirectorySummary& summary;
+    SummaryParts& summary;
     std::vector<std::uint64_t>& keys;  // of the shares, at the same index
     std::unordered_map<std::string_view, std::uint32_t>& index;
 
@@ -39,7 +63,7 @@ struct ExtensionFinder {
         if (shares.size() <= ExtensionsSearchedInOrder) {
             const std::uint64_t key = extensionKey(name, blanks);
             for (std::uint32_t i = 0; i < shares.size(); ++i) {
-                if (keys[i] == key && (blanks || name.size() <= 7 || shareName(summary, shares[i]) == name)) {
+                if (keys[i] == key && (blanks || name.size() <= 7 || partName(summary, shares[i]) == name)) {
                     return i;
                 }
             }
@@ -81,7 +105,7 @@ struct YearPlaces {
     }
 };
 
-int yearShare(DirectorySummary& summary, YearPlaces& places, int year) {
+int yearShare(SummaryParts& summary, YearPlaces& places, int year) {
     if (year < FirstYear || year >= FirstYear + YearCount) {
         return -1;
     }
@@ -99,10 +123,13 @@ int yearShare(DirectorySummary& summary, YearPlaces& places, int year) {
 }  // namespace
 
 std::string_view extensionOf(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
+    // (memrchr looks at several bytes a step, where a loop over the name's
+    // bytes from its end mispredicts its exit at every name.)
+    const void* found = name.empty() ? nullptr : memrchr(name.data(), '.', name.size());
+    if (found == nullptr || found == name.data()) {
         return "   ";
     }
+    const std::size_t dot = static_cast<std::size_t>(static_cast<const char*>(found) - name.data());
     return name.substr(dot + 1);
 }
 
@@ -119,7 +146,7 @@ namespace {
 // size from one directory to the next; the summary handed out is copied at
 // its size.
 struct SummaryScratch {
-    DirectorySummary summary;
+    SummaryParts summary;
     std::vector<std::uint64_t> keys;
     std::unordered_map<std::string_view, std::uint32_t> index;
     std::vector<std::string_view> viewed;
@@ -163,7 +190,7 @@ void clearScratch(SummaryScratch& scratch) {
     scratch.summary.years.clear();
 }
 
-void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary,
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, SummaryParts& summary,
                    const SummaryOptions& options);
 
 }  // namespace
@@ -185,13 +212,33 @@ void summariseDirectory(const DirectorySnapshot& snapshot, DirectorySummary& out
     SummaryScratch& scratch = threadScratch();
     clearScratch(scratch);
     summariseInto(snapshot, scratch, scratch.summary, options);
-    const DirectorySummary& built = scratch.summary;
+    const SummaryParts& built = scratch.summary;
     out = DirectorySummary{};
-    copyExactly(built.extensions, out.extensions);
-    out.extensionNames = built.extensionNames;
-    copyExactly(built.years, out.years);
+    const std::size_t extensionBytes = built.extensions.size() * sizeof(ExtensionShare);
+    const std::size_t yearBytes = built.years.size() * sizeof(YearShare);
+    const std::size_t size = extensionBytes + yearBytes + built.extensionNames.size();
+    if (size > 0) {
+        static_assert(alignof(ExtensionShare) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                          alignof(YearShare) <= alignof(ExtensionShare) &&
+                          sizeof(ExtensionShare) % alignof(YearShare) == 0,
+                      "the years follow the extensions in the block");
+        out.block = std::make_unique_for_overwrite<std::byte[]>(size);
+        auto* extensions = reinterpret_cast<ExtensionShare*>(out.block.get());
+        std::uninitialized_copy(built.extensions.begin(), built.extensions.end(), extensions);
+        out.extensions = std::span<ExtensionShare>(extensions, built.extensions.size());
+        auto* years = reinterpret_cast<YearShare*>(out.block.get() + extensionBytes);
+        std::uninitialized_copy(built.years.begin(), built.years.end(), years);
+        out.years = std::span<YearShare>(years, built.years.size());
+        char* names = reinterpret_cast<char*>(out.block.get() + extensionBytes + yearBytes);
+        std::copy(built.extensionNames.begin(), built.extensionNames.end(), names);
+        out.extensionNames = std::string_view(names, built.extensionNames.size());
+    }
     copyExactly(built.sharedFiles, out.sharedFiles);
-    copyExactly(built.subdirectories, out.subdirectories);
+    if (options.subdirectories != nullptr) {
+        options.subdirectories->assign(built.subdirectories.begin(), built.subdirectories.end());
+    } else {
+        copyExactly(built.subdirectories, out.subdirectories);
+    }
     out.bytes = built.bytes;
     out.countedEntries = built.countedEntries;
     out.files = built.files;
@@ -204,7 +251,7 @@ namespace {
 
 // Keeps the entry among the directory's largest files when it is one of
 // them; the names are copied once at the end (keepNames).
-void considerLargeFile(DirectorySummary& summary, std::size_t keep, const ListedEntry& entry, std::int32_t shared) {
+void considerLargeFile(SummaryParts& summary, std::size_t keep, const ListedEntry& entry, std::int32_t shared) {
     std::vector<LargeFileCandidate>& largest = summary.largest;
     if (entry.size <= 0 || (largest.size() == keep && entry.size <= largest.back().size)) {
         return;
@@ -218,7 +265,7 @@ void considerLargeFile(DirectorySummary& summary, std::size_t keep, const Listed
 }
 
 // The candidates pointed into the listing's names; they get names of their own.
-void keepNames(DirectorySummary& summary, std::string_view names) {
+void keepNames(SummaryParts& summary, std::string_view names) {
     for (LargeFileCandidate& candidate : summary.largest) {
         const auto offset = static_cast<std::uint32_t>(summary.largestNames.size());
         summary.largestNames.append(names.substr(candidate.nameOffset, candidate.nameLength));
@@ -226,7 +273,7 @@ void keepNames(DirectorySummary& summary, std::string_view names) {
     }
 }
 
-void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, DirectorySummary& summary,
+void summariseInto(const DirectorySnapshot& snapshot, SummaryScratch& scratch, SummaryParts& summary,
                    const SummaryOptions& options) {
     ExtensionFinder finder{summary, scratch.keys, scratch.index, scratch.viewed};
     const std::string_view names = snapshot.names;

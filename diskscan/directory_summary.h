@@ -4,7 +4,10 @@
 // instead of one for every file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +52,14 @@ struct LargeFileCandidate {
 struct DirectorySummary {
     // Every extension of the entries counted, in the order the entries come
     // (byte order of their names), so that extensions new to the table are
-    // added in the order the one-file-at-a-time walk would add them.
-    std::vector<ExtensionShare> extensions;
-    std::string extensionNames;  // the names of the shares, one after the other
-    std::vector<YearShare> years;
+    // added in the order the one-file-at-a-time walk would add them.  The
+    // extensions, their names and the years lie in one block of memory of
+    // the summary's own (one allocation a directory, made by the thread that
+    // read it and freed by the one that feeds it).
+    std::span<ExtensionShare> extensions;
+    std::string_view extensionNames;  // the names of the shares, one after the other
+    std::span<YearShare> years;
+    std::unique_ptr<std::byte[]> block;
     std::vector<SharedFile> sharedFiles;  // in the order of their names
     std::int64_t bytes = 0;               // of the counted entries, shared files left out
     std::int64_t countedEntries = 0;      // every entry but the plain directories
@@ -73,6 +80,9 @@ struct SummaryOptions {
     // One flag an entry (1: left out by an exclusion pattern); may be null.
     const std::vector<std::uint8_t>* excluded = nullptr;
     std::size_t largestFiles = 0;  // how many of the largest files to keep
+    // When given, the entries walked next go here (a buffer the caller keeps
+    // from one directory to the next) instead of into the summary.
+    std::vector<std::uint32_t>* subdirectories = nullptr;
 };
 
 // Which entries of a listing an exclusion pattern leaves out: for the

@@ -14,24 +14,31 @@ std::uint32_t offsetWithin(std::size_t size) {
     return static_cast<std::uint32_t>(size);
 }
 
-void appendVarint(std::string& out, std::uint64_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<char>(value));
-}
+// A directory's totals are encoded here first and appended in one go: a
+// byte at a time, the string would check its room for every byte.
+struct VarintBuffer {
+    static constexpr std::size_t Room = 256;
+    char bytes[Room];
+    std::size_t used = 0;
 
-std::uint64_t readVarint(const std::string& in, std::size_t& at) {
-    std::uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(in[at++]);
-        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) {
-            return value;
+    void add(std::uint64_t value) {
+        while (value >= 0x80) {
+            bytes[used++] = static_cast<char>((value & 0x7F) | 0x80);
+            value >>= 7;
+        }
+        bytes[used++] = static_cast<char>(value);
+    }
+    // Appended to out when fewer than a number's ten bytes are left.
+    void makeRoom(std::string& out) {
+        if (used > Room - 10) {
+            flush(out);
         }
     }
-}
+    void flush(std::string& out) {
+        out.append(bytes, used);
+        used = 0;
+    }
+};
 
 }  // namespace
 
@@ -72,14 +79,67 @@ void leaveAllDirectories(DirectoryTree& tree) {
     }
 }
 
+namespace {
+
+using ExtensionSlot = DirectoryTree::ExtensionSlot;
+
+ExtensionSlot slotKey(std::string_view name) {
+    ExtensionSlot key;
+    for (std::size_t i = 0; i < name.size() && i < 8; ++i) {
+        key.head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    }
+    for (std::size_t i = 8; i < name.size(); ++i) {
+        key.tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * (i - 8));
+    }
+    key.tail |= static_cast<std::uint64_t>(name.size()) << 56;
+    return key;
+}
+
+std::size_t slotHash(const ExtensionSlot& key) {
+    std::uint64_t h = (key.head ^ (key.tail * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// The slot of the key, or the free slot where it belongs.
+ExtensionSlot& findSlot(std::vector<ExtensionSlot>& slots, const ExtensionSlot& key) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = slotHash(key) & mask;; at = (at + 1) & mask) {
+        ExtensionSlot& slot = slots[at];
+        if (slot.number == ExtensionSlot::Free || (slot.head == key.head && slot.tail == key.tail)) {
+            return slot;
+        }
+    }
+}
+
+void growSlots(std::vector<ExtensionSlot>& slots) {
+    std::vector<ExtensionSlot> grown(std::max<std::size_t>(64, slots.size() * 2));
+    for (const ExtensionSlot& slot : slots) {
+        if (slot.number != ExtensionSlot::Free) {
+            findSlot(grown, slot) = slot;
+        }
+    }
+    slots.swap(grown);
+}
+
+}  // namespace
+
 std::uint32_t extensionNumber(DirectoryTree& tree, std::string_view name) {
     name = name.substr(0, MaxExtensionLength);
-    if (auto it = tree.extensionNumbers.find(name); it != tree.extensionNumbers.end()) {
-        return it->second;
+    const ExtensionSlot key = slotKey(name);
+    if (!tree.extensionSlots.empty()) {
+        const ExtensionSlot& found = findSlot(tree.extensionSlots, key);
+        if (found.number != ExtensionSlot::Free) {
+            return found.number;
+        }
+    }
+    if (2 * (tree.extensionNames.size() + 1) > tree.extensionSlots.size()) {
+        growSlots(tree.extensionSlots);
     }
     const auto number = offsetWithin(tree.extensionNames.size());
     tree.extensionNames.emplace_back(name);
-    tree.extensionNumbers.emplace(std::string(name), number);
+    ExtensionSlot& slot = findSlot(tree.extensionSlots, key);
+    slot = key;
+    slot.number = number;
     return number;
 }
 
@@ -94,17 +154,24 @@ void setDirectoryTotals(DirectoryTree& tree, std::uint32_t directory, std::span<
         node.sharesOffset = offsetWithin(tree.shares.size());
     }
     std::int64_t bytes = 0;
-    appendVarint(tree.shares, extensions.size());
+    VarintBuffer out;
+    out.add(extensions.size());
     for (const ExtensionBytes& share : extensions) {
-        appendVarint(tree.shares, share.number);
-        appendVarint(tree.shares, static_cast<std::uint64_t>(share.bytes));
+        out.makeRoom(tree.shares);
+        out.add(share.number);
+        out.makeRoom(tree.shares);
+        out.add(static_cast<std::uint64_t>(share.bytes));
         bytes += share.bytes;
     }
-    appendVarint(tree.shares, years.size());
+    out.makeRoom(tree.shares);
+    out.add(years.size());
     for (const YearBytes& share : years) {
-        appendVarint(tree.shares, static_cast<std::uint64_t>(share.entry));
-        appendVarint(tree.shares, static_cast<std::uint64_t>(share.bytes));
+        out.makeRoom(tree.shares);
+        out.add(static_cast<std::uint64_t>(share.entry));
+        out.makeRoom(tree.shares);
+        out.add(static_cast<std::uint64_t>(share.bytes));
     }
+    out.flush(tree.shares);
     offsetWithin(tree.shares.size());
     node.bytes = bytes;
     node.listed = listed;
@@ -114,36 +181,8 @@ DirectoryShares sharesOf(const DirectoryTree& tree, std::uint32_t directory) {
     DirectoryShares shares;
     shares.bytes = &tree.shares;
     shares.at = tree.nodes[directory].sharesOffset;
-    shares.left = readVarint(tree.shares, shares.at);
+    shares.left = directory_tree_detail::readVarint(tree.shares, shares.at);
     return shares;
-}
-
-bool nextExtension(DirectoryShares& shares, ExtensionBytes& share) {
-    if (shares.inYears) {
-        return false;
-    }
-    if (shares.left == 0) {
-        shares.left = readVarint(*shares.bytes, shares.at);
-        shares.inYears = true;
-        return false;
-    }
-    --shares.left;
-    share.number = static_cast<std::uint32_t>(readVarint(*shares.bytes, shares.at));
-    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
-    return true;
-}
-
-bool nextYear(DirectoryShares& shares, YearBytes& share) {
-    ExtensionBytes passed;
-    while (nextExtension(shares, passed)) {
-    }
-    if (shares.left == 0) {
-        return false;
-    }
-    --shares.left;
-    share.entry = static_cast<int>(readVarint(*shares.bytes, shares.at));
-    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
-    return true;
 }
 
 std::string_view directoryName(const DirectoryTree& tree, std::uint32_t directory) {

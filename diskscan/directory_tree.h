@@ -61,7 +61,17 @@ struct DirectoryTree {
     std::string shares;                // every directory's totals, as above
     // The extensions met, numbered in the order they were first met.
     std::vector<std::string> extensionNames;
-    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> extensionNumbers;
+    // Their numbers by name: an open table of slots (a power of two of them,
+    // at most half taken), as every directory fed looks up each of its
+    // extensions.  An extension is at most 12 bytes, so its bytes and length
+    // fit the two words of a slot's key.
+    struct ExtensionSlot {
+        std::uint64_t head = 0;  // bytes 0..7
+        std::uint64_t tail = 0;  // bytes 8..11, and the length in the top byte
+        std::uint32_t number = Free;
+        static constexpr std::uint32_t Free = UINT32_MAX;  // a free slot's number
+    };
+    std::vector<ExtensionSlot> extensionSlots;
     std::vector<std::uint32_t> open;   // the directories entered and not yet left, the root first
 };
 
@@ -92,8 +102,8 @@ struct DirectoryShares {
     bool inYears = false;
 };
 DirectoryShares sharesOf(const DirectoryTree& tree, std::uint32_t directory);
-bool nextExtension(DirectoryShares& shares, ExtensionBytes& share);  // false after the last
-bool nextYear(DirectoryShares& shares, YearBytes& share);            // after the extensions
+inline bool nextExtension(DirectoryShares& shares, ExtensionBytes& share);  // false after the last
+inline bool nextYear(DirectoryShares& shares, YearBytes& share);            // after the extensions
 
 std::string_view directoryName(const DirectoryTree& tree, std::uint32_t directory);
 // The path as the walk forms it: the root's path, then for each level a "/"
@@ -108,3 +118,57 @@ std::uint32_t subdirectoryNamed(const DirectoryTree& tree, std::uint32_t directo
 
 // Adds a level to a path as above.
 void appendToWalkPath(std::string& path, std::string_view name, bool root);
+
+// The readers of the totals are inline: the tables of a folder read every
+// directory's totals below it.
+namespace directory_tree_detail {
+
+inline std::uint64_t readVarint(const std::string& in, std::size_t& at) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+    std::size_t next = at;
+    std::uint64_t value = bytes[next++];
+    if (value >= 0x80) {
+        value &= 0x7F;
+        for (int shift = 7;; shift += 7) {
+            const unsigned byte = bytes[next++];
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                break;
+            }
+        }
+    }
+    at = next;
+    return value;
+}
+
+}  // namespace directory_tree_detail
+
+inline bool nextExtension(DirectoryShares& shares, ExtensionBytes& share) {
+    using directory_tree_detail::readVarint;
+    if (shares.inYears) {
+        return false;
+    }
+    if (shares.left == 0) {
+        shares.left = readVarint(*shares.bytes, shares.at);
+        shares.inYears = true;
+        return false;
+    }
+    --shares.left;
+    share.number = static_cast<std::uint32_t>(readVarint(*shares.bytes, shares.at));
+    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
+    return true;
+}
+
+inline bool nextYear(DirectoryShares& shares, YearBytes& share) {
+    using directory_tree_detail::readVarint;
+    ExtensionBytes passed;
+    while (nextExtension(shares, passed)) {
+    }
+    if (shares.left == 0) {
+        return false;
+    }
+    --shares.left;
+    share.entry = static_cast<int>(readVarint(*shares.bytes, shares.at));
+    share.bytes = static_cast<std::int64_t>(readVarint(*shares.bytes, shares.at));
+    return true;
+}

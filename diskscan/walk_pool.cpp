@@ -78,10 +78,16 @@ void keepForChildren(WalkPool& pool, WalkNode& node, int fd) {
 // has its own (by pointer, see threadScratch in directory_summary.cpp).
 thread_local std::vector<WalkNode*>* threadRoute = nullptr;
 
+// The subdirectories of the directory a thread has just summarised; each
+// thread has its own, likewise.
+thread_local std::vector<std::uint32_t>* threadSubdirectories = nullptr;
+
 // Lets go of everything the calling thread kept for reading directories.
 void endReading() {
     delete threadRoute;
     threadRoute = nullptr;
+    delete threadSubdirectories;
+    threadSubdirectories = nullptr;
     endSummaries();
     endDirectoryReading();
 }
@@ -128,53 +134,75 @@ OpenedDirectory openNode(WalkPool& pool, WalkNode& target) {
     return opened;
 }
 
-// A directory is looked for among the nodes above it this many levels up
-// and this many levels down from the root; the nodes deeper than that are
-// found by identity.  So a tree of ordinary depth takes no lock for it, and
-// a deep one no walk along the whole path for each directory.
+// A directory is looked for among the nodes above it when it lies fewer
+// than this many levels below the root.  Deeper, it is looked for among the
+// identities of the top levels (the sorted ones its anchor keeps) and then
+// by identity among the nodes that deep, each of which is indexed.  So a
+// tree of ordinary depth takes no lock for it, and a deep one no walk along
+// its path for each directory.
 constexpr std::uint32_t NearLevels = 64;
 
 bool indexedByIdentity(const WalkNode& node) { return node.depth >= NearLevels; }
 
-// A subdirectory of node with this identity would be a directory on its own
-// path.
-bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
-    const WalkNode* at = &node;
-    for (std::uint32_t steps = 0; at != nullptr && steps < NearLevels; at = at->parent, ++steps) {
-        if (at->identity == identity) {
-            return true;
-        }
+bool identityBefore(const FileIdentity& a, const FileIdentity& b) {
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+}
+
+// The identities of the anchor and of every node above it, sorted.
+std::unique_ptr<std::vector<FileIdentity>> topIdentities(const WalkNode& anchor) {
+    auto identities = std::make_unique<std::vector<FileIdentity>>();
+    identities->reserve(NearLevels);
+    for (const WalkNode* at = &anchor; at != nullptr; at = at->parent) {
+        identities->push_back(at->identity);
     }
-    if (at == nullptr) {
+    std::sort(identities->begin(), identities->end(), identityBefore);
+    return identities;
+}
+
+// A subdirectory of node with this identity would be a directory on its own
+// path.  For a node that deep (indexedByIdentity), with the identities lock
+// held.
+bool onOwnPath(WalkPool& pool, const WalkNode& node, const FileIdentity& identity) {
+    if (!indexedByIdentity(node)) {
+        for (const WalkNode* at = &node; at != nullptr; at = at->parent) {
+            if (at->identity == identity) {
+                return true;
+            }
+        }
         return false;
     }
-    for (const WalkNode* top = node.anchor; top != nullptr; top = top->parent) {
-        if (top->identity == identity) {
-            return true;
-        }
+    const std::vector<FileIdentity>& top = *node.anchor->topIdentities;
+    if (std::binary_search(top.begin(), top.end(), identity, identityBefore)) {
+        return true;
     }
-    std::lock_guard<std::mutex> held(pool.identitiesLock);
-    auto [first, last] = pool.liveNodes.equal_range(identity);
-    for (auto it = first; it != last; ++it) {
-        const WalkNode* same = it->second;
+    return pool.liveNodes.any(identity, [&node](const WalkNode* same) {
         for (const WalkNode* up = &node; up != nullptr && up->depth >= same->depth; up = up->parent) {
             if (up == same) {
                 return true;
             }
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 // Makes the nodes of the subdirectories the listing holds, leaving out any
 // that is a directory on its own path.
 void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listing,
-                  std::vector<std::uint32_t>& loops) {
-    const std::vector<std::uint32_t>& subdirectories = node.summary.subdirectories;
+                  const std::vector<std::uint32_t>& subdirectories, std::vector<std::uint32_t>& loops) {
     if (subdirectories.empty()) {
         return;
     }
     node.children.reserve(subdirectories.size());
+    // Each subdirectory's share of the node's range of order numbers (none
+    // when the node has none, or too narrow a range).
+    const std::uint64_t share =
+        node.ordered ? (node.orderTo - node.orderFrom - 1) / subdirectories.size() : 0;
+    // Children that deep are indexed, and looked for by identity: one lock
+    // for them all.
+    std::unique_lock<std::mutex> held(pool.identitiesLock, std::defer_lock);
+    if (node.depth + 1 >= NearLevels) {
+        held.lock();
+    }
     for (std::uint32_t index : subdirectories) {
         const ListedEntry& entry = listing.entries[index];
         const FileIdentity& identity = listing.identities[entry.identityNumber - 1];
@@ -191,11 +219,21 @@ void makeChildren(WalkPool& pool, WalkNode& node, const DirectorySnapshot& listi
         }
         child->parent = &node;
         child->indexInParent = static_cast<std::uint32_t>(node.children.size());
+        if (share > 0) {
+            child->orderFrom = node.orderFrom + 1 + share * child->indexInParent;
+            child->orderTo = child->orderFrom + share;
+        } else {
+            child->ordered = false;
+        }
         child->depth = node.depth + 1;
-        child->anchor = child->depth + 1 == NearLevels ? child.get() : node.anchor;
+        if (child->depth + 1 == NearLevels) {
+            child->anchor = child.get();
+            child->topIdentities = topIdentities(*child);
+        } else {
+            child->anchor = node.anchor;
+        }
         if (indexedByIdentity(*child)) {
-            std::lock_guard<std::mutex> held(pool.identitiesLock);
-            pool.liveNodes.emplace(identity, child.get());
+            pool.liveNodes.add(identity, child.get());
         }
         node.children.push_back(std::move(child));
     }
@@ -206,13 +244,7 @@ void forgetNode(WalkPool& pool, const WalkNode& node) {
     if (!indexedByIdentity(node)) {
         return;
     }
-    auto [first, last] = pool.liveNodes.equal_range(node.identity);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == &node) {
-            pool.liveNodes.erase(it);
-            return;
-        }
-    }
+    pool.liveNodes.remove(node.identity, &node);
 }
 
 // The node's path as the walk forms it, from the names above it (which are
@@ -277,14 +309,17 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
             if (pool.exclusions != nullptr && !pool.exclusions->patterns.empty()) {
                 findExcluded(*listing, *pool.exclusions, pathOf(node), excluded);
             }
-            summariseDirectory(*listing, node.summary, SummaryOptions{&excluded, pool.largestFiles});
+            if (threadSubdirectories == nullptr) {
+                threadSubdirectories = new std::vector<std::uint32_t>;
+            }
+            summariseDirectory(*listing, node.summary,
+                               SummaryOptions{&excluded, pool.largestFiles, threadSubdirectories});
             node.mountPoints = listing->mountRoots;
             std::vector<std::uint32_t> loops;
-            makeChildren(pool, node, *listing, loops);
+            makeChildren(pool, node, *listing, *threadSubdirectories, loops);
             if (pool.rules.keepDetails) {
                 formatExportEntries(*listing, node.identity.device, loops, excluded, node.summary.exportText);
             }
-            std::vector<std::uint32_t>().swap(node.summary.subdirectories);
         }
     } catch (const std::bad_alloc&) {
         // The walk ends with the lack of memory once it comes to this node.
@@ -306,6 +341,9 @@ ReadResult readNode(WalkPool& pool, WalkNode& node, const ListingStop* stop) {
 // True when a comes before b in the walk's depth-first order.  Neither may
 // have been fed, so that every node above them is still there.
 bool walkedBefore(const WalkNode* a, const WalkNode* b) {
+    if (a->ordered && b->ordered) {
+        return a->orderFrom < b->orderFrom;
+    }
     const WalkNode* x = a;
     const WalkNode* y = b;
     while (x->depth > y->depth) {
@@ -324,12 +362,18 @@ bool walkedBefore(const WalkNode* a, const WalkNode* b) {
     return x->indexInParent < y->indexInParent;
 }
 
-// The heap's order: the task the walk meets first is on top.
-bool walkedLater(const WalkNode* a, const WalkNode* b) { return walkedBefore(b, a); }
+// The heap's order: the task the walk meets first is on top.  Tasks whose
+// nodes both have order numbers are told apart by them.
+bool walkedLater(const WalkPool::Task& a, const WalkPool::Task& b) {
+    if (a.order != UINT64_MAX && b.order != UINT64_MAX) {
+        return b.order < a.order;
+    }
+    return walkedBefore(b.node, a.node);
+}
 
 WalkNode* takeFirstTask(WalkPool& pool) {
     std::pop_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
-    WalkNode* node = pool.tasks.back();
+    WalkNode* node = pool.tasks.back().node;
     pool.tasks.pop_back();
     node->queued = false;
     return node;
@@ -337,7 +381,7 @@ WalkNode* takeFirstTask(WalkPool& pool) {
 
 void pushTask(WalkPool& pool, WalkNode& node) {
     node.queued = true;
-    pool.tasks.push_back(&node);
+    pool.tasks.push_back(WalkPool::Task{node.ordered ? node.orderFrom : UINT64_MAX, &node});
     std::push_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
 }
 
@@ -594,15 +638,65 @@ void removeTask(WalkPool& pool, WalkNode& node) {
     node.queued = false;
     // Every node before it in the walk's order has been fed, so a node
     // nobody has claimed is the first task.
-    if (!pool.tasks.empty() && pool.tasks.front() == &node) {
+    if (!pool.tasks.empty() && pool.tasks.front().node == &node) {
         takeFirstTask(pool);
-    } else if (auto it = std::find(pool.tasks.begin(), pool.tasks.end(), &node); it != pool.tasks.end()) {
+    } else if (auto it = std::find_if(pool.tasks.begin(), pool.tasks.end(),
+                                      [&node](const WalkPool::Task& task) { return task.node == &node; });
+               it != pool.tasks.end()) {
         pool.tasks.erase(it);
         std::make_heap(pool.tasks.begin(), pool.tasks.end(), walkedLater);
     }
 }
 
 }  // namespace
+
+void NodesByIdentity::add(const FileIdentity& identity, WalkNode* node) {
+    if (2 * (used + 1) > slots.size()) {
+        std::vector<Slot> previous(std::max<std::size_t>(64, slots.size() * 2));
+        previous.swap(slots);  // slots is now the larger table, empty
+        used = 0;
+        for (const Slot& slot : previous) {
+            if (slot.node != nullptr) {
+                add(slot.identity, slot.node);
+            }
+        }
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = home(identity);
+    while (slots[at].node != nullptr) {
+        at = (at + 1) & mask;
+    }
+    slots[at] = Slot{identity, node};
+    ++used;
+}
+
+void NodesByIdentity::remove(const FileIdentity& identity, const WalkNode* node) {
+    if (slots.empty()) {
+        return;
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = home(identity);
+    while (slots[at].node != nullptr && (slots[at].node != node || !(slots[at].identity == identity))) {
+        at = (at + 1) & mask;
+    }
+    if (slots[at].node == nullptr) {
+        return;
+    }
+    // The slots after it that would no longer be found past the gap move
+    // back into it, so that no search stops short of its node.
+    std::size_t gap = at;
+    for (std::size_t next = (gap + 1) & mask; slots[next].node != nullptr; next = (next + 1) & mask) {
+        const std::size_t wanted = home(slots[next].identity);
+        // The slot stays when its home lies after the gap, up to itself.
+        const bool stays = gap <= next ? (gap < wanted && wanted <= next) : (gap < wanted || wanted <= next);
+        if (!stays) {
+            slots[gap] = slots[next];
+            gap = next;
+        }
+    }
+    slots[gap] = Slot{};
+    --used;
+}
 
 void startWalkPool(WalkPool& pool, WalkNode& root, int count) {
     // Each thread needs two descriptors of its own at most; the rest of what
@@ -685,7 +779,6 @@ bool takeNode(WalkPool& pool, WalkNode& node, const ListingStop& stop, const Lis
 void releaseNode(WalkPool& pool, WalkNode& node) {
     const std::size_t size = node.readAhead;
     // (A string assigned an empty one keeps its buffer.)
-    std::string().swap(node.summary.extensionNames);
     std::string().swap(node.summary.exportText);
     std::string().swap(node.summary.largestNames);
     node.summary = DirectorySummary{};
@@ -699,6 +792,22 @@ void releaseNode(WalkPool& pool, WalkNode& node) {
 }
 
 void freeNodes(WalkPool* pool, std::unique_ptr<WalkNode> node) {
+    if (node == nullptr) {
+        return;
+    }
+    // Mostly the walk frees a node whose subdirectories it has freed one by
+    // one already: no list of nodes to go through, and no lock unless the
+    // node is indexed.
+    if (std::all_of(node->children.begin(), node->children.end(), [](const auto& child) { return !child; })) {
+        if (pool != nullptr && indexedByIdentity(*node)) {
+            std::lock_guard<std::mutex> held(pool->identitiesLock);
+            forgetNode(*pool, *node);
+        }
+        if (node->keptOpen && node->parent != nullptr && node->users.load() > 0) {
+            closeDirectory(node->fd);
+        }
+        return;
+    }
     std::unique_lock<std::mutex> held;
     if (pool != nullptr) {
         held = std::unique_lock<std::mutex>(pool->identitiesLock);

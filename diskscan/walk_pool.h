@@ -26,7 +26,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "diskscan/directory_summary.h"
@@ -65,10 +64,20 @@ struct WalkNode {
     // parent of a node not yet fed is always there.
     WalkNode* parent = nullptr;
     // The node above it 63 levels below the root, for a node deeper than
-    // that (for telling a file system loop quickly).
+    // that (for telling a file system loop quickly); the anchor itself keeps
+    // the identities of the nodes from the root down to it, sorted.
     const WalkNode* anchor = nullptr;
+    std::unique_ptr<std::vector<FileIdentity>> topIdentities;
     std::uint32_t indexInParent = 0;
     std::uint32_t depth = 0;
+    // Its place in the walk's order as a number, when it has one: the root
+    // holds all numbers, each node the first of its range, and its
+    // subdirectories share the rest of the range in their order, so two
+    // nodes that both have one are in the order of their numbers (a tree
+    // that divides its range down to nothing has nodes without one).
+    std::uint64_t orderFrom = 0;
+    std::uint64_t orderTo = UINT64_MAX;  // one past the last of its range
+    bool ordered = true;
     // Guarded by the pool's lock; read is also set with release order after
     // everything above, so the walk may look at it without the lock.
     bool claimed = false;
@@ -83,9 +92,41 @@ struct WalkNode {
     std::atomic<std::uint32_t> users{0};
 };
 
-struct FileIdentityHash {
-    std::size_t operator()(const FileIdentity& identity) const {
-        return std::hash<std::uint64_t>{}(identity.inode * 0x9E3779B97F4A7C15ULL ^ identity.device);
+// Nodes by identity, several to one identity: an open table of slots (a
+// power of two of them, at most half taken) rather than a node-based map, so
+// that a deep walk looking up and forgetting each of its directories finds
+// one in a slot or two of one block of memory.
+struct NodesByIdentity {
+    struct Slot {
+        FileIdentity identity;
+        WalkNode* node = nullptr;  // none: a free slot
+    };
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+
+    void add(const FileIdentity& identity, WalkNode* node);
+    void remove(const FileIdentity& identity, const WalkNode* node);
+    // True when found(node) is for one of the nodes of this identity.
+    template <typename Found>
+    bool any(const FileIdentity& identity, Found found) const {
+        if (slots.empty()) {
+            return false;
+        }
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = home(identity); slots[at].node != nullptr; at = (at + 1) & mask) {
+            if (slots[at].identity == identity && found(slots[at].node)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void clear() {
+        slots.clear();
+        used = 0;
+    }
+    std::size_t home(const FileIdentity& identity) const {
+        std::uint64_t h = (identity.inode ^ (identity.device * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+        return static_cast<std::size_t>(h ^ (h >> 31)) & (slots.size() - 1);
     }
 };
 
@@ -103,7 +144,14 @@ struct WalkPool {
     std::condition_variable workWaiting;  // tasks came, a thread is to end, or the walk ends
     std::condition_variable nodeRead;     // the node the walk waits for was read, or given back
     std::condition_variable threadEnded;
-    std::vector<WalkNode*> tasks;         // nodes nobody has claimed: a heap, the first in walk order on top
+    // Nodes nobody has claimed: a heap, the first in walk order on top, each
+    // with its order number beside it (so that most comparisons need not
+    // look at the nodes).
+    struct Task {
+        std::uint64_t order;  // the node's orderFrom, or UINT64_MAX for a node without one
+        WalkNode* node;
+    };
+    std::vector<Task> tasks;
     WalkNode* awaited = nullptr;          // the node the walk sleeps on
     bool awaitedRead = false;             // read, the walk not woken yet
     std::size_t readSinceAwaited = 0;     // nodes read since
@@ -124,7 +172,7 @@ struct WalkPool {
     // The nodes 64 levels deep or more not yet freed, by identity, for
     // telling a directory met again on its own path (a file system loop).
     std::mutex identitiesLock;
-    std::unordered_multimap<FileIdentity, WalkNode*, FileIdentityHash> liveNodes;
+    NodesByIdentity liveNodes;
 };
 
 // Starts count reading threads (none for count 0: the walk reads alone),

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -167,7 +169,8 @@ int openPath(std::string_view path) {
 }
 
 struct Keyed {
-    std::uint64_t key;
+    std::uint64_t head;  // the name's first eight bytes (see nameKey)
+    std::uint64_t tail;  // the next eight
     std::uint32_t index;
 };
 
@@ -477,48 +480,75 @@ Listing listDirectory(int fd, DirectorySnapshot& snapshot, const ScanRules& rule
 }
 #endif
 
-// The first eight bytes of a name, the first the most significant, zeros
-// after a shorter name: names whose keys differ are in the order of their
-// keys (a name holds no zero byte, so a shorter one that starts another
-// comes first, as in byte order).
-std::uint64_t nameKey(std::string_view name) {
-    std::uint64_t key = 0;
-    const std::size_t length = std::min<std::size_t>(name.size(), 8);
-    for (std::size_t i = 0; i < length; ++i) {
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+// Eight bytes of a name from its byte at, the first the most significant,
+// zeros after the name's end: names whose keys differ are in the order of
+// their keys (a name holds no zero byte, so a shorter one that starts
+// another comes first, as in byte order).  Read in one load: the names are
+// followed by bytes of their own (see sortByName), so a name near their end
+// is read whole and masked.
+std::uint64_t nameKey(const char* names, const ListedEntry& entry, std::size_t at) {
+    if (entry.nameLength <= at) {
+        return 0;
     }
-    return key;
+    std::uint64_t word;
+    std::memcpy(&word, names + entry.nameOffset + at, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        word = __builtin_bswap64(word);
+    }
+    const std::size_t length = entry.nameLength - at;
+    if (length < 8) {
+        word &= ~(~std::uint64_t{0} >> (8 * length));
+    }
+    return word;
 }
 
 // Sorts the entries in byte order of their names, deciding most
-// comparisons by the keys alone.
+// comparisons by the keys of their first sixteen bytes alone (names of a
+// large directory often share their first eight: "file000123").
 void sortByName(DirectorySnapshot& snapshot) {
     std::vector<Keyed>& order = threadScratch().order;
     std::vector<ListedEntry>& sorted = threadScratch().sorted;
     std::vector<ListedEntry>& entries = snapshot.entries;
     order.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        order.push_back(Keyed{nameKey(nameOf(snapshot, entries[i])), static_cast<std::uint32_t>(i)});
+    if (entries.size() < 2) {
+        return;
     }
+    // Room after the names for the last key's load, taken off again below.
+    const std::size_t namesLength = snapshot.names.size();
+    snapshot.names.append(16, '\0');
+    const char* names = snapshot.names.data();
+    // (Grown to its size at once: a large directory's buffers are pages
+    // the kernel has to hand over, each touch of a new one a fault.)
+    order.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order.push_back(
+            Keyed{nameKey(names, entries[i], 0), nameKey(names, entries[i], 8), static_cast<std::uint32_t>(i)});
+    }
+    snapshot.names.resize(namesLength);
     std::sort(order.begin(), order.end(), [&snapshot, &entries](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) {
-            return a.key < b.key;
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        if (a.tail != b.tail) {
+            return a.tail < b.tail;
         }
         return nameOf(snapshot, entries[a.index]) < nameOf(snapshot, entries[b.index]);
     });
-    sorted.clear();
-    for (const Keyed& k : order) {
-        sorted.push_back(entries[k.index]);
-    }
-    entries.swap(sorted);
     if (!snapshot.details.empty()) {
         std::vector<EntryDetail>& details = threadScratch().sortedDetails;
         details.clear();
+        details.reserve(entries.size());
         for (const Keyed& k : order) {
             details.push_back(snapshot.details[k.index]);
         }
         snapshot.details.swap(details);
     }
+    sorted.clear();
+    sorted.reserve(entries.size());
+    for (const Keyed& k : order) {
+        sorted.push_back(entries[k.index]);
+    }
+    entries.swap(sorted);
 }
 
 bool vanishedOrReplaced(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }

@@ -1,6 +1,7 @@
 #include "platform/local_year.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <iterator>
 #include <vector>
@@ -14,9 +15,21 @@ struct YearRange {
     int year = 0;
 };
 
+// The last seconds near the turn of a year that were converted, by their
+// lowest bits: the files changed within a few minutes near a new year (a
+// tree made or unpacked then) cost one conversion a second.
+constexpr std::size_t RecentSeconds = 1024;
+
 struct YearCache {
     std::vector<YearRange> ranges;
     std::size_t lastHit = 0;
+    std::int64_t recentSecond[RecentSeconds];
+    int recentYear[RecentSeconds] = {};
+    YearCache() {
+        for (std::int64_t& second : recentSecond) {
+            second = INT64_MIN;
+        }
+    }
 };
 
 // Each thread that reads directories keeps its own, by pointer rather than
@@ -55,10 +68,61 @@ int civilYear(std::int64_t day, std::int64_t& yearStart) {
 
 }  // namespace
 
+namespace {
+
+// The UTC turns of the years 1970 to 2106 (the times of 32 bits without
+// sign), in seconds: the quick way to a time's UTC year.
+constexpr int TableFirstYear = 1970;
+constexpr int TableYears = 137;
+
+struct YearTurns {
+    std::int64_t start[TableYears + 1];
+    constexpr YearTurns() : start() {
+        std::int64_t at = 0;
+        for (int i = 0; i <= TableYears; ++i) {
+            start[i] = at;
+            const int year = TableFirstYear + i;
+            const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+            at += (leap ? 366 : 365) * std::int64_t{86400};
+        }
+    }
+};
+constexpr YearTurns Turns;
+
+constexpr std::int64_t Day = 86400;
+
+// The year of a time outside the table, or near the turn of a year.
+__attribute__((noinline)) int yearFarOrNearTurn(std::int64_t secondsSinceEpoch);
+
+}  // namespace
+
 int localYear(std::int64_t secondsSinceEpoch) {
     // No zone is more than a day from UTC, so a time more than two days
     // from the turn of its UTC year lies in the same local year.
-    constexpr std::int64_t Day = 86400;
+    if (secondsSinceEpoch >= 0 && secondsSinceEpoch < Turns.start[TableYears]) {
+        // A first guess by the mean length of a year is at most one off.
+        constexpr std::int64_t MeanYear = 31556952;
+        int i = static_cast<int>(secondsSinceEpoch / MeanYear);
+        if (i >= TableYears || Turns.start[i] > secondsSinceEpoch) {
+            --i;
+        } else if (Turns.start[i + 1] <= secondsSinceEpoch) {
+            ++i;
+        }
+        if (secondsSinceEpoch >= Turns.start[i] + 2 * Day && secondsSinceEpoch < Turns.start[i + 1] - 2 * Day) {
+            return TableFirstYear + i;
+        }
+    }
+    return yearFarOrNearTurn(secondsSinceEpoch);
+}
+
+namespace {
+
+int yearFarOrNearTurn(std::int64_t secondsSinceEpoch) {
+    YearCache& cache = threadYears();
+    const std::size_t recent = static_cast<std::size_t>(secondsSinceEpoch) % RecentSeconds;
+    if (cache.recentSecond[recent] == secondsSinceEpoch) {
+        return cache.recentYear[recent];
+    }
     const std::int64_t utcDay =
         secondsSinceEpoch >= 0 ? secondsSinceEpoch / Day : (secondsSinceEpoch - Day + 1) / Day;
     std::int64_t utcYearStart = 0;
@@ -72,7 +136,6 @@ int localYear(std::int64_t secondsSinceEpoch) {
     // conversion.  A range stops two days short of its year's ends, more
     // than any change of a zone's offset, so it needs no zone rules (and no
     // mktime, which checks the zone file on every call).
-    YearCache& cache = threadYears();
     std::vector<YearRange>& ranges = cache.ranges;
     if (cache.lastHit < ranges.size() && secondsSinceEpoch >= ranges[cache.lastHit].from &&
         secondsSinceEpoch < ranges[cache.lastHit].to) {
@@ -90,6 +153,8 @@ int localYear(std::int64_t secondsSinceEpoch) {
         return 0;
     }
     int year = parts.tm_year + 1900;
+    cache.recentSecond[recent] = secondsSinceEpoch;
+    cache.recentYear[recent] = year;
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     constexpr std::int64_t day = 86400;
     constexpr std::size_t MaxRanges = 512;
@@ -104,6 +169,8 @@ int localYear(std::int64_t secondsSinceEpoch) {
     }
     return year;
 }
+
+}  // namespace
 
 void forgetLocalYears() {
     delete yearCache;

@@ -125,6 +125,28 @@ TEST(DirectoryTree, SubtreesAreRangesWithTheirWholeTotals) {
     EXPECT_EQ(subdirectoryNamed(tree, made.top, "deep"), NoDirectory);
 }
 
+// Extensions are numbered in the order first met, through the growth of
+// their index, and told apart by every one of their (up to 12) bytes: ones
+// that share their first 8 bytes, a prefix, or differ in the last byte.
+TEST(DirectoryTree, ExtensionsKeepTheirNumbers) {
+    DirectoryTree tree;
+    std::vector<std::string> names = {"   ", "", "a", "abcdefgh", "abcdefghi", "abcdefghij", "abcdefghijkl",
+                                      "abcdefghijkm", "abcdefgh\x01", std::string("ab\0", 3)};
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("x" + std::to_string(i * 7919));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(extensionNumber(tree, names[i]), i) << names[i];
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(extensionNumber(tree, names[i]), i) << names[i];
+        EXPECT_EQ(tree.extensionNames[i], names[i]);
+    }
+    // Cut to 12 bytes: the same extension as its first 12.
+    EXPECT_EQ(extensionNumber(tree, "abcdefghijklmnop"), 6u);
+    EXPECT_EQ(tree.extensionNames.size(), names.size());
+}
+
 TEST(UsageTables, AFoldersTablesAreThoseOfItsSubtreeInWalkOrder) {
     MadeTree made;
     UsageTables& usage = made.usage;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dir_search.h"
 #include "tests/support/walk_tree.h"
@@ -109,6 +110,49 @@ TEST(DirSearch, ListsInNameOrderWithoutDotEntries) {
         tree.file(name, 1);
     }
     EXPECT_EQ(listAll(tree.root).order, "..x|.hidden|C|a.c|b|z|\xc3\xa9t\xc3\xa9|");
+}
+
+// A large directory (sorted in place, and past the size from which several
+// threads look its entries up) is in byte order too, each entry with its
+// own size, when names share their first 8 or 16 bytes and more.
+TEST(DirSearch, ALargeDirectoryIsInNameOrderWithItsEntriesSizes) {
+    TempTree tree;
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        names.push_back("file" + std::to_string(100000 + i * 7 % 3000));
+        names.push_back("a_shared_prefix_of_16+" + std::to_string(i));
+        names.push_back(std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i));
+    }
+    std::map<std::string, std::int64_t> sizes;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (sizes.emplace(names[i], static_cast<std::int64_t>(i) + 1).second) {
+            tree.file(names[i], static_cast<std::int64_t>(i) + 1);
+        }
+    }
+    std::string expected;
+    for (const auto& [name, size] : sizes) {  // a map is in byte order
+        expected += name + "|";
+    }
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        ScanRules rules;
+        OpenedDirectory root = openScanRoot(tree.root, SizeKind::Apparent, rules);
+        ASSERT_EQ(root.outcome, OpenOutcome::Opened);
+        rules.lookUpThreads = threads;
+        const DirectorySnapshot* snapshot = nullptr;
+        int error = 0;
+        ASSERT_EQ(readDirectoryListing(root.fd, rules, nullptr, error, snapshot), ListingOk);
+        closeDirectory(root.fd);
+        std::string order;
+        int wrongSizes = 0;
+        for (const ListedEntry& entry : snapshot->entries) {
+            const std::string name = snapshot->names.substr(entry.nameOffset, entry.nameLength);
+            order += name + "|";
+            wrongSizes += entry.size == sizes[name] ? 0 : 1;
+        }
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(wrongSizes, 0);
+    }
 }
 
 // Every file with several links carries its own device and inode out of the
