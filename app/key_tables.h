@@ -98,8 +98,8 @@ constexpr bool commandKeysInOrder() {
 }
 static_assert(commandKeysInOrder(), "commandKeys must list each Command once, in enumeration order");
 
-// The keys of the disk views, taken in disk mode only (the spec's keys
-// leave them unused): the folder view, a folder of its legend opened, and
+// The keys of the disk views, taken in disk mode only (the chart keys
+// above leave them unused): the folder view, a folder of its legend opened, and
 // the way back up.  A key of several codes (the digits) is described once,
 // by the first of them.
 enum class DiskCommand : std::uint8_t { ShowFolders, OpenFolder, ShowParent, YearOrder };
@@ -128,7 +128,7 @@ inline constexpr std::array<DiskKey, 13> diskKeys = {{
     {'Y', DiskCommand::YearOrder, 0, "Y", "disk scan, year view: the years in calendar order, or by size"},
 }};
 
-// No disk key takes a code of the spec's keys.
+// No disk key takes a code of the chart keys or the key that keeps the first view.
 constexpr bool diskKeysAreFree() {
     for (const DiskKey& disk : diskKeys) {
         for (const CommandKey& key : commandKeys) {
@@ -138,4 +138,4 @@ constexpr bool diskKeysAreFree() {
     }
     return true;
 }
-static_assert(diskKeysAreFree(), "a disk key must not take a key of the spec's tables");
+static_assert(diskKeysAreFree(), "a disk key must not take a chart key's code");
