@@ -251,21 +251,6 @@ bool skippable(ReadFailureKind kind) {
            kind == ReadFailureKind::LineTooLong;
 }
 
-// Makes room for one more point when the slots are full: the oldest are
-// dropped when only the last are kept, else the file has too many points.
-bool roomForAPoint(CsvReading& reading) {
-    DataSets& sets = reading.sets;
-    if (roomForNextPoint(sets, reading.capacity, reading.roomLimit)) {
-        return true;
-    }
-    const int last = reading.keeping.kept.keepLast;
-    if (last == 0) {
-        return false;
-    }
-    dropOldestPoints(sets, sets.pointCount - (last - 1));
-    return true;
-}
-
 // Takes one line that is neither blank nor skipped: a comment, the header,
 // or a data line stored at a new point (then `pointBegun`).  Sets
 // failure.line for a failure.
@@ -296,7 +281,7 @@ ReadFailure takeLine(CsvReading& reading, const std::string& line, bool& pointBe
             return failure;
         }
     }
-    if (!roomForAPoint(reading)) {
+    if (!roomForAPoint(sets, reading.capacity, reading.roomLimit, reading.keeping.kept)) {
         failure.kind = ReadFailureKind::TooManyPoints;
         failure.limit = options.maxPoints;
         return failure;

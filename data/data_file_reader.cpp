@@ -505,19 +505,10 @@ bool isXColumn(const XColumnOptions& options, int column, int span) {
     return true;
 }
 
-// Makes room for one more point in full slots: the oldest are dropped when
-// only the last are kept, else the file has too many points.  Out of line:
-// it runs once in many lines.
+// Room for one more point (line_reading.h).  Out of line: it runs once in
+// many lines.
 [[gnu::noinline]] bool makeRoomForAPoint(DataSets& sets, LinesReading& reading) {
-    if (roomForNextPoint(sets, reading.target.capacity, reading.target.maxPoints)) {
-        return true;
-    }
-    const int last = reading.kept.keepLast;
-    if (last == 0) {
-        return false;
-    }
-    dropOldestPoints(sets, sets.pointCount - (last - 1));
-    return true;
+    return roomForAPoint(sets, reading.target.capacity, reading.target.maxPoints, reading.kept);
 }
 
 }  // namespace

@@ -36,6 +36,21 @@ inline int slotRoomLimit(const LinesKept& kept, int maxPoints) {
 // so a read of a few lines takes little however many it may take.
 inline int firstSlotRoom(int roomLimit) { return std::min(roomLimit, MaxPoints); }
 
+// Room for point sets.pointCount + 1: the slots grow (their room is
+// `capacity` points) up to roomLimit; full, the oldest points are dropped
+// when only the last are kept, so that keepLast - 1 remain.  False when the
+// file has too many points.
+inline bool roomForAPoint(DataSets& sets, int& capacity, int roomLimit, const LinesKept& kept) {
+    if (roomForNextPoint(sets, capacity, roomLimit)) {
+        return true;
+    }
+    if (kept.keepLast == 0) {
+        return false;
+    }
+    dropOldestPoints(sets, sets.pointCount - (kept.keepLast - 1));
+    return true;
+}
+
 // What a read keeps beside its reader's own state.
 struct LineKeeping {
     LinesKept kept;
