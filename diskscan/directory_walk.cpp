@@ -13,6 +13,7 @@
 
 #include "diskscan/walk_export.h"
 #include "diskscan/walk_pool.h"
+#include "platform/local_year.h"
 
 namespace {
 
@@ -265,6 +266,8 @@ WalkResult walkDirectory(const std::string& root, UsageTables& tables, const Wal
     NodesScope nodes;
     nodes.root->name = root;
     WalkPool pool;
+    // Before the first reader starts: the zone's file is opened once, here.
+    loadLocalZone();
     const OpenedDirectory opened = openScanRoot(root, control.sizeKind, pool.rules);
     if (opened.outcome != OpenOutcome::Opened) {
         walk.path = root;

@@ -176,3 +176,11 @@ void forgetLocalYears() {
     delete yearCache;
     yearCache = nullptr;
 }
+
+void loadLocalZone() {
+    // The first local conversion reads the zone, as tzset() does; later
+    // ones in any thread keep it.
+    const std::time_t now = 0;
+    std::tm parts{};
+    localtime_r(&now, &parts);
+}

@@ -10,3 +10,7 @@ int localYear(std::int64_t secondsSinceEpoch);
 // Forgets the calling thread's remembered years (after a change of TZ, or
 // when the thread is done with a walk).
 void forgetLocalYears();
+// Reads the local time zone now, on the calling thread: the C library opens
+// its zone file at the first conversion, and a walk's reader threads, whose
+// descriptors are counted, must open nothing but directories.
+void loadLocalZone();
